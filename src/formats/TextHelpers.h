@@ -1,0 +1,86 @@
+#pragma once
+// Small text functions shared by every layer. Text is Windows-1252 bytes;
+// positions are 1-based and 0 means "not found". Letter case is compared
+// exactly unless a function says otherwise (case rules: formats/Cp1252.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pelmora {
+
+// Thrown by HexToInt for text that is not a hexadecimal number; what() is "Fehler".
+class EConvertError : public std::runtime_error {
+ public:
+  explicit EConvertError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Remove every character below code 33 (space, TAB, CR, LF, other control
+// characters) at both ends / at the start only / at the end only.
+std::string TrimControl(std::string_view text);
+std::string TrimControlLeft(std::string_view text);
+std::string TrimControlRight(std::string_view text);
+
+// Replaces every occurrence of oldText by newText in one left-to-right pass
+// (replacements are not scanned again). An empty oldText changes nothing.
+void ReplaceAllText(std::string& text, std::string_view oldText, std::string_view newText);
+
+// Replaces the first occurrence of oldText; case-insensitive unless exact.
+// The text comes back unchanged when oldText does not occur (or is empty).
+std::string ReplaceFirstText(std::string_view text, std::string_view oldText, std::string_view newText,
+                             bool exact);
+
+// 1-based position of the first occurrence of pattern at or after start
+// (a position in the whole text); 0 when not found or start lies beyond the
+// end. A start of 1 or less searches the whole text.
+std::size_t PosFrom(std::string_view pattern, std::string_view text, std::ptrdiff_t start);
+
+// The text with count characters from the 1-based position replaced by the
+// insertion. Position and count are clamped to the text.
+std::string ReplaceRange(std::string_view text, std::size_t position, std::size_t count,
+                         std::string_view insertion);
+
+std::size_t CountChar(std::string_view text, char c);
+
+// Returns the part before the first occurrence of separator (case-insensitive
+// unless exact). With remove, that head and the separator are taken off text;
+// without an occurrence the head is the whole text and remove empties it.
+std::string SplitOff(std::string& text, std::string_view separator, bool remove, bool exact);
+
+// strict: drops first and last character when both are '"' or both are '\''.
+// Not strict: drops a leading '"' or '\'' and then a trailing one, independently.
+std::string Unquote(std::string_view text, bool strict);
+
+// Appends (atEnd) or prepends c until the text is at least length long.
+std::string PadText(std::string_view text, char c, std::size_t length, bool atEnd);
+
+// Hexadecimal digits, any case; "" gives 0. Throws EConvertError("Fehler")
+// for any other character or a value beyond 64 bits.
+std::int64_t HexToInt(std::string_view text);
+
+// Digits and '-' of the text taken together, read as a decimal number
+// ("1.3.2" -> 132); defaultValue when that is not a number.
+std::int64_t ParseVersionNumber(std::string_view text, std::int64_t defaultValue);
+
+// "" -> defaultValue; "yes", "true", "y", "1" in any case -> true; else false.
+bool IsYesValue(std::string_view text, bool defaultValue);
+
+struct NameValue {
+  std::string name;
+  std::string value;
+};
+// Split at the first '='; without one the name is the whole text.
+NameValue SplitNameValue(std::string_view text);
+
+// The part before the first '/', taken off path together with the '/';
+// without '/' the whole path, and path becomes empty.
+std::string TakeFirstPathPart(std::string& path);
+
+// True when the page starts with "<!--dwp-->", "<!--doorway_page-->" or
+// "<!--doorway_site-->" (exact case, at the very first character): the marks
+// of pages this program generated or changed.
+bool IsDoorwayPageText(std::string_view pageText);
+
+}  // namespace pelmora
