@@ -1,0 +1,45 @@
+#pragma once
+// The program's folders, fixed at start-up: the program folder (the
+// executable's), the data folder (options.ini, the shared templates, one
+// folder per project), the logs folder and the help folder.
+
+#include <filesystem>
+#include <optional>
+
+namespace pelmora {
+
+struct ProgramFolders {
+  std::filesystem::path programFolder;
+  std::filesystem::path dataFolder;     // ends with a separator
+  std::filesystem::path appDataFolder;  // the per-user application-data folder
+  std::filesystem::path helpFolder;
+
+  // The logs folder, found anew on every call: the program folder's "logs/"
+  // when it exists, else <appData>/Pelmora/logs/, created when missing
+  // (errors ignored).
+  std::filesystem::path LogsFolder() const;
+  // help folder + language code + ".chm" ("de" for German).
+  std::filesystem::path HelpFile(int language) const;
+};
+
+// The per-user application-data folder: $XDG_DATA_HOME, else ~/.local/share;
+// the program folder when neither can be told.
+std::filesystem::path DefaultAppDataFolder(const std::filesystem::path& programFolder);
+
+// The folder of the running executable.
+std::filesystem::path ExecutableFolder();
+
+// Where the shipped data-skel/ is: next to the executable, or one of its
+// parents up to the source tree (for builds run from their build folder).
+// Nothing when none is found.
+std::optional<std::filesystem::path> FindDataSkel(const std::filesystem::path& programFolder);
+
+// Finds the folders. The data folder is dataFolderOverride when given, else
+// programFolder/data/ when it exists, else appData/Pelmora/data/. A data folder
+// that does not exist yet is created and filled with the files of data-skel
+// (all levels); failures here are not reported, they show when files are used.
+ProgramFolders DetermineProgramFolders(const std::filesystem::path& programFolder,
+                                       const std::filesystem::path& appDataFolder,
+                                       const std::optional<std::filesystem::path>& dataFolderOverride = {});
+
+}  // namespace pelmora

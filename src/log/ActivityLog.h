@@ -1,0 +1,85 @@
+#pragma once
+// The activity log: every operation reports here. An entry goes to the log
+// window (kept here as lines, shown by the front end) and, when writing is on,
+// is appended to the daily file "yyyy-mm-dd.log" in the logs folder, in
+// Windows-1252 with CR LF line ends and an empty line after each entry.
+//
+// LogLine runs on the user-interface thread only; worker threads use
+// LogLineFromWorker, which hands the entry over and waits.
+
+#include <cstddef>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelmora {
+
+class Clock;
+class Frontend;
+
+struct LogOptions {
+  bool NewParagraph = false;  // an empty window line before, unless the last line is empty
+  bool Raw = false;           // no time stamp, continuation lines not indented
+  bool FileOnly = false;      // the daily file only, not the window; BlankAfter is then ignored
+  bool BlankAfter = false;    // an empty window line after the entry
+};
+
+// The first window line after the capacity rule cut off older paragraphs.
+inline constexpr const char* kLogWindowClearedText =
+    "Info - Die Liste wurde wegen \xDC" "bergr\xF6\xDF" "e bis zu dieser Stelle geleert.";
+
+class ActivityLog {
+ public:
+  // logsFolder is asked for every entry (the folder is looked up anew each
+  // time); an empty path means no file can be written.
+  ActivityLog(Frontend& frontend, const Clock& clock, std::function<std::filesystem::path()> logsFolder);
+
+  void LogLine(std::string_view text, LogOptions options = {});
+
+  // From a worker thread: runs LogLine on the user-interface thread and waits.
+  void LogLineFromWorker(std::string_view text, LogOptions options = {});
+
+  // Two entries: "Fehlertyp: %s" and "Fehlertext: %s" (a TAB before every CR
+  // of the message).
+  void LogError(std::string_view typeName, std::string_view message);
+  void LogError(const std::exception& error);
+
+  // Writing the daily file ([global] log_write_file).
+  void SetWriteFile(bool on) { writeFile_ = on; }
+  bool WriteFile() const { return writeFile_; }
+
+  // The window holds at most this many characters (line breaks counted as
+  // two); past it the capacity rule applies.
+  void SetWindowCapacity(std::size_t characters) { windowCapacity_ = characters; }
+
+  const std::vector<std::string>& WindowLines() const { return window_; }
+
+  // The daily file for the clock's current date.
+  std::filesystem::path TodaysFile() const;
+
+  // "Logdatei speichern unter...": the window's lines as a CR LF text file.
+  bool SaveWindowLines(const std::filesystem::path& target, std::string* error = nullptr) const;
+
+ private:
+  void AppendToFile(const std::string& entry) const;
+  bool TryAppendToWindow(const std::vector<std::string>& lines);
+  void AppendToWindow(const std::vector<std::string>& lines);
+  void AddEmptyWindowLine();
+  std::string TimeStamp() const;
+
+  Frontend& frontend_;
+  const Clock& clock_;
+  std::function<std::filesystem::path()> logsFolder_;
+  bool writeFile_ = true;
+  std::size_t windowCapacity_ = 4 * 1024 * 1024;
+  std::vector<std::string> window_;
+  std::size_t windowSize_ = 0;  // characters, line breaks counted as two
+};
+
+// The name an error reports in "Fehlertyp": the class name without namespace.
+std::string ErrorTypeName(const std::exception& error);
+
+}  // namespace pelmora
