@@ -1,0 +1,35 @@
+#pragma once
+// Errors of the XML library. Reader errors carry German texts that the
+// program shows to the user as they stand; they are Windows-1252 bytes.
+
+#include <stdexcept>
+#include <string>
+
+namespace pelmora {
+
+class EXMLError : public std::runtime_error {
+ public:
+  explicit EXMLError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A text that does not convert to the wanted value (ParseXMLDate).
+class EXMLConvertError : public std::invalid_argument {
+ public:
+  explicit EXMLConvertError(const std::string& message) : std::invalid_argument(message) {}
+};
+
+// The reader's error texts, byte for byte.
+namespace xml_error_text {
+inline constexpr const char* kDeclaration = "Fehler in Zusammenhang mit der XML-Deklaration.";
+inline constexpr const char* kDoctype = "Fehler in Zusammenhang mit einem DOCTYPE-Bereich.";
+inline constexpr const char* kInstruction = "Fehler in Zusammenhang mit einer Processing-Instruction.";
+inline constexpr const char* kStyleSheet = "Fehler in Zusammenhang mit einer XML-StyleSheet-Angabe.";
+inline constexpr const char* kTag = "Fehler in Zusammenhang mit einem Tag.";
+inline constexpr const char* kTags = "Fehler in Zusammenhang mit Tags.";
+inline constexpr const char* kTagName = "Fehler in Zusammenhang mit einem Tagnamen.";
+inline constexpr const char* kAttribute = "Fehler in Zusammenhang mit einem Tag-Attribut.";
+inline constexpr const char* kComment = "Fehler in Zusammenhang mit einem Kommentar.";
+inline constexpr const char* kCData = "Fehler in Zusammenhang mit einem CDATA-Bereich.";
+}  // namespace xml_error_text
+
+}  // namespace pelmora
