@@ -14,8 +14,8 @@ std::string WithTrailingBackslash(std::string_view path);
 // Removes one final '\'.
 std::string WithoutTrailingBackslash(std::string_view path);
 
-// Extension without its dot, "" when none. Only the last part of the path
-// counts ("a.b\c" has none); a leading dot of a name is not an extension.
+// Extension without its dot: the text after the last '.' of the last part of
+// the path ("a.b\c" has none, ".htaccess" gives "htaccess"); "" when none.
 std::string FileExtNoDot(std::string_view fileName);
 // Replaces (or adds) the extension; a '.' is put in front of extension when it
 // has none. An empty extension removes the old one.

@@ -1,0 +1,169 @@
+#include "formats/TextHelpers.h"
+
+#include <charconv>
+#include <limits>
+
+#include "formats/Cp1252.h"
+
+namespace pelmora {
+namespace {
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 33; }
+
+std::size_t FindFrom(std::string_view text, std::string_view pattern, bool exact, std::size_t from = 0) {
+  return exact ? text.find(pattern, from) : FindTextNoCase(text, pattern, from);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string TrimControl(std::string_view text) { return TrimControlLeft(TrimControlRight(text)); }
+
+std::string TrimControlLeft(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsControl(text[i])) ++i;
+  return std::string(text.substr(i));
+}
+
+std::string TrimControlRight(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && IsControl(text[n - 1])) --n;
+  return std::string(text.substr(0, n));
+}
+
+void ReplaceAllText(std::string& text, std::string_view oldText, std::string_view newText) {
+  if (oldText.empty()) return;
+  std::size_t hit = text.find(oldText);
+  if (hit == std::string::npos) return;
+  std::string result;
+  result.reserve(text.size());
+  std::size_t from = 0;
+  while (hit != std::string::npos) {
+    result.append(text, from, hit - from);
+    result.append(newText);
+    from = hit + oldText.size();
+    hit = text.find(oldText, from);
+  }
+  result.append(text, from, std::string::npos);
+  text = std::move(result);
+}
+
+std::string ReplaceFirstText(std::string_view text, std::string_view oldText, std::string_view newText,
+                             bool exact) {
+  std::string result(text);
+  if (oldText.empty()) return result;
+  const std::size_t hit = FindFrom(text, oldText, exact);
+  if (hit != std::string_view::npos) result.replace(hit, oldText.size(), newText);
+  return result;
+}
+
+std::size_t PosFrom(std::string_view pattern, std::string_view text, std::ptrdiff_t start) {
+  if (pattern.empty()) return 0;
+  if (start < 1) start = 1;
+  const auto from = static_cast<std::size_t>(start - 1);
+  if (from >= text.size()) return 0;
+  const std::size_t hit = text.find(pattern, from);
+  return hit == std::string_view::npos ? 0 : hit + 1;
+}
+
+std::string ReplaceRange(std::string_view text, std::size_t position, std::size_t count,
+                         std::string_view insertion) {
+  std::size_t at = position < 1 ? 0 : position - 1;
+  if (at > text.size()) at = text.size();
+  if (count > text.size() - at) count = text.size() - at;
+  std::string result;
+  result.reserve(text.size() - count + insertion.size());
+  result.append(text.substr(0, at)).append(insertion).append(text.substr(at + count));
+  return result;
+}
+
+std::size_t CountChar(std::string_view text, char c) {
+  std::size_t n = 0;
+  for (char x : text) n += (x == c);
+  return n;
+}
+
+std::string SplitOff(std::string& text, std::string_view separator, bool remove, bool exact) {
+  const std::size_t hit = separator.empty() ? std::string::npos : FindFrom(text, separator, exact);
+  if (hit == std::string::npos) {
+    std::string head = std::move(text);
+    if (remove) {
+      text.clear();
+    } else {
+      text = head;
+    }
+    return head;
+  }
+  std::string head = text.substr(0, hit);
+  if (remove) text.erase(0, hit + separator.size());
+  return head;
+}
+
+std::string Unquote(std::string_view text, bool strict) {
+  auto isQuote = [](char c) { return c == '"' || c == '\''; };
+  if (strict) {
+    if (text.size() >= 2 && isQuote(text.front()) && text.front() == text.back()) {
+      return std::string(text.substr(1, text.size() - 2));
+    }
+    return std::string(text);
+  }
+  if (!text.empty() && isQuote(text.front())) text.remove_prefix(1);
+  if (!text.empty() && isQuote(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::string PadText(std::string_view text, char c, std::size_t length, bool atEnd) {
+  if (text.size() >= length) return std::string(text);
+  std::string pad(length - text.size(), c);
+  return atEnd ? std::string(text) + pad : pad + std::string(text);
+}
+
+std::int64_t HexToInt(std::string_view text) {
+  std::uint64_t value = 0;
+  for (char c : text) {
+    const int digit = HexDigit(c);
+    if (digit < 0 || value > (static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) >> 4)) {
+      throw EConvertError("Fehler");
+    }
+    value = (value << 4) | static_cast<std::uint64_t>(digit);
+  }
+  return static_cast<std::int64_t>(value);
+}
+
+std::int64_t ParseVersionNumber(std::string_view text, std::int64_t defaultValue) {
+  std::string digits;
+  for (char c : text) {
+    if ((c >= '0' && c <= '9') || c == '-') digits += c;
+  }
+  std::int64_t value = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+  if (digits.empty() || ec != std::errc() || ptr != end) return defaultValue;
+  return value;
+}
+
+bool IsYesValue(std::string_view text, bool defaultValue) {
+  if (text.empty()) return defaultValue;
+  return SameTextNoCase(text, "yes") || SameTextNoCase(text, "true") || SameTextNoCase(text, "y") || text == "1";
+}
+
+NameValue SplitNameValue(std::string_view text) {
+  const std::size_t eq = text.find('=');
+  if (eq == std::string_view::npos) return {std::string(text), {}};
+  return {std::string(text.substr(0, eq)), std::string(text.substr(eq + 1))};
+}
+
+std::string TakeFirstPathPart(std::string& path) { return SplitOff(path, "/", true, true); }
+
+bool IsDoorwayPageText(std::string_view pageText) {
+  return pageText.starts_with("<!--dwp-->") || pageText.starts_with("<!--doorway_page-->") ||
+         pageText.starts_with("<!--doorway_site-->");
+}
+
+}  // namespace pelmora
