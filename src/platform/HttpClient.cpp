@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace pelmora {
 
@@ -88,8 +89,11 @@ struct HttpClient::Impl {
   std::string response_location;
   std::string callback_error;  // an exception caught inside a libcurl callback
   bool resolving_reported = false;
-  curl_socket_t connecting_socket = CURL_SOCKET_BAD;
-  curl_socket_t connected_socket = CURL_SOCKET_BAD;
+  // Sockets of the connection being made (several when libcurl tries more
+  // than one address) and of the connections kept open, so that only the
+  // closing of a real connection is reported.
+  std::vector<curl_socket_t> attempts;
+  std::vector<curl_socket_t> connections;
 
   // Status reports run inside libcurl's C frames, where no exception may pass.
   bool Report(HttpStatus status) noexcept {
@@ -213,36 +217,40 @@ struct HttpClient::Impl {
   static int OnSocketCreated(void* self, curl_socket_t socket, curlsocktype purpose) noexcept {
     auto* impl = static_cast<Impl*>(self);
     if (purpose != CURLSOCKTYPE_IPCXN) return CURL_SOCKOPT_OK;
+    try {
+      impl->attempts.push_back(socket);
+    } catch (...) {
+      return CURL_SOCKOPT_ERROR;
+    }
+    if (impl->attempts.size() > 1) return CURL_SOCKOPT_OK;  // another address of the same attempt
     // Addresses given as numbers skip the resolver; the user still sees the usual sequence.
     if (!impl->resolving_reported) {
       impl->resolving_reported = true;
       if (!impl->Report(HttpStatus::kResolving)) return CURL_SOCKOPT_ERROR;
     }
-    const bool first_attempt = impl->connecting_socket == CURL_SOCKET_BAD;
-    impl->connecting_socket = socket;
-    if (first_attempt && !impl->Report(HttpStatus::kConnecting)) return CURL_SOCKOPT_ERROR;
-    return CURL_SOCKOPT_OK;
+    return impl->Report(HttpStatus::kConnecting) ? CURL_SOCKOPT_OK : CURL_SOCKOPT_ERROR;
   }
 
   static int OnConnectionReady(void* self, char*, char*, int, int) noexcept {
     auto* impl = static_cast<Impl*>(self);
-    if (impl->connecting_socket == CURL_SOCKET_BAD) return CURL_PREREQFUNC_OK;  // a reused connection
-    curl_socket_t active = CURL_SOCKET_BAD;
-    if (curl_easy_getinfo(impl->easy, CURLINFO_ACTIVESOCKET, &active) != CURLE_OK) active = impl->connecting_socket;
-    impl->connected_socket = active;
-    impl->connecting_socket = CURL_SOCKET_BAD;
+    if (impl->attempts.empty()) return CURL_PREREQFUNC_OK;  // a reused connection
+    // Attempts that lost were closed before: the one left is the connection.
+    try {
+      impl->connections.push_back(impl->attempts.back());
+    } catch (...) {
+      return CURL_PREREQFUNC_ABORT;
+    }
+    impl->attempts.clear();
     return impl->Report(HttpStatus::kConnected) ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
   }
 
   static int OnCloseSocket(void* self, curl_socket_t socket) noexcept {
     auto* impl = static_cast<Impl*>(self);
-    const bool was_connected = socket == impl->connected_socket;
+    std::erase(impl->attempts, socket);
+    const bool was_connected = std::erase(impl->connections, socket) > 0;
     if (was_connected) impl->Report(HttpStatus::kDisconnecting);
     const int result = ::close(socket);
-    if (was_connected) {
-      impl->connected_socket = CURL_SOCKET_BAD;
-      impl->Report(HttpStatus::kDisconnected);
-    }
+    if (was_connected) impl->Report(HttpStatus::kDisconnected);
     return result;
   }
 
@@ -319,7 +327,7 @@ struct HttpClient::Impl {
     callback_error.clear();
     error_buffer[0] = '\0';
     resolving_reported = false;
-    connecting_socket = CURL_SOCKET_BAD;
+    attempts.clear();
 
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_USERAGENT, user_agent.empty() ? nullptr : user_agent.c_str());

@@ -2,6 +2,7 @@
 """HTTP/1.1 server for the tests: serves a fixture folder plus scripted answers.
 
 Usage: http_test_server.py FOLDER [--routes ROUTES.json] [--port-file FILE]
+                           [--tls CERT.pem KEY.pem]
 
 Binds 127.0.0.1 on a free port and prints "PORT <n>" as its first line on
 stdout (and writes the number to --port-file when given). It stops when its
@@ -25,7 +26,7 @@ import json
 import os
 import posixpath
 import signal
-import socket
+import ssl
 import sys
 import threading
 import time
@@ -217,13 +218,19 @@ class Server(ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
+    def handle_error(self, request, client_address):
+        # Clients that hang up early (the abort tests do) are no error.
+        if isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+            return
+        super().handle_error(request, client_address)
+
 
 def main(argv):
     args = argv[1:]
     if not args:
         sys.stderr.write(__doc__)
         return 2
-    folder, routes_file, port_file = args[0], None, None
+    folder, routes_file, port_file, tls = args[0], None, None, None
     rest = args[1:]
     while rest:
         option = rest.pop(0)
@@ -231,6 +238,8 @@ def main(argv):
             routes_file = rest.pop(0)
         elif option == "--port-file" and rest:
             port_file = rest.pop(0)
+        elif option == "--tls" and len(rest) >= 2:
+            tls = (rest.pop(0), rest.pop(0))
         else:
             sys.stderr.write("unknown option: %s\n" % option)
             return 2
@@ -240,6 +249,10 @@ def main(argv):
     server.stats = Stats()
     server.stopping = threading.Event()
     server.routes = {}
+    if tls:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(tls[0], tls[1])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     if routes_file:
         with open(routes_file, encoding="utf-8") as f:
             server.routes = json.load(f)

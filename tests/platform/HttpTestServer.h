@@ -1,0 +1,158 @@
+#pragma once
+// Starts tests/servers/http_test_server.py on 127.0.0.1 for a test or a
+// benchmark and stops it again. Header only, so that benchmarks can use it too.
+//
+//   HttpTestServer server;                 // serves tests/data/http
+//   ASSERT_TRUE(server.Start()) << server.Error();
+//   client.Get(server.Url("/page.html"));
+//
+// The server also quits on its own when this process dies: it watches the
+// pipe on its standard input.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace pelmora::test {
+
+class HttpTestServer {
+ public:
+  struct Options {
+    std::filesystem::path folder = DefaultFolder();
+    std::filesystem::path routes;  // JSON routing table; empty: none
+    std::filesystem::path tls_certificate;  // both set: the server speaks HTTPS
+    std::filesystem::path tls_key;
+  };
+
+  HttpTestServer() : HttpTestServer(Options{}) {}
+  explicit HttpTestServer(Options options) : options_(std::move(options)) {}
+  ~HttpTestServer() { Stop(); }
+  HttpTestServer(const HttpTestServer&) = delete;
+  HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+  // The repository is found from this header's own location.
+  static std::filesystem::path RepositoryRoot() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  }
+  static std::filesystem::path ScriptPath() { return RepositoryRoot() / "tests" / "servers" / "http_test_server.py"; }
+  static std::filesystem::path DefaultFolder() { return RepositoryRoot() / "tests" / "data" / "http"; }
+
+  // Starts the server and waits (up to 15 s) until it names its port.
+  bool Start() {
+    Stop();
+    int to_child[2];
+    int from_child[2];
+    if (::pipe2(to_child, O_CLOEXEC) != 0) return Fail("pipe failed");
+    if (::pipe2(from_child, O_CLOEXEC) != 0) {
+      ::close(to_child[0]);
+      ::close(to_child[1]);
+      return Fail("pipe failed");
+    }
+    std::vector<std::string> args = {"/usr/bin/python3", ScriptPath().string(), options_.folder.string()};
+    if (!options_.routes.empty()) args.insert(args.end(), {"--routes", options_.routes.string()});
+    if (!options_.tls_certificate.empty())
+      args.insert(args.end(), {"--tls", options_.tls_certificate.string(), options_.tls_key.string()});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+    const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(to_child[0]);
+    ::close(from_child[1]);
+    stdin_ = to_child[1];
+    stdout_ = from_child[0];
+    if (spawned != 0) {
+      pid_ = -1;
+      Stop();
+      return Fail("cannot start /usr/bin/python3");
+    }
+    port_ = ReadPort();
+    if (port_ <= 0) {
+      Stop();
+      return Fail("the server did not report its port");
+    }
+    return true;
+  }
+
+  // Closes the server's input, which ends it; kills it when it lingers.
+  void Stop() {
+    if (stdin_ >= 0) ::close(stdin_);
+    stdin_ = -1;
+    if (pid_ > 0) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      int status = 0;
+      while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          ::kill(pid_, SIGKILL);
+          ::waitpid(pid_, &status, 0);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    pid_ = -1;
+    if (stdout_ >= 0) ::close(stdout_);
+    stdout_ = -1;
+    port_ = 0;
+  }
+
+  int Port() const { return port_; }
+  std::string Url(std::string_view path = "/") const {
+    return std::string(options_.tls_certificate.empty() ? "http" : "https") + "://127.0.0.1:" + std::to_string(port_) +
+           std::string(path);
+  }
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+
+  // Reads "PORT <n>\n" from the server's output.
+  int ReadPort() {
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (line.find('\n') == std::string::npos) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) return -1;
+      pollfd fd{stdout_, POLLIN, 0};
+      if (::poll(&fd, 1, static_cast<int>(left)) <= 0) return -1;
+      char buffer[64];
+      const ssize_t n = ::read(stdout_, buffer, sizeof buffer);
+      if (n <= 0) return -1;
+      line.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (line.rfind("PORT ", 0) != 0) return -1;
+    return std::atoi(line.c_str() + 5);
+  }
+
+  Options options_;
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  int stdout_ = -1;
+  int port_ = 0;
+  std::string error_;
+};
+
+}  // namespace pelmora::test
