@@ -1,0 +1,156 @@
+#pragma once
+// One FTP session: a control connection, logged in, on which directory and
+// transfer commands run one after another. Each object is one session; run
+// several objects (one per thread) for parallel connections.
+//
+// Errors: every failing call throws FtpError (platform/FtpError.h); a call
+// that returns has succeeded. A negative reply (kind Reply, carrying the
+// code and text) leaves the session usable. A time-out, a broken or closed
+// connection, an unreadable reply, an abort or a failure in the middle of a
+// data transfer closes the session: Connected() is then false and Connect()
+// starts a new one. No error text, trace line or exception message contains
+// the login or proxy password.
+//
+// Time-outs: every connect, read, write and wait for the server's data
+// connection fails after Timeout() without progress (default 30 s). Host name
+// resolution is the one step that is not bounded by it.
+//
+// Text: commands and paths are sent byte for byte (the program's 8-bit text).
+// A path or name containing CR, LF or NUL is refused (kind Usage), since it
+// would smuggle a second command onto the control connection.
+//
+// Transfer type: binary until SetTransferType(Ascii). In ASCII mode uploads go
+// out with CR LF line ends (from LF or CR LF); downloads arrive with the local
+// line end chosen by SetLocalLineEnd (LF by default).
+//
+// Data connections: passive mode connects to the port that PASV (EPSV over
+// IPv6) names, at the address of the control connection's peer; the address
+// in the PASV reply is ignored, so a server cannot point the client at another
+// machine. Active mode listens on the control connection's local address and
+// announces it with PORT (EPRT over IPv6); only a connection from the
+// control peer's address is accepted.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/FtpAscii.h"
+#include "platform/FtpError.h"
+#include "platform/FtpLogin.h"
+#include "platform/FtpReply.h"
+#include "platform/FtpSocket.h"
+
+namespace pelmora {
+
+enum class FtpTransferType { Ascii, Binary };
+
+class FtpClient {
+ public:
+  FtpClient();
+  ~FtpClient();
+  FtpClient(const FtpClient&) = delete;
+  FtpClient& operator=(const FtpClient&) = delete;
+
+  // Settings; host, user, password, passive mode and proxy apply from the next Connect().
+  // Host text: "name", "name:port", "::1", "[::1]:port"; the port defaults to 21.
+  void SetHost(std::string hostText) { host_ = std::move(hostText); }
+  void SetUser(std::string user) { user_ = std::move(user); }
+  void SetPassword(std::string password) { password_ = std::move(password); }
+  void SetPassive(bool passive) { passive_ = passive; }
+  void SetProxy(FtpProxySettings proxy) { proxy_ = std::move(proxy); }
+  void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+  void SetLocalLineEnd(FtpLocalLineEnd lineEnd) { lineEnd_ = lineEnd; }
+  // Runs about every 50 ms while a call waits for the network, on the calling
+  // thread; lets a user-interface thread process its window messages.
+  void SetWaitHook(std::function<void()> hook) { hook_ = std::move(hook); }
+  // Receives every command sent ("> USER bob", "> PASS ***") and every reply
+  // received ("< 230 Login successful."), for a protocol log.
+  void SetTrace(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
+
+  const std::string& Host() const { return host_; }
+  const std::string& User() const { return user_; }
+  bool Passive() const { return passive_; }
+  const FtpProxySettings& Proxy() const { return proxy_; }
+  std::chrono::milliseconds Timeout() const { return timeout_; }
+
+  // Connects (to the proxy, if one is set) and logs in. A session that is
+  // still open is closed first.
+  void Connect();
+  // Whether the session is open; notices a connection the server has closed.
+  bool Connected();
+  // Sends QUIT and closes the session; never throws.
+  void Disconnect() noexcept;
+
+  // Takes effect on the server at once when connected, else at the next transfer.
+  void SetTransferType(FtpTransferType type);
+  FtpTransferType TransferType() const { return type_; }
+
+  // PWD: the server's current directory, unquoted.
+  std::string CurrentDirectory();
+  void ChangeDirectory(const std::string& path);  // CWD
+  void MakeDirectory(const std::string& path);    // MKD
+  void DeleteFile(const std::string& path);       // DELE
+
+  // STOR: replaces remoteName (relative to the current directory, or absolute).
+  void StoreFile(const std::filesystem::path& localFile, const std::string& remoteName);
+  void StoreData(std::string_view data, const std::string& remoteName);
+  // RETR: the local file is replaced only when the whole download succeeded.
+  void RetrieveFile(const std::string& remoteName, const std::filesystem::path& localFile);
+  std::string RetrieveToString(const std::string& remoteName);
+
+  // Sends any other command (NOOP, SITE ...) and returns its final reply
+  // whatever the code; throws only when no reply could be had.
+  FtpReply SendCommand(const std::string& commandLine);
+
+  // Callable from any thread: a call blocked in this session fails at once
+  // with kind Aborted, and so does every call after it until ClearAbort().
+  void Abort() { abort_.Raise(); }
+  void ClearAbort() { abort_.Clear(); }
+
+ private:
+  using DataSink = std::function<void(std::string_view)>;
+  using DataSource = std::function<void(const std::function<void(std::string_view)>&)>;
+
+  FtpWaiter Waiter() const;
+  void CloseSession() noexcept;
+  void RequireSession();
+  std::string Scrub(std::string text) const;
+  [[noreturn]] void FailReply(const std::string& what, const FtpReply& reply) const;
+  static void CheckArgument(const std::string& text);
+
+  void SendLine(const std::string& line);
+  FtpReply ReadReply();
+  FtpReply Command(const std::string& line);
+  FtpReply ExpectPositive(const std::string& line);
+
+  void ConnectControl(const FtpHostPort& endpoint);
+  void RunLogin(const FtpHostPort& target);
+  void SyncTransferType();
+
+  FtpSocket OpenDataChannel(bool& listening);
+  FtpSocket AcceptDataConnection(FtpSocket& listener, const std::string& command);
+  void RunTransfer(const std::string& command, const std::function<void(FtpSocket&)>& moveData);
+  void Upload(const std::string& remoteName, const DataSource& source);
+  void Download(const std::string& remoteName, const DataSink& sink);
+
+  std::string host_;
+  std::string user_;
+  std::string password_;
+  bool passive_ = false;
+  FtpProxySettings proxy_;
+  std::chrono::milliseconds timeout_{30000};
+  FtpLocalLineEnd lineEnd_ = FtpLocalLineEnd::Lf;
+  std::function<void()> hook_;
+  std::function<void(const std::string&)> trace_;
+
+  FtpAbortSignal abort_;
+  FtpSocket control_;
+  FtpReplyReader reader_;
+  FtpTransferType type_ = FtpTransferType::Binary;
+  std::optional<FtpTransferType> serverType_;
+};
+
+}  // namespace pelmora

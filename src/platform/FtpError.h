@@ -1,0 +1,39 @@
+#pragma once
+// The one error type of the FTP client. Every failed call throws it; a call
+// that returns has succeeded. Messages never contain a password: commands are
+// traced with PASS masked, and the session's passwords are scrubbed from any
+// server text before it is put into a message.
+
+#include <stdexcept>
+#include <string>
+
+namespace pelmora {
+
+enum class FtpErrorKind {
+  Reply,       // the server answered with a negative or unexpected reply
+  Timeout,     // no progress within the session's time-out
+  Connection,  // could not connect, or the connection broke or was closed
+  Aborted,     // Abort() was called
+  Protocol,    // the server's reply could not be understood
+  Local,       // a local file could not be read or written
+  Usage,       // bad host text or an argument that cannot be sent
+};
+
+class FtpError : public std::runtime_error {
+ public:
+  FtpError(FtpErrorKind kind, const std::string& message, int replyCode = 0, std::string replyText = {})
+      : std::runtime_error(message), kind_(kind), replyCode_(replyCode), replyText_(std::move(replyText)) {}
+
+  FtpErrorKind Kind() const { return kind_; }
+  // The server's reply code (e.g. 550) when the error comes from a reply, else 0.
+  int ReplyCode() const { return replyCode_; }
+  // The server's whole reply, lines joined by "\n", when the error comes from a reply.
+  const std::string& ReplyText() const { return replyText_; }
+
+ private:
+  FtpErrorKind kind_;
+  int replyCode_;
+  std::string replyText_;
+};
+
+}  // namespace pelmora

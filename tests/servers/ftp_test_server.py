@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""FTP server for the tests and benchmarks, on 127.0.0.1 only.
+
+Prints "PORT <n>" on stdout once it listens, then serves until killed.
+
+  ftp_test_server.py --root DIR --user NAME --password PW [options]
+
+Test scenarios:
+  --readonly SUBDIR     the user may list and read SUBDIR (relative to the
+                        root) but not create, store or delete anything in it
+  --drop-after BYTES    close the whole session once a transfer has moved
+                        BYTES bytes on its data connection (both directions)
+  --mute COMMAND        never answer COMMAND (for time-out tests)
+  --ascii-raw           store and send ASCII transfers byte for byte, so that
+                        the file on disk shows exactly what went over the wire
+  --multiline-banner    greet with a reply of several lines
+  --extra-user NAME:PW  one more user with the same root (may repeat)
+"""
+
+import argparse
+import logging
+import os
+import signal
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def make_handlers(args):
+    class TestDTPHandler(DTPHandler):
+        def _over_limit(self):
+            return args.drop_after > 0 and self.get_transmitted_bytes() >= args.drop_after
+
+        def _drop_session(self):
+            # Closing the control channel closes this data channel too; the
+            # client sees both connections end with no final reply.
+            self.cmd_channel.close()
+
+        def enable_receiving(self, type, cmd):
+            super().enable_receiving(type, cmd)
+            if args.ascii_raw:
+                self._data_wrapper = None
+
+        def send(self, data):
+            if args.drop_after > 0:
+                room = args.drop_after - self.tot_bytes_sent
+                if room <= 0:
+                    self._drop_session()
+                    return 0
+                data = data[:room]
+            return super().send(data)
+
+        def handle_read(self):
+            super().handle_read()
+            if self._over_limit() and not self.cmd_channel._closed:
+                self._drop_session()
+
+    class TestFTPHandler(FTPHandler):
+        dtp_handler = TestDTPHandler
+        use_sendfile = False if args.drop_after > 0 else FTPHandler.use_sendfile
+        if args.multiline_banner:
+            banner = ("Welcome to the test server. " * 4).strip()
+
+        def pre_process_command(self, line, cmd, arg):
+            if args.mute and cmd == args.mute.upper():
+                return
+            super().pre_process_command(line, cmd, arg)
+
+        def ftp_RETR(self, file):
+            if args.ascii_raw and self._current_type == "a":
+                self._current_type = "i"
+                try:
+                    return super().ftp_RETR(file)
+                finally:
+                    self._current_type = "a"
+            return super().ftp_RETR(file)
+
+    return TestFTPHandler
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--readonly", default="")
+    parser.add_argument("--drop-after", type=int, default=0)
+    parser.add_argument("--mute", default="")
+    parser.add_argument("--ascii-raw", action="store_true")
+    parser.add_argument("--multiline-banner", action="store_true")
+    parser.add_argument("--extra-user", action="append", default=[])
+    args = parser.parse_args()
+
+    logging.basicConfig(level=logging.ERROR)
+    logging.getLogger("pyftpdlib").setLevel(logging.ERROR)
+
+    root = os.path.realpath(args.root)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, root, perm="elradfmwMT")
+    for extra in args.extra_user:
+        name, _, password = extra.rpartition(":")
+        authorizer.add_user(name, password, root, perm="elradfmwMT")
+    if args.readonly:
+        readonly = os.path.join(root, args.readonly)
+        os.makedirs(readonly, exist_ok=True)
+        authorizer.override_perm(args.user, readonly, perm="elr", recursive=True)
+
+    handler = make_handlers(args)
+    handler.authorizer = authorizer
+    server = FTPServer(("127.0.0.1", 0), handler)
+    server.max_cons = 256
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    print("PORT %d" % server.address[1], flush=True)
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    main()
