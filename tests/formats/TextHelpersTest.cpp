@@ -1,0 +1,199 @@
+#include "formats/TextHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/UrlHelpers.h"
+
+namespace pelmora {
+namespace {
+
+TEST(TextHelpers, TrimControlRemovesEveryCodeBelow33AtTheEnds) {
+  const std::string text = "\x01\t \r\na b\x1F \r\n";
+  EXPECT_EQ(TrimControl(text), "a b");
+  EXPECT_EQ(TrimControlLeft(text), "a b\x1F \r\n");
+  EXPECT_EQ(TrimControlRight(text), "\x01\t \r\na b");
+  EXPECT_EQ(TrimControl("\xA0x\xA0"), "\xA0x\xA0");  // no-break space is code 160
+  EXPECT_EQ(TrimControl(" \t "), "");
+}
+
+TEST(TextHelpers, ReplaceAllScansOnceLeftToRight) {
+  struct Case {
+    const char *text, *oldText, *newText, *expected;
+  } cases[] = {
+      {"aaa", "a", "aa", "aaaaaa"},  // inserted text is not scanned again
+      {"aaaa", "aa", "b", "bb"},
+      {"abc", "", "x", "abc"},
+      {"a.b.c", ".", "", "abc"},
+      {"xyz", "q", "r", "xyz"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    ReplaceAllText(text, c.oldText, c.newText);
+    EXPECT_EQ(text, c.expected) << c.text;
+  }
+}
+
+TEST(TextHelpers, ReplaceFirstTextHonoursExact) {
+  EXPECT_EQ(ReplaceFirstText("Ab ab", "ab", "X", true), "Ab X");
+  EXPECT_EQ(ReplaceFirstText("Ab ab", "ab", "X", false), "X ab");
+  EXPECT_EQ(ReplaceFirstText("\xC4pfel", "\xE4", "ae", false), "aepfel");
+  EXPECT_EQ(ReplaceFirstText("abc", "z", "X", false), "abc");
+}
+
+TEST(TextHelpers, PosFromIsOneBasedInTheWholeText) {
+  EXPECT_EQ(PosFrom("b", "abab", 1), 2u);
+  EXPECT_EQ(PosFrom("b", "abab", 3), 4u);
+  EXPECT_EQ(PosFrom("b", "abab", 4), 4u);
+  EXPECT_EQ(PosFrom("b", "abab", 5), 0u);   // beyond the end
+  EXPECT_EQ(PosFrom("b", "abab", -7), 2u);  // 1 or less: whole text
+  EXPECT_EQ(PosFrom("x", "abab", 1), 0u);
+  EXPECT_EQ(PosFrom("B", "abab", 1), 0u);  // exact case
+}
+
+TEST(TextHelpers, ReplaceRangeCountAndPad) {
+  EXPECT_EQ(ReplaceRange("abcdef", 2, 3, "XY"), "aXYef");
+  EXPECT_EQ(ReplaceRange("abc", 3, 10, "Z"), "abZ");  // count clamped
+  EXPECT_EQ(ReplaceRange("abc", 4, 0, "Z"), "abcZ");
+  EXPECT_EQ(CountChar("a;b;;c", ';'), 3u);
+  EXPECT_EQ(PadText("7", '0', 3, false), "007");
+  EXPECT_EQ(PadText("7", ' ', 3, true), "7  ");
+  EXPECT_EQ(PadText("1234", '0', 3, false), "1234");
+}
+
+TEST(TextHelpers, SplitOff) {
+  struct Case {
+    const char* text;
+    const char* sep;
+    bool remove, exact;
+    const char *head, *rest;
+  } cases[] = {
+      {"A;B;C", ";", true, true, "A", "B;C"},
+      {"A;B;C", ";", false, true, "A", "A;B;C"},
+      {"abc", ";", true, true, "abc", ""},
+      {"abc", ";", false, true, "abc", "abc"},
+      {"fooXbarxbaz", "x", true, true, "fooXbar", "baz"},
+      {"fooXbarxbaz", "x", true, false, "foo", "barxbaz"},
+      {"a<->b", "<->", true, true, "a", "b"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(SplitOff(text, c.sep, c.remove, c.exact), c.head) << c.text;
+    EXPECT_EQ(text, c.rest) << c.text;
+  }
+}
+
+TEST(TextHelpers, Unquote) {
+  EXPECT_EQ(Unquote("\"a b\"", true), "a b");
+  EXPECT_EQ(Unquote("'a'", true), "a");
+  EXPECT_EQ(Unquote("\"a'", true), "\"a'");
+  EXPECT_EQ(Unquote("\"", true), "\"");
+  EXPECT_EQ(Unquote("\"a'", false), "a");
+  EXPECT_EQ(Unquote("\"a", false), "a");
+  EXPECT_EQ(Unquote("\"", false), "");
+}
+
+TEST(TextHelpers, HexToInt) {
+  EXPECT_EQ(HexToInt(""), 0);
+  EXPECT_EQ(HexToInt("fF"), 255);
+  EXPECT_EQ(HexToInt("7FFFFFFFFFFFFFFF"), INT64_MAX);
+  for (const char* bad : {"g1", "-1", " 1", "8000000000000000"}) {
+    try {
+      HexToInt(bad);
+      ADD_FAILURE() << bad;
+    } catch (const EConvertError& e) {
+      EXPECT_STREQ(e.what(), "Fehler");
+    }
+  }
+}
+
+TEST(TextHelpers, ParseVersionNumber) {
+  EXPECT_EQ(ParseVersionNumber("1.3.2", -1), 132);
+  EXPECT_EQ(ParseVersionNumber("0.9.9", -1), 99);
+  EXPECT_EQ(ParseVersionNumber("1.0", -1), 10);
+  EXPECT_EQ(ParseVersionNumber("v-5", -1), -5);
+  EXPECT_EQ(ParseVersionNumber("", -1), -1);
+  EXPECT_EQ(ParseVersionNumber("beta", 7), 7);
+  EXPECT_EQ(ParseVersionNumber("1-2", 7), 7);
+  EXPECT_EQ(ParseVersionNumber("99999999999999999999", 7), 7);  // overflow
+}
+
+TEST(TextHelpers, IsYesValue) {
+  EXPECT_TRUE(IsYesValue("YES", false));
+  EXPECT_TRUE(IsYesValue("", true));
+  EXPECT_FALSE(IsYesValue("", false));
+  EXPECT_FALSE(IsYesValue("no", true));
+  for (const char* yes : {"yes", "True", "y", "Y", "1"}) EXPECT_TRUE(IsYesValue(yes, false)) << yes;
+  for (const char* other : {"2", "on", " yes", "ja"}) EXPECT_FALSE(IsYesValue(other, true)) << other;
+}
+
+TEST(TextHelpers, SplitNameValueAndTakeFirstPathPart) {
+  const NameValue a = SplitNameValue("k=v=w");
+  EXPECT_EQ(a.name, "k");
+  EXPECT_EQ(a.value, "v=w");
+  const NameValue b = SplitNameValue("plain");
+  EXPECT_EQ(b.name, "plain");
+  EXPECT_EQ(b.value, "");
+
+  std::string path = "dir/sub/file.html";
+  EXPECT_EQ(TakeFirstPathPart(path), "dir");
+  EXPECT_EQ(path, "sub/file.html");
+  path = "file.html";
+  EXPECT_EQ(TakeFirstPathPart(path), "file.html");
+  EXPECT_EQ(path, "");
+}
+
+TEST(TextHelpers, IsDoorwayPageText) {
+  EXPECT_TRUE(IsDoorwayPageText("<!--dwp--><html>"));
+  EXPECT_TRUE(IsDoorwayPageText("<!--doorway_page-->"));
+  EXPECT_TRUE(IsDoorwayPageText("<!--doorway_site-->\r\n<html>"));
+  EXPECT_FALSE(IsDoorwayPageText("\r\n<!--dwp-->"));
+  EXPECT_FALSE(IsDoorwayPageText("<!--DWP-->"));
+  EXPECT_FALSE(IsDoorwayPageText("<!--dwp-"));
+}
+
+TEST(UrlHelpers, EncodeAndDecode) {
+  EXPECT_EQ(UrlEncodeText("a b.html"), "a+b%2Ehtml");
+  EXPECT_EQ(UrlDecodeText("a+b%2Ehtml"), "a b.html");
+  EXPECT_EQ(UrlDecodeText("a+b"), "a b");
+  EXPECT_EQ(UrlEncodeText("Az09&-_"), "Az09&-_");
+  EXPECT_EQ(UrlEncodeText("\xFC\r/+%"), "%FC%0D%2F%2B%25");
+  EXPECT_EQ(UrlDecodeText("%fc%FC"), "\xFC\xFC");
+  const std::string all = [] {
+    std::string s;
+    for (int c = 0; c < 256; ++c) s += static_cast<char>(c);
+    return s;
+  }();
+  EXPECT_EQ(UrlDecodeText(UrlEncodeText(all)), all);
+  EXPECT_THROW(UrlDecodeText("%zz"), EConvertError);
+  EXPECT_THROW(UrlDecodeText("100%"), EConvertError);
+}
+
+TEST(UrlHelpers, FolderPartAndFileName) {
+  struct Case {
+    const char *address, *folder, *file;
+  } cases[] = {
+      {"a/b/c.php?x=1/2", "a/b/", "c.php?x=1/2"},
+      {"http://h/x/", "http://h/x/", ""},
+      {"index.html", "", "index.html"},
+      {"?q=a/b", "", "?q=a/b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UrlFolderPart(c.address), c.folder) << c.address;
+    EXPECT_EQ(UrlFileName(c.address), c.file) << c.address;
+  }
+}
+
+TEST(UrlHelpers, EnsureTrailingSlashAndStaticHtml) {
+  EXPECT_EQ(EnsureTrailingSlash("", true), "/");
+  EXPECT_EQ(EnsureTrailingSlash("", false), "");
+  EXPECT_EQ(EnsureTrailingSlash("a", false), "a/");
+  EXPECT_EQ(EnsureTrailingSlash("a/", true), "a/");
+  EXPECT_TRUE(IsStaticHtmlUrl("x/Index.HTM"));
+  EXPECT_TRUE(IsStaticHtmlUrl("a.html"));
+  EXPECT_FALSE(IsStaticHtmlUrl("a.php"));
+  EXPECT_FALSE(IsStaticHtmlUrl("a.html?x=1"));
+  EXPECT_FALSE(IsStaticHtmlUrl("a.shtml5"));
+}
+
+}  // namespace
+}  // namespace pelmora
