@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -332,6 +334,48 @@ TEST_F(HttpClientTest, ProxyGetsAbsoluteTargetsAndCredentials) {
   }
   EXPECT_EQ(client.StatusCode(), 200) << client.ErrorText();
   EXPECT_EQ(echo.rfind("Request-Target: /_/echo-headers\n", 0), 0u) << echo;
+}
+
+}  // namespace
+}  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+// A self-signed certificate for 127.0.0.1, made fresh for the test.
+class HttpsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("pelmora-https-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+                                " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                                (dir_ / "key.pem").string() + "' -out '" + (dir_ / "cert.pem").string() +
+                                "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a test certificate";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(HttpsTest, VerifiesTheCertificateAndFetchesOverTls) {
+  HttpTestServer::Options options;
+  options.tls_certificate = dir_ / "cert.pem";
+  options.tls_key = dir_ / "key.pem";
+  HttpTestServer server(options);
+  ASSERT_TRUE(server.Start()) << server.Error();
+
+  HttpClient client;
+  EXPECT_EQ(client.Get(server.Url("/page.html")), "");
+  EXPECT_EQ(client.StatusCode(), -1) << "a certificate nobody vouches for must be refused";
+  EXPECT_NE(client.ErrorText(), "");
+
+  client.SetCaFile((dir_ / "cert.pem").string());
+  EXPECT_EQ(client.Get(server.Url("/page.html")), ReadFixture("page.html"));
+  EXPECT_EQ(client.StatusCode(), 200) << client.ErrorText();
+  client.Get(server.Url("/_/redirect?status=302&to=/dir/"));
+  EXPECT_EQ(client.StatusCode(), 302);
+  EXPECT_EQ(client.Location(), "/dir/");
 }
 
 }  // namespace
