@@ -40,7 +40,6 @@ class Application {
   // chooses the language, finds the folders, reads options.ini and logs the
   // start.
   Application(Frontend& frontend, ApplicationOptions options);
-  // Logs the end and deletes old daily log files; see Shutdown.
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -74,8 +73,9 @@ class Application {
   void FinishStartup();
 
   // The end steps: log "Programm wird beendet...", delete old daily log files,
-  // write splash_screen and [last] project. Errors are ignored. Runs once;
-  // the destructor calls it when nobody did.
+  // write splash_screen and [last] project. Errors are ignored. Runs once.
+  // Front ends that end like the desktop program call it; the command line
+  // does not (a command must not rewrite options.ini behind the user's back).
   void Shutdown();
 
  private:

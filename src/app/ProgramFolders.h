@@ -10,7 +10,7 @@ namespace pelmora {
 
 struct ProgramFolders {
   std::filesystem::path programFolder;
-  std::filesystem::path dataFolder;     // ends with a separator
+  std::filesystem::path dataFolder;
   std::filesystem::path appDataFolder;  // the per-user application-data folder
   std::filesystem::path helpFolder;
 

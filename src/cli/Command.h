@@ -33,8 +33,10 @@ struct CliOptions {
   // Tests put their own clock and secret store here; unset: the system ones.
   const Clock* clock = nullptr;
   SecretStore* secretStore = nullptr;
-  // Tests set this to replace the environment's $XDG_* folders.
+  // Tests set these to replace the environment's folders.
   std::optional<std::filesystem::path> appDataFolder;
+  std::optional<std::filesystem::path> registryFile;
+  bool stderrIsTerminal = false;  // progress is drawn as a line on a terminal only
 };
 
 class CommandContext {

@@ -1,1 +1,23 @@
-// Commands of pelmora-cli.
+// The commands of pelmora-cli: one line per command, in the order "help"
+// lists them.
+#include "cli/Command.h"
+#include "cli/HelpCommand.h"
+#include "cli/SettingsCommand.h"
+
+namespace pelmora::cli {
+namespace {
+template <typename T>
+std::unique_ptr<Command> Make() {
+  return std::make_unique<T>();
+}
+}  // namespace
+
+const std::vector<CommandFactory>& CommandTable() {
+  static const std::vector<CommandFactory> table = {
+      Make<HelpCommand>,
+      Make<SettingsCommand>,
+  };
+  return table;
+}
+
+}  // namespace pelmora::cli

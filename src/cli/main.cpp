@@ -1,23 +1,17 @@
+// pelmora-cli: the command line's entry point.
+#include <unistd.h>
+
 #include <iostream>
-#include <string_view>
+#include <string>
+#include <vector>
 
-namespace {
-
-void PrintHelp(std::ostream& out) {
-  out << "pelmora-cli - Pelmora on the command line\n\n"
-         "Usage: pelmora-cli [--data-dir DIR] [--quiet] COMMAND [ARGS...]\n\n"
-         "Commands:\n"
-         "  help      show this help\n";
-}
-
-}  // namespace
+#include "app/ProgramFolders.h"
+#include "cli/Command.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::string_view(argv[1]) == "help" || std::string_view(argv[1]) == "--help") {
-    PrintHelp(std::cout);
-    return argc < 2 ? 2 : 0;
-  }
-  std::cerr << "pelmora-cli: unknown command \"" << argv[1] << "\"\n";
-  PrintHelp(std::cerr);
-  return 2;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  pelmora::cli::CliOptions options;
+  options.programFolder = pelmora::ExecutableFolder();
+  options.stderrIsTerminal = isatty(STDERR_FILENO) != 0;
+  return pelmora::cli::RunCli(args, std::cout, std::cerr, std::move(options));
 }

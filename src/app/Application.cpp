@@ -1,0 +1,97 @@
+#include "app/Application.h"
+
+#include <algorithm>
+
+#include "app/Frontend.h"
+#include "app/InstanceLock.h"
+#include "app/Language.h"
+#include "app/LogCleanup.h"
+#include "formats/Cp1252.h"
+#include "formats/PathHelpers.h"
+#include "formats/Registry.h"
+#include "log/Clock.h"
+#include "platform/SecretStore.h"
+
+namespace pelmora {
+namespace {
+
+constexpr auto kSplashThreshold = std::chrono::milliseconds(750);
+
+}  // namespace
+
+Application::Application(Frontend& frontend, ApplicationOptions options)
+    : frontend_(frontend), options_(std::move(options)) {
+  instanceLock_ = std::make_unique<InstanceLock>();
+  startTime_ = std::chrono::steady_clock::now();
+
+  if (options_.clock == nullptr) ownClock_ = std::make_unique<SystemClock>();
+  clock_ = options_.clock != nullptr ? options_.clock : ownClock_.get();
+  if (options_.secretStore == nullptr) ownSecrets_ = MakeLibsecretStore();
+  secrets_ = options_.secretStore != nullptr ? options_.secretStore : ownSecrets_.get();
+
+  if (options_.programFolder.empty()) options_.programFolder = ExecutableFolder();
+  const std::filesystem::path registry = options_.registryFile.value_or(DefaultRegistryFile());
+  const int registryLanguage =
+      ReadRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "language", 0, registry);
+  // Language modules are not loaded yet: only the choice is made here.
+  language_ = ChooseLanguage(registryLanguage, SystemDefaultLanguage(), options_.programFolder / "pelmora").language;
+
+  const std::filesystem::path appData =
+      options_.appDataFolder.value_or(DefaultAppDataFolder(options_.programFolder));
+  folders_ = DetermineProgramFolders(options_.programFolder, appData, options_.dataFolder);
+  log_ = std::make_unique<ActivityLog>(frontend_, *clock_, [this] { return folders_.LogsFolder(); });
+
+  std::string warning;
+  try {
+    settings_.Load(OptionsFile(), *secrets_, &warning);
+  } catch (const std::exception& error) {
+    warning = error.what();
+  }
+  log_->SetWriteFile(settings_.Bool(GlobalSetting::LogWriteFile));
+
+  log_->LogLine("Programm wird gestartet...", {.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
+  log_->LogLine("Projektverzeichnis:\r\n" + TextFromNativePath(folders_.dataFolder),
+                {.NewParagraph = true, .BlankAfter = true});
+  if (!warning.empty()) log_->LogLine("Warnung: " + Utf8ToCp1252(warning));
+}
+
+Application::~Application() = default;
+
+void Application::SaveSettings() { settings_.Save(OptionsFile(), *secrets_); }
+
+std::string Application::ChooseStartProject(const std::vector<std::string>& projectList) const {
+  auto inList = [&](const std::string& name) {
+    return !name.empty() && std::find(projectList.begin(), projectList.end(), name) != projectList.end();
+  };
+  if (inList(options_.commandLineProject)) return options_.commandLineProject;
+  const std::string& last = settings_.Text(GlobalSetting::LastProject);
+  if (inList(last)) return last;
+  return projectList.empty() ? std::string() : projectList.front();
+}
+
+void Application::FinishStartup() {
+  if (!settings_.Bool(GlobalSetting::SplashScreen) &&
+      std::chrono::steady_clock::now() - startTime_ > kSplashThreshold)
+    settings_.SetBool(GlobalSetting::SplashScreen, true);
+}
+
+void Application::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  log_->LogLine("Programm wird beendet...", {.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
+  try {
+    DeleteOldLogFiles(folders_.LogsFolder(), settings_.Int(GlobalSetting::LogPreserveDays), clock_->Now(), *log_);
+  } catch (...) {
+  }
+  try {
+    settings_.SaveOne(OptionsFile(), *secrets_, GlobalSetting::SplashScreen);
+    if (!selectedProject_.empty()) {
+      settings_.SetText(GlobalSetting::LastProject, selectedProject_);
+      settings_.SaveOne(OptionsFile(), *secrets_, GlobalSetting::LastProject);
+    }
+  } catch (...) {
+    // The end of the program does not report failures of its clean-up.
+  }
+}
+
+}  // namespace pelmora

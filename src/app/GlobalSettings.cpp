@@ -1,0 +1,181 @@
+#include "app/GlobalSettings.h"
+
+#include <charconv>
+
+#include "formats/Cp1252.h"
+#include "formats/KvIniFile.h"
+#include "platform/SecretStore.h"
+
+namespace pelmora {
+namespace {
+
+using enum GlobalSetting;
+using T = SettingType;
+
+constexpr GlobalSettingSpec kTable[] = {
+    {LastProject, "last", "project", T::Text, ""},
+    {IntroductionShow, "introduction", "show", T::Boolean, "1"},
+    {HttpUserAgent, "global", "http_user_agent", T::Text, kDefaultHttpUserAgent, 0, 0, true},
+    {LogWriteFile, "global", "log_write_file", T::Boolean, "1"},
+    {LogFileContents, "global", "log_file_contents", T::Boolean, "0"},
+    {LogPreserveDays, "global", "log_preserve_days", T::Integer, "30", 1, 90},
+    {WinxpNoBgImage, "global", "winxp_no_bg_image", T::Boolean, "0"},
+    {SplashScreen, "global", "splash_screen", T::Boolean, "0"},
+    {NoTreeviewTitles, "global", "no_treeview_titles", T::Boolean, "0"},
+    {UseHttpProxy, "proxy", "use_http_proxy", T::Boolean, "0"},
+    {HttpProxyHost, "proxy", "http_proxy_host", T::Text, ""},
+    {HttpProxyPort, "proxy", "http_proxy_port", T::Integer, "0", 0, 65535},
+    {UseFtpProxy, "proxy", "use_ftp_proxy", T::Boolean, "0"},
+    {FtpProxyType, "proxy", "ftp_proxy_type", T::Integer, "-1", -1, 4},
+    {FtpProxyHost, "proxy", "ftp_proxy_host", T::Text, ""},
+    {FtpProxyPort, "proxy", "ftp_proxy_port", T::Integer, "0", 0, 65535},
+    {FtpProxyUser, "proxy", "ftp_proxy_user", T::Text, ""},
+    {FtpProxyPwd, "proxy", "ftp_proxy_pwd", T::Password, ""},
+};
+static_assert(std::size(kTable) == static_cast<std::size_t>(GlobalSetting::Count));
+
+constexpr const char* kPasswordLabel = "Pelmora: FTP proxy password";
+
+std::optional<long long> ParseDecimal(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The boolean rules of the INI store: a number is true unless 0, else the words.
+std::optional<bool> ParseIniBool(std::string_view text) {
+  if (auto number = ParseDecimal(text)) return *number != 0;
+  for (const char* word : {"true", "yes", "y"})
+    if (SameTextNoCase(text, word)) return true;
+  for (const char* word : {"false", "no", "n"})
+    if (SameTextNoCase(text, word)) return false;
+  return std::nullopt;
+}
+
+void WriteSetting(TKvIniFile& ini, const GlobalSettingSpec& spec, const std::string& value) {
+  if (spec.removeWhenDefault && value == spec.defaultValue)
+    ini.DeleteKey(spec.section, spec.key);
+  else
+    ini.WriteString(spec.section, spec.key, value);
+}
+
+}  // namespace
+
+std::span<const GlobalSettingSpec> GlobalSettingsTable() { return kTable; }
+
+const GlobalSettingSpec& SpecOf(GlobalSetting id) { return kTable[static_cast<std::size_t>(id)]; }
+
+const GlobalSettingSpec* FindGlobalSetting(std::string_view section, std::string_view key) {
+  for (const auto& spec : kTable)
+    if (SameTextNoCase(spec.section, section) && SameTextNoCase(spec.key, key)) return &spec;
+  return nullptr;
+}
+
+std::optional<std::string> NormaliseSettingValue(const GlobalSettingSpec& spec, std::string_view value,
+                                                 std::string* error) {
+  auto fail = [&](std::string message) -> std::optional<std::string> {
+    if (error) *error = std::move(message);
+    return std::nullopt;
+  };
+  if (value.find_first_of("\r\n") != std::string_view::npos)
+    return fail("Der Wert darf keinen Zeilenumbruch enthalten.");
+  switch (spec.type) {
+    case SettingType::Boolean: {
+      const auto flag = ParseIniBool(value);
+      if (!flag) return fail("\"" + std::string(value) + "\" ist kein Wahrheitswert (1/0, yes/no, true/false).");
+      return std::string(*flag ? "1" : "0");
+    }
+    case SettingType::Integer: {
+      const auto number = ParseDecimal(value);
+      if (!number) return fail("\"" + std::string(value) + "\" ist keine ganze Zahl.");
+      if (*number < spec.minimum || *number > spec.maximum)
+        return fail("Der Wert muss zwischen " + std::to_string(spec.minimum) + " und " +
+                    std::to_string(spec.maximum) + " liegen.");
+      return std::to_string(*number);
+    }
+    case SettingType::Text:
+    case SettingType::Password: return std::string(value);
+  }
+  return std::string(value);
+}
+
+GlobalSettings::GlobalSettings() {
+  for (const auto& spec : kTable) values_[Index(spec.id)] = spec.defaultValue;
+}
+
+bool GlobalSettings::Bool(GlobalSetting id) const { return Text(id) != "0" && !Text(id).empty(); }
+
+long long GlobalSettings::Int(GlobalSetting id) const {
+  return ParseDecimal(Text(id)).value_or(ParseDecimal(SpecOf(id).defaultValue).value_or(0));
+}
+
+void GlobalSettings::Load(const std::filesystem::path& optionsFile, SecretStore& secrets, std::string* warning) {
+  TKvIniFile ini(optionsFile);
+  for (const auto& spec : kTable) {
+    std::string& value = values_[Index(spec.id)];
+    switch (spec.type) {
+      case SettingType::Text: value = ini.ReadString(spec.section, spec.key, spec.defaultValue); break;
+      case SettingType::Boolean:
+        value = ini.ReadBool(spec.section, spec.key, std::string_view(spec.defaultValue) == "1") ? "1" : "0";
+        break;
+      case SettingType::Integer:
+        value = std::to_string(
+            ini.ReadInteger(spec.section, spec.key, static_cast<int>(*ParseDecimal(spec.defaultValue))));
+        break;
+      case SettingType::Password: {
+        passwordReference_ = ini.ReadString(spec.section, kFtpProxyPwdRefKey, "");
+        if (!IsSecretReference(passwordReference_)) passwordReference_.clear();
+        // A clear-text password of an older file still counts; the next save
+        // moves it into the keyring.
+        value = ini.ReadString(spec.section, spec.key, "");
+        if (value.empty() && !passwordReference_.empty()) {
+          try {
+            value = Utf8ToCp1252(secrets.Lookup(passwordReference_).value_or(""));
+          } catch (const SecretStoreError& error) {
+            if (warning) *warning = error.what();
+          }
+        }
+        break;
+      }
+    }
+  }
+}
+
+void GlobalSettings::SaveOne(const std::filesystem::path& optionsFile, SecretStore& secrets, GlobalSetting id) const {
+  const GlobalSettingSpec& spec = SpecOf(id);
+  TKvIniFile ini(optionsFile);
+  if (spec.type != SettingType::Password) {
+    WriteSetting(ini, spec, Text(id));
+    return;
+  }
+  const std::string& password = Text(id);
+  if (password.empty()) {
+    if (!passwordReference_.empty()) {
+      try {
+        secrets.Remove(passwordReference_);
+      } catch (const SecretStoreError&) {
+        // An unreachable keyring keeps an unused entry; the file no longer names it.
+      }
+      ini.DeleteKey(spec.section, kFtpProxyPwdRefKey);
+      passwordReference_.clear();
+    }
+    if (ini.ValueExists(spec.section, spec.key)) ini.DeleteKey(spec.section, spec.key);
+    return;
+  }
+  const std::string reference = passwordReference_.empty() ? NewSecretReference() : passwordReference_;
+  secrets.Store(reference, kPasswordLabel, Cp1252ToUtf8(password));  // throws: nothing written in clear
+  ini.WriteString(spec.section, kFtpProxyPwdRefKey, reference);
+  if (ini.ValueExists(spec.section, spec.key)) ini.DeleteKey(spec.section, spec.key);
+  passwordReference_ = reference;
+}
+
+void GlobalSettings::Save(const std::filesystem::path& optionsFile, SecretStore& secrets) const {
+  // The password last, so that a keyring failure still leaves every other key written.
+  for (const auto& spec : kTable)
+    if (spec.type != SettingType::Password) SaveOne(optionsFile, secrets, spec.id);
+  SaveOne(optionsFile, secrets, GlobalSetting::FtpProxyPwd);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,82 @@
+#include "app/ProgramFolders.h"
+
+#include <system_error>
+
+#include "app/Language.h"
+#include "formats/FileHelpers.h"
+#include "platform/XdgFolders.h"
+
+namespace pelmora {
+namespace {
+
+constexpr const char* kVendorFolder = "Pelmora";
+constexpr int kSkelSearchLevels = 5;
+
+bool IsFolder(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace
+
+std::filesystem::path ProgramFolders::LogsFolder() const {
+  const std::filesystem::path beside = programFolder / "logs";
+  if (IsFolder(beside)) return beside;
+  const std::filesystem::path folder = appDataFolder / kVendorFolder / "logs";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return folder;
+}
+
+std::filesystem::path ProgramFolders::HelpFile(int language) const {
+  return helpFolder / (HelpLanguageCode(language) + ".chm");
+}
+
+std::filesystem::path DefaultAppDataFolder(const std::filesystem::path& programFolder) {
+  std::filesystem::path folder = XdgDataHome();
+  return folder.empty() ? programFolder : folder;
+}
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::filesystem::current_path(ec);
+  return exe.parent_path();
+}
+
+std::optional<std::filesystem::path> FindDataSkel(const std::filesystem::path& programFolder) {
+  std::filesystem::path folder = programFolder;
+  for (int level = 0; level < kSkelSearchLevels && !folder.empty(); ++level) {
+    if (IsFolder(folder / "data-skel")) return folder / "data-skel";
+    if (folder == folder.parent_path()) break;
+    folder = folder.parent_path();
+  }
+  return std::nullopt;
+}
+
+ProgramFolders DetermineProgramFolders(const std::filesystem::path& programFolder,
+                                       const std::filesystem::path& appDataFolder,
+                                       const std::optional<std::filesystem::path>& dataFolderOverride) {
+  ProgramFolders folders;
+  folders.programFolder = programFolder;
+  folders.appDataFolder = appDataFolder.empty() ? programFolder : appDataFolder;
+  // On a case-sensitive file system the help folder keeps the program
+  // folder's spelling.
+  folders.helpFolder = programFolder / "help";
+
+  if (dataFolderOverride)
+    folders.dataFolder = *dataFolderOverride;
+  else if (IsFolder(programFolder / "data"))
+    folders.dataFolder = programFolder / "data";
+  else
+    folders.dataFolder = folders.appDataFolder / kVendorFolder / "data";
+
+  if (!IsFolder(folders.dataFolder)) {
+    std::error_code ec;
+    std::filesystem::create_directories(folders.dataFolder, ec);
+    if (const auto skel = FindDataSkel(programFolder)) CopyFolderContents(*skel, folders.dataFolder);
+  }
+  return folders;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,129 @@
+#include "cli/CliFrontend.h"
+
+#include <ostream>
+
+#include "formats/Cp1252.h"
+
+namespace pelmora::cli {
+namespace {
+
+const char* KindLabel(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Information: return "Hinweis";
+    case MessageKind::Warning: return "Warnung";
+    case MessageKind::Error: return "Fehler";
+    case MessageKind::Confirmation: return "Frage";
+  }
+  return "Hinweis";
+}
+
+std::string CaptionOf(const MessageRequest& request, ButtonResult button) {
+  switch (button) {
+    case ButtonResult::Ok: return "OK";
+    case ButtonResult::Cancel: return "Abbrechen";
+    case ButtonResult::Yes: return "Ja";
+    case ButtonResult::No: return "Nein";
+    default: break;
+  }
+  const int index = CustomButtonIndex(button);
+  if (index >= 0 && index < static_cast<int>(request.customCaptions.size())) return request.customCaptions[index];
+  return std::to_string(static_cast<int>(button));
+}
+
+// Message texts carry CR LF; the terminal wants LF, and "&" marks a shortcut.
+std::string ForTerminal(std::string_view cp1252) {
+  std::string text = Cp1252ToUtf8(cp1252);
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) result += text[i];
+  return result;
+}
+
+std::string WithoutShortcutMark(std::string caption) {
+  std::erase(caption, '&');
+  return caption;
+}
+
+}  // namespace
+
+CliFrontend::CliFrontend(std::ostream& out, std::ostream& err, bool quiet, bool errIsTerminal)
+    : out_(out), err_(err), quiet_(quiet), errIsTerminal_(errIsTerminal) {}
+
+void CliFrontend::ClearProgressLine() {
+  if (!progressLineShown_) return;
+  err_ << "\r\x1b[K" << std::flush;
+  progressLineShown_ = false;
+}
+
+MessageAnswer CliFrontend::ShowMessage(const MessageRequest& request) {
+  std::lock_guard lock(mutex_);
+  const ButtonResult answer = SafeAnswerOf(request);
+  if (!quiet_ || request.kind == MessageKind::Error) {
+    ClearProgressLine();
+    err_ << KindLabel(request.kind) << ": " << ForTerminal(request.text) << '\n';
+    if (request.buttons != MessageButtons::Ok)
+      err_ << "  -> " << ForTerminal(WithoutShortcutMark(CaptionOf(request, answer))) << '\n';
+    err_ << std::flush;
+  }
+  return {answer, false};
+}
+
+std::optional<std::string> CliFrontend::InputBox(const std::string&, const std::string&, const std::string&) {
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> CliFrontend::ChooseOpenFile(const FileDialogRequest&) { return std::nullopt; }
+std::optional<std::filesystem::path> CliFrontend::ChooseSaveFile(const FileDialogRequest&) { return std::nullopt; }
+std::optional<std::filesystem::path> CliFrontend::ChooseFolder(const std::string&, const std::filesystem::path&) {
+  return std::nullopt;
+}
+
+void CliFrontend::UpdateProgress(const ProgressState& state) {
+  std::lock_guard lock(mutex_);
+  if (!errIsTerminal_ || quiet_) return;
+  if (!state.visible) {
+    ClearProgressLine();
+    return;
+  }
+  err_ << "\r\x1b[K" << ForTerminal(state.text);
+  if (state.barVisible && state.maximum > 0)
+    err_ << " [" << (100LL * state.position / state.maximum) << " %]";
+  err_ << std::flush;
+  progressLineShown_ = true;
+}
+
+void CliFrontend::AppendLogLines(const std::vector<std::string>& lines) {
+  std::lock_guard lock(mutex_);
+  if (quiet_) return;
+  ClearProgressLine();
+  for (const auto& line : lines) err_ << Cp1252ToUtf8(line) << '\n';
+  err_ << std::flush;
+}
+
+void CliFrontend::ReplaceLogLines(const std::vector<std::string>&) {
+  // The lines were printed as they came; a terminal cannot take them back.
+}
+
+void CliFrontend::OpenUrl(const std::string& url) {
+  std::lock_guard lock(mutex_);
+  out_ << Cp1252ToUtf8(url) << '\n' << std::flush;
+}
+
+void CliFrontend::SetClipboardText(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  clipboard_ = text;
+  out_ << ForTerminal(text) << '\n' << std::flush;
+}
+
+std::string CliFrontend::ClipboardText() {
+  std::lock_guard lock(mutex_);
+  return clipboard_;
+}
+
+void CliFrontend::RunOnUiThread(const std::function<void()>& call) {
+  std::lock_guard lock(mutex_);
+  call();
+}
+
+}  // namespace pelmora::cli

@@ -1,0 +1,47 @@
+#pragma once
+// The command line's front end. Nobody can be asked: notices are printed,
+// questions get their safe answer (never a destructive one), choosers and
+// input boxes are cancelled. Log window lines go to the error stream unless
+// quiet; progress is drawn as one line there when it is a terminal. Texts
+// are converted from Windows-1252 to UTF-8 on the way out.
+
+#include <iosfwd>
+#include <mutex>
+
+#include "app/Frontend.h"
+
+namespace pelmora::cli {
+
+class CliFrontend final : public Frontend {
+ public:
+  CliFrontend(std::ostream& out, std::ostream& err, bool quiet, bool errIsTerminal);
+
+  MessageAnswer ShowMessage(const MessageRequest& request) override;
+  std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                      const std::string& defaultValue) override;
+  std::optional<std::filesystem::path> ChooseOpenFile(const FileDialogRequest& request) override;
+  std::optional<std::filesystem::path> ChooseSaveFile(const FileDialogRequest& request) override;
+  std::optional<std::filesystem::path> ChooseFolder(const std::string& title,
+                                                    const std::filesystem::path& initialFolder) override;
+  void UpdateProgress(const ProgressState& state) override;
+  void AppendLogLines(const std::vector<std::string>& lines) override;
+  void ReplaceLogLines(const std::vector<std::string>& allLines) override;
+  void ProcessPendingEvents() override {}
+  void OpenUrl(const std::string& url) override;
+  void SetClipboardText(const std::string& text) override;
+  std::string ClipboardText() override;
+  void RunOnUiThread(const std::function<void()>& call) override;
+
+ private:
+  void ClearProgressLine();
+
+  std::ostream& out_;
+  std::ostream& err_;
+  bool quiet_;
+  bool errIsTerminal_;
+  bool progressLineShown_ = false;
+  std::string clipboard_;
+  std::recursive_mutex mutex_;  // one printer at a time; hand-overs run under it
+};
+
+}  // namespace pelmora::cli

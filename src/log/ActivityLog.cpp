@@ -1,0 +1,158 @@
+#include "log/ActivityLog.h"
+
+#include <cstdio>
+#include <cxxabi.h>
+#include <fstream>
+#include <memory>
+#include <typeinfo>
+
+#include "app/Frontend.h"
+#include "formats/TextHelpers.h"
+#include "log/Clock.h"
+#include "platform/AtomicFile.h"
+
+namespace pelmora {
+namespace {
+
+constexpr std::size_t kLineBreakSize = 2;  // the window counts CR LF
+
+std::vector<std::string> SplitLines(const std::string& entry) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = entry.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(entry.substr(start));
+      return lines;
+    }
+    lines.push_back(entry.substr(start, end - start));
+    start = end + 2;
+  }
+}
+
+std::size_t SizeOf(const std::vector<std::string>& lines) {
+  std::size_t size = 0;
+  for (const auto& line : lines) size += line.size() + kLineBreakSize;
+  return size;
+}
+
+char TwoDigits(int value, int which) { return static_cast<char>('0' + (which == 0 ? value / 10 % 10 : value % 10)); }
+
+}  // namespace
+
+ActivityLog::ActivityLog(Frontend& frontend, const Clock& clock, std::function<std::filesystem::path()> logsFolder)
+    : frontend_(frontend), clock_(clock), logsFolder_(std::move(logsFolder)) {}
+
+std::string ActivityLog::TimeStamp() const {
+  const LocalDateTime now = clock_.Now();
+  return {TwoDigits(now.hour, 0),   TwoDigits(now.hour, 1),   ':', TwoDigits(now.minute, 0),
+          TwoDigits(now.minute, 1), ':',  TwoDigits(now.second, 0), TwoDigits(now.second, 1)};
+}
+
+std::filesystem::path ActivityLog::TodaysFile() const {
+  const std::filesystem::path folder = logsFolder_ ? logsFolder_() : std::filesystem::path();
+  if (folder.empty()) return {};
+  const LocalDateTime now = clock_.Now();
+  char name[32];
+  std::snprintf(name, sizeof name, "%04d-%02d-%02d.log", now.year, now.month, now.day);
+  return folder / name;
+}
+
+void ActivityLog::LogLine(std::string_view text, LogOptions options) {
+  try {
+    if (options.NewParagraph && !window_.empty() && !window_.back().empty()) AddEmptyWindowLine();
+
+    std::string entry(text);
+    ReplaceAllText(entry, "\r\n\r\n", "\r\n");
+    if (!options.Raw) {
+      ReplaceAllText(entry, "\r\n", "\r\n\t");
+      entry = TimeStamp() + ":\t" + entry;
+    }
+    if (writeFile_) AppendToFile(entry);
+    if (options.FileOnly) return;
+
+    AppendToWindow(SplitLines(entry));
+    if (options.BlankAfter) AddEmptyWindowLine();
+  } catch (...) {
+    // Logging never stops the operation that logs.
+  }
+}
+
+void ActivityLog::LogLineFromWorker(std::string_view text, LogOptions options) {
+  const std::string copy(text);
+  frontend_.RunOnUiThread([this, &copy, options] { LogLine(copy, options); });
+}
+
+void ActivityLog::AppendToFile(const std::string& entry) const {
+  const std::filesystem::path file = TodaysFile();
+  if (file.empty()) return;
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  if (!out) return;
+  out << entry << "\r\n\r\n";
+  out.flush();
+}
+
+bool ActivityLog::TryAppendToWindow(const std::vector<std::string>& lines) {
+  const std::size_t added = SizeOf(lines);
+  if (windowSize_ + added > windowCapacity_) return false;
+  window_.insert(window_.end(), lines.begin(), lines.end());
+  windowSize_ += added;
+  return true;
+}
+
+void ActivityLog::AppendToWindow(const std::vector<std::string>& lines) {
+  if (TryAppendToWindow(lines)) {
+    frontend_.AppendLogLines(lines);
+    return;
+  }
+  // Full: keep only the most recent paragraph (after the last empty line).
+  for (std::size_t i = window_.size(); i-- > 0;) {
+    if (window_[i].empty()) {
+      window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      windowSize_ = SizeOf(window_);
+      break;
+    }
+  }
+  if (!TryAppendToWindow(lines)) {
+    window_.clear();
+    windowSize_ = 0;
+  }
+  const std::vector<std::string> head{TimeStamp() + ":\t" + kLogWindowClearedText, std::string()};
+  window_.insert(window_.begin(), head.begin(), head.end());
+  windowSize_ += SizeOf(head);
+  frontend_.ReplaceLogLines(window_);
+}
+
+void ActivityLog::AddEmptyWindowLine() { AppendToWindow({std::string()}); }
+
+void ActivityLog::LogError(std::string_view typeName, std::string_view message) {
+  std::string text(message);
+  ReplaceAllText(text, "\r", "\t\r");
+  LogLine("Fehlertyp: " + std::string(typeName));
+  LogLine("Fehlertext: " + text);
+}
+
+void ActivityLog::LogError(const std::exception& error) { LogError(ErrorTypeName(error), error.what()); }
+
+bool ActivityLog::SaveWindowLines(const std::filesystem::path& target, std::string* error) const {
+  std::string data;
+  data.reserve(windowSize_);
+  for (const auto& line : window_) {
+    data += line;
+    data += "\r\n";
+  }
+  return WriteFileAtomically(target, data, error);
+}
+
+std::string ErrorTypeName(const std::exception& error) {
+  const char* mangled = typeid(error).name();
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                         &std::free);
+  std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
+  const std::size_t colon = name.rfind("::");
+  if (colon != std::string::npos) name.erase(0, colon + 2);
+  return name;
+}
+
+}  // namespace pelmora
