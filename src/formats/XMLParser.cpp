@@ -160,8 +160,8 @@ class Reader {
 
   // Reads name="value" pairs from p until no letter or "_" comes before the
   // terminator; p ends after the last value read.
-  TXMLElementAttrs ReadAttributes(std::size_t& p, std::string_view terminator, Values values,
-                                  const char* error) {
+  TXMLElementAttrs ReadAttributes(std::size_t& p, std::string_view terminator, Values values) {
+    const char* error = xml_error_text::kAttribute;
     TXMLElementAttrs attrs;
     std::size_t term = Find(terminator, p);
     for (;;) {
@@ -201,7 +201,7 @@ class Reader {
     const std::size_t close = Find("?>", pos_ + 1);
     if (close == std::string_view::npos) Fail(error);
     std::size_t p = std::min(pos_ + name.size(), close);
-    TXMLElementAttrs attrs = ReadAttributes(p, "?>", values, error);
+    TXMLElementAttrs attrs = ReadAttributes(p, "?>", values);
     const std::size_t end = Find("?>", p);
     if (end == std::string_view::npos) Fail(error);
     pos_ = end + 2;
@@ -261,7 +261,7 @@ class Reader {
     }
     TXMLElement element;
     element.Name = Convert(tagName);
-    element.Attrs = ReadAttributes(p, ">", Values::Decoded, xml_error_text::kAttribute);
+    element.Attrs = ReadAttributes(p, ">", Values::Decoded);
     bool preserve = parentPreserve;
     for (const auto& attr : element.Attrs)
       if (attr.Name == "xml:space") {
