@@ -1,0 +1,95 @@
+#include "project/Project.h"
+
+#include <algorithm>
+
+#include "formats/PathHelpers.h"
+#include "formats/XMLNode.h"
+
+namespace pelmora {
+
+void KeywordEntry::SetPlaceholder(std::string_view name, std::string_view value) {
+  for (TemplatePlaceholder& placeholder : placeholders) {
+    if (placeholder.name == name) {
+      placeholder.value = std::string(value);
+      return;
+    }
+  }
+  placeholders.push_back({std::string(name), std::string(value)});
+}
+
+const TemplatePlaceholder* KeywordEntry::FindPlaceholder(std::string_view name) const {
+  for (const TemplatePlaceholder& placeholder : placeholders) {
+    if (placeholder.name == name) return &placeholder;
+  }
+  return nullptr;
+}
+
+std::string_view ProjectLabelText(ProjectLabel label) {
+  return label == ProjectLabel::Exists ? "(Projekt existiert bereits.)" : "(Ein neues Projekt wird erstellt.)";
+}
+
+Project::Project() : document_(std::make_unique<TXMLFile>()) {}
+
+int Project::NewGroupId() {
+  int highest = groupCounter;
+  for (const TextGroup& group : groups) highest = std::max(highest, group.id);
+  groupCounter = highest + 1;
+  return groupCounter;
+}
+
+TXMLElementClass& Project::Root() { return document_->Items().FindOrAddElement(kProjectRootName); }
+
+void Project::ReplaceDocument(std::unique_ptr<TXMLFile> document) {
+  downloadedPages_.reset();
+  doorwayFiles_.reset();
+  doorwayWebsite_.reset();
+  document_ = std::move(document);
+}
+
+RecordList& Project::Records(std::unique_ptr<RecordList>& slot, const char* listName, const char* itemName) {
+  if (!slot) slot = std::make_unique<RecordList>(Root(), listName, itemName);
+  return *slot;
+}
+
+RecordList& Project::DownloadedPages() { return Records(downloadedPages_, "downloaded_pages", "page"); }
+RecordList& Project::DoorwayFiles() { return Records(doorwayFiles_, "doorway_files", "file"); }
+RecordList& Project::DoorwayWebsite() { return Records(doorwayWebsite_, "doorway_website", "file"); }
+
+std::string WithIndexFile(std::string_view relUrl, std::string_view indexFile) {
+  const std::size_t query = relUrl.find('?');
+  const std::string_view path = relUrl.substr(0, query);
+  if (!path.empty() && path.back() != '/') return std::string(relUrl);
+  std::string result(path);
+  result += indexFile;
+  if (query != std::string_view::npos) result += relUrl.substr(query);
+  return result;
+}
+
+TXMLElementClass& RecordDownloadedPage(Project& project, std::string_view pageUrl, std::string_view title,
+                                       const std::filesystem::path& localPath) {
+  const ProjectSettings& settings = project.settings;
+  const std::string& downloadUrl = settings.Text(Setting::WebsiteDownloadUrl);
+  const std::string& siteUrl = downloadUrl.empty() ? settings.Text(Setting::WebsiteUrl) : downloadUrl;
+  const std::string_view rest = pageUrl.substr(std::min(siteUrl.size(), pageUrl.size()));
+  const std::string relUrl = WithIndexFile(rest, settings.Text(Setting::WebsiteIndexFile));
+
+  const std::string local = TextFromNativePath(localPath);
+  const std::string wwwPrefix = TextFromNativePath(project.WwwFolder() / "");
+  const std::string relFn = DocumentPathFromNative(
+      NativePathFromText(std::string_view(local).substr(std::min(wwwPrefix.size(), local.size()))));
+
+  TXMLElementClass& record = project.DownloadedPages().Append(relUrl);
+  record.Attrs().Set("rel_fn", relFn);
+  if (!title.empty()) record.Attrs().Set("title", title.substr(0, 100));
+  return record;
+}
+
+void RebuildPageIndex(Project& project, UiLanguage language) {
+  project.pageIndex.Reset(PageIndexRootText(language));
+  for (TXMLElementClass* page : project.DownloadedPages().Records()) {
+    project.pageIndex.AddPageToIndex(page->Attrs().Get("rel_url"), page->Attrs().Get("title"));
+  }
+  project.pageIndex.WriteFiles(project.folder);
+}
+
+}  // namespace pelmora

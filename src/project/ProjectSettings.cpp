@@ -1,0 +1,118 @@
+#include "project/ProjectSettings.h"
+
+#include <charconv>
+
+#include "formats/Cp1252.h"
+#include "formats/TextHelpers.h"
+#include "formats/UrlHelpers.h"
+
+namespace pelmora {
+namespace {
+
+std::optional<int> ParseDecimal(std::string_view text) {
+  int value = 0;
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  if (!text.empty() && *begin == '+') ++begin;
+  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
+  return value;
+}
+
+std::string CutToLimit(const SettingDef& def, std::string_view value) {
+  if (def.maxLength != 0 && value.size() > def.maxLength) value = value.substr(0, def.maxLength);
+  return std::string(value);
+}
+
+}  // namespace
+
+void ProjectSettings::ResetToDefaults(UiLanguage language) {
+  for (const SettingDef& def : SettingsTable()) values_[Index(def.id)] = std::string(DefaultValue(def, language));
+}
+
+bool ProjectSettings::Bool(Setting id) const { return Text(id) == "yes"; }
+
+int ProjectSettings::Int(Setting id) const {
+  const auto value = ParseDecimal(Text(id));
+  if (value) return *value;
+  const auto fallback = ParseDecimal(SettingDefOf(id).germanDefault);
+  return fallback.value_or(0);
+}
+
+void ProjectSettings::SetText(Setting id, std::string_view value) {
+  values_[Index(id)] = CutToLimit(SettingDefOf(id), value);
+}
+
+std::optional<std::string> ProjectSettings::SetFromUser(Setting id, std::string_view value) {
+  const SettingDef& def = SettingDefOf(id);
+  switch (def.kind) {
+    case SettingKind::Boolean: {
+      static constexpr std::string_view kNo[] = {"no", "false", "n", "0"};
+      if (IsYesValue(value, false)) {
+        SetBool(id, true);
+        return std::nullopt;
+      }
+      for (std::string_view no : kNo) {
+        if (SameTextNoCase(value, no)) {
+          SetBool(id, false);
+          return std::nullopt;
+        }
+      }
+      return "Ung\xFCltiger Wert \"" + std::string(value) + "\" f\xFCr " + std::string(def.path) +
+             ": erwartet wird yes oder no.";
+    }
+    case SettingKind::Integer: {
+      const auto number = ParseDecimal(value);
+      if (!number || *number < def.minValue || *number > def.maxValue) {
+        return "Ung\xFCltiger Wert \"" + std::string(value) + "\" f\xFCr " + std::string(def.path) +
+               ": erwartet wird eine Zahl von " + std::to_string(def.minValue) + " bis " +
+               std::to_string(def.maxValue) + ".";
+      }
+      SetInt(id, *number);
+      return std::nullopt;
+    }
+    case SettingKind::Text:
+    case SettingKind::CDataText:
+      // The download address is a folder address: it ends with "/" when set.
+      SetText(id, id == Setting::WebsiteDownloadUrl ? EnsureTrailingSlash(value, false) : std::string(value));
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void ProjectSettings::SetFromDocument(Setting id, std::optional<std::string_view> stored, UiLanguage language) {
+  const SettingDef& def = SettingDefOf(id);
+  const std::string_view fallback = DefaultValue(def, language);
+  if (!stored || stored->empty()) {
+    values_[Index(id)] = std::string(fallback);
+    return;
+  }
+  switch (def.kind) {
+    case SettingKind::Boolean:
+      SetBool(id, IsYesValue(*stored, false));
+      return;
+    case SettingKind::Integer: {
+      const auto number = ParseDecimal(*stored);
+      // Fewer than 10 links per sitemap page counts as the default of 100.
+      if (!number || (id == Setting::SitemapMaxLinks && *number < 10)) {
+        values_[Index(id)] = std::string(fallback);
+      } else {
+        SetInt(id, *number);
+      }
+      return;
+    }
+    case SettingKind::Text:
+    case SettingKind::CDataText:
+      SetText(id, *stored);
+      return;
+  }
+}
+
+std::string ProjectSettings::DocumentForm(Setting id, UiLanguage language) const {
+  const SettingDef& def = SettingDefOf(id);
+  const std::string& value = Text(id);
+  if (def.emptyWhenDefault && value == DefaultValue(def, language)) return {};
+  return value;
+}
+
+}  // namespace pelmora
