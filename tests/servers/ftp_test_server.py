@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """FTP server for the tests and benchmarks, on 127.0.0.1 only.
 
-Prints "PORT <n>" on stdout once it listens, then serves until killed.
+Prints "PORT <n>" on stdout once it listens, then serves until it is killed
+or its standard input closes (so it dies with the test that started it).
 
   ftp_test_server.py --root DIR --user NAME --password PW [options]
 
@@ -22,6 +23,7 @@ import logging
 import os
 import signal
 import sys
+import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
@@ -57,8 +59,11 @@ def make_handlers(args):
             if self._over_limit() and not self.cmd_channel._closed:
                 self._drop_session()
 
+        handle_read_event = handle_read  # the base class binds its own method under this name
+
     class TestFTPHandler(FTPHandler):
         dtp_handler = TestDTPHandler
+        auth_failed_timeout = 0.05  # failed-login tests need not wait seconds
         use_sendfile = False if args.drop_after > 0 else FTPHandler.use_sendfile
         if args.multiline_banner:
             banner = ("Welcome to the test server. " * 4).strip()
@@ -111,7 +116,16 @@ def main():
     handler.authorizer = authorizer
     server = FTPServer(("127.0.0.1", 0), handler)
     server.max_cons = 256
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
+
+    def watch_stdin():
+        try:
+            while sys.stdin.buffer.read(4096):
+                pass
+        finally:
+            os._exit(0)
+
+    threading.Thread(target=watch_stdin, daemon=True).start()
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever(handle_exit=True)
 
