@@ -178,15 +178,15 @@ void PageIndex::LoadTexts(std::string_view filesText, std::string_view titlesTex
   std::vector<int> path;  // path[d]: the last node seen at depth d
   std::size_t line = 0;
   for (std::string_view entry : SplitLines(filesText)) {
-    std::size_t depth = 0;
-    while (depth < entry.size() && entry[depth] == '\t') ++depth;
+    std::size_t tabs = 0;
+    while (tabs < entry.size() && entry[tabs] == '\t') ++tabs;
     // A depth that jumps by more than one level hangs below the deepest node so far.
-    depth = std::min(depth, path.size());
+    const std::size_t depth = std::min(tabs, path.size());
     path.resize(depth);
     const int parent = depth == 0 ? kTop : path.back();
     const std::string_view title = line < titles.size() ? titles[line] : std::string_view();
     const auto& siblings = nodes_[static_cast<std::size_t>(parent)].children;
-    path.push_back(AddChild(parent, siblings.size(), entry.substr(depth), title));
+    path.push_back(AddChild(parent, siblings.size(), entry.substr(tabs), title));
     ++line;
   }
   for (std::size_t i = 0; i < nodes_.size(); ++i) {

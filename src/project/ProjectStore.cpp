@@ -254,7 +254,6 @@ void ProjectStore::CommitProjectSettings() {
     projectList_.push_back(project_.name);
     std::sort(projectList_.begin(), projectList_.end(),
               [](const std::string& a, const std::string& b) { return CompareTextNoCase(a, b) < 0; });
-    nameBox_ = project_.name;
     env_.log.LogLine(Quoted("Projekt \"%s\" wurde angelegt.", project_.name),
                      {.NewParagraph = true, .BlankAfter = true});
     project_.label = ProjectLabel::Exists;

@@ -1,0 +1,413 @@
+#include "project/ProjectStore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ProjectTestSupport.h"
+#include "formats/XMLNode.h"
+#include "platform/AtomicFile.h"
+#include "project/ProjectDocument.h"
+
+namespace pelmora {
+namespace {
+
+using testing::ProjectWorld;
+using testing::ReadFile;
+using testing::WriteFile;
+
+const char* const kNewProjectDocument =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+    "<qnl version=\"1.3.2\">\r\n"
+    " <options>\r\n"
+    "  <website url=\"http://\" hd_src_dir=\"\" url_download=\"\" index=\"index.html\" no_xhtml=\"no\" "
+    "no_dw_identifier=\"no\">\r\n"
+    "   <filter>\r\n"
+    "    <fileext></fileext>\r\n"
+    "    <directories></directories>\r\n"
+    "    <parameters allow=\"no\"></parameters>\r\n"
+    "   </filter>\r\n"
+    "  </website>\r\n"
+    "  <local index=\"index.html\" fileext=\"html\" />\r\n"
+    "  <doorway_options>\r\n"
+    "   <filename word_sep_char=\"_-+,\" />\r\n"
+    "   <sitemap title=\"\" rel_url=\"seiten_andere.html\" max_links=\"100\">\r\n"
+    "    <html_link one_link=\"no\"></html_link>\r\n"
+    "   </sitemap>\r\n"
+    "   <img rel_url=\"img/dw_pixel.gif\" />\r\n"
+    "   <css rel_url=\"dw_style.css\" />\r\n"
+    "   <hidden_link only_in_index=\"no\" />\r\n"
+    "   <doorway_pages>\r\n"
+    "    <main fileext=\"html\" use_default_page=\"no\" />\r\n"
+    "    <title></title>\r\n"
+    "    <meta keywords=\"\" description=\"\" description_alt=\"\" use_dublin_core=\"yes\" dc_subject=\"\" "
+    "dc_relation=\"\" />\r\n"
+    "    <insert_text use=\"yes\">\r\n"
+    "     <bodystart></bodystart>\r\n"
+    "     <bodyend></bodyend>\r\n"
+    "    </insert_text>\r\n"
+    "    <img_alt add_transparent=\"yes\" use=\"yes\" replace=\"\" default=\"\" />\r\n"
+    "    <localized char_encoding=\"\" country_code=\"\" language_code=\"\" />\r\n"
+    "   </doorway_pages>\r\n"
+    "  </doorway_options>\r\n"
+    "  <ftp host=\"\" path=\"/\" user=\"\" password=\"\" password_save=\"no\" passive_mode=\"no\" "
+    "connections=\"5\" />\r\n"
+    " </options>\r\n"
+    " <groups max_id=\"0\" />\r\n"
+    " <keywords />\r\n"
+    " <links_extern />\r\n"
+    "</qnl>";
+
+std::string Setting(ProjectStore& store, Setting id) { return store.Current().settings.Text(id); }
+
+TEST(ProjectStore, NewProjectIsWrittenWithEveryDefaultInItsPlace) {
+  ProjectWorld world;
+  ASSERT_TRUE(world.store->ChangeProjectName("Demo"));
+  EXPECT_EQ(world.store->Current().label, ProjectLabel::New);
+  EXPECT_FALSE(std::filesystem::exists(world.Folder("Demo"))) << "opening alone creates no folder";
+  ASSERT_TRUE(world.store->SaveProject());
+  EXPECT_EQ(ReadFile(world.Folder("Demo") / "project.xml"), kNewProjectDocument);
+  EXPECT_EQ(world.store->Current().label, ProjectLabel::Exists);
+  EXPECT_TRUE(world.store->IsInProjectList("Demo"));
+  EXPECT_TRUE(world.Logged("Projekt \"Demo\" wurde angelegt."));
+  EXPECT_TRUE(world.Logged("Alle \xC4nderungen des Projekts \"Demo\" wurden gespeichert."));
+}
+
+TEST(ProjectStore, DefaultsSavedUnderGermanShowTheEnglishDefaultsUnderEnglish) {
+  ProjectWorld world;
+  world.store->ChangeProjectName("Demo");
+  world.store->SaveProject();
+  auto english = world.Restart(UiLanguage::English);
+  english->FillProjectList();
+  ASSERT_TRUE(english->ChangeProjectName("Demo"));
+  EXPECT_EQ(Setting(*english, Setting::SitemapTitle), "Other pages");
+  EXPECT_EQ(Setting(*english, Setting::LanguageCode), "en");
+  EXPECT_EQ(Setting(*english, Setting::SitemapFileName), "seiten_andere.html") << "stored, not a default";
+  EXPECT_EQ(english->Current().pageIndex.NodeAt(english->Current().pageIndex.TopLevel().front()).text,
+            "Root folder");
+}
+
+TEST(ProjectStore, SettingsAndListsSurviveSavingAndOpening) {
+  ProjectWorld world;
+  world.store->ChangeProjectName("Shop");
+  Project& project = world.store->Current();
+  project.settings.SetText(Setting::WebsiteUrl, "http://shop.example/");
+  project.settings.SetBool(Setting::FilterAllowParameters, true);
+  project.settings.SetText(Setting::FilterDirectories, "cgi-bin\r\n  intern/");
+  project.settings.SetText(Setting::DoorwayTitle, "%keyword% & <mehr>");
+  project.settings.SetInt(Setting::SitemapMaxLinks, 250);
+  KeywordEntry shoes{"Rote Schuhe", "index.html", "1 2", {}};
+  shoes.SetPlaceholder("farbe", "rot\r\n  und  gr\xFCn");
+  project.keywords = {shoes, {"M\xFCller & S\xF6hne", "", "", {}}};
+  project.groups = {{"<b>Gruppe</b>\r\n  eins", 1}, {"zwei", 2}};
+  project.groupCounter = 2;
+  project.links = {{"http://a.example/", "Partner A", "3"}, {"http://b.example/", "http://b.example/", "x"}};
+  ASSERT_TRUE(world.store->SaveProject());
+
+  auto again = world.Restart(UiLanguage::German);
+  again->FillProjectList();
+  ASSERT_TRUE(again->ChangeProjectName("Shop"));
+  const Project& reread = again->Current();
+  EXPECT_EQ(reread.label, ProjectLabel::Exists);
+  EXPECT_TRUE(reread.settings.Bool(Setting::FilterAllowParameters)) << "version 1.3.2 is not upgraded";
+  EXPECT_EQ(reread.settings.Text(Setting::FilterDirectories), "cgi-bin\r\n  intern/");
+  EXPECT_EQ(reread.settings.Text(Setting::DoorwayTitle), "%keyword% & <mehr>");
+  EXPECT_EQ(reread.settings.Int(Setting::SitemapMaxLinks), 250);
+  ASSERT_EQ(reread.keywords.size(), 2u);
+  EXPECT_EQ(reread.keywords[0].keyword, "Rote Schuhe");
+  EXPECT_EQ(reread.keywords[0].relUrl, "index.html");
+  EXPECT_EQ(reread.keywords[0].groups, "1 2");
+  ASSERT_EQ(reread.keywords[0].placeholders.size(), 1u);
+  EXPECT_EQ(reread.keywords[0].placeholders[0].value, "rot\r\n  und  gr\xFCn");
+  EXPECT_EQ(reread.keywords[1].keyword, "M\xFCller & S\xF6hne");
+  ASSERT_EQ(reread.groups.size(), 2u);
+  EXPECT_EQ(reread.groups[0].text, "<b>Gruppe</b>\r\n  eins");
+  EXPECT_EQ(reread.groups[1].id, 2);
+  EXPECT_EQ(reread.groupCounter, 2);
+  ASSERT_EQ(reread.links.size(), 2u);
+  EXPECT_EQ(reread.links[0].label, "Partner A");
+  EXPECT_EQ(reread.links[1].max, "x");
+}
+
+TEST(ProjectStore, HandWrittenDocumentIsReadByTheLenientRules) {
+  ProjectWorld world;
+  WriteFile(world.Folder("Alt") / "project.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+            "<qnl version=\"1.3.2\"><options><doorway_options><sitemap max_links=\"5\" /></doorway_options>"
+            "<ftp connections=\"viele\" /></options>"
+            "<groups max_id=\"zwei\"><group id=\"4\"><![CDATA[G]]></group></groups>"
+            "<keywords><keyword rel_url=\"a.html\">  Wort  <tpl_placeholder id=\"leer\"><![CDATA[  ]]>"
+            "</tpl_placeholder><tpl_placeholder id=\"x\"><![CDATA[ 1 ]]></tpl_placeholder></keyword></keywords>"
+            "<links_extern><link url=\"http://l.example/\" max=\"2\" /></links_extern></qnl>");
+  world.store->FillProjectList();
+  ASSERT_TRUE(world.store->ChangeProjectName("Alt"));
+  const Project& project = world.store->Current();
+  EXPECT_EQ(project.settings.Int(Setting::SitemapMaxLinks), 100);
+  EXPECT_EQ(project.settings.Int(Setting::FtpConnections), 5);
+  EXPECT_EQ(project.settings.Text(Setting::WebsiteIndexFile), "index.html");
+  EXPECT_EQ(project.groupCounter, 0);
+  ASSERT_EQ(project.keywords.size(), 1u);
+  EXPECT_EQ(project.keywords[0].keyword, "Wort");
+  ASSERT_EQ(project.keywords[0].placeholders.size(), 1u) << "an empty placeholder is dropped";
+  EXPECT_EQ(project.keywords[0].placeholders[0].value, "1");
+  ASSERT_EQ(project.links.size(), 1u);
+  EXPECT_EQ(project.links[0].label, "http://l.example/");
+  EXPECT_FALSE(project.modified);
+}
+
+TEST(ProjectStore, DocumentsOfOlderLayoutsAreUpgradedInMemory) {
+  struct Case {
+    const char* document;
+    const char* expectedVersion;
+    const char* sitemapFile;
+    const char* extensions;
+    bool allow;
+  };
+  const Case cases[] = {
+      // No version: counts as 1.0.1, so only the step to 1.1.3 runs.
+      {"<qnl><options><website url=\"http://x/\" fileext=\"htm;html\" parameter=\"yes\" /></options></qnl>",
+       "1.1.3", "seiten_andere.html", "htm;html", true},
+      {"<qnl version=\"0.9.9\"><options><doorway_options><sitemap title=\"S\" /></doorway_options></options></qnl>",
+       "1.1.3", "sitemap_alternativ.html", "htm;html;php;php3;php4;php5;phtml;asp;cgi;jsp", false},
+      {"<qnl version=\"1.3.2\"><options><website><filter><parameters allow=\"yes\" /></filter></website>"
+       "</options></qnl>",
+       "1.3.2", "seiten_andere.html", "htm;html;php;php3;php4;php5;phtml;asp;cgi;jsp", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    ProjectWorld world;
+    WriteFile(world.Folder("P") / "project.xml", c.document);
+    const std::string before = ReadFile(world.Folder("P") / "project.xml");
+    ASSERT_TRUE(world.store->ChangeProjectName("P"));
+    Project& project = world.store->Current();
+    EXPECT_EQ(project.Root().Attrs().Get("version"), c.expectedVersion);
+    EXPECT_EQ(project.settings.Text(Setting::SitemapFileName), c.sitemapFile);
+    EXPECT_EQ(project.settings.Text(Setting::FilterFileExtensions), c.extensions);
+    EXPECT_EQ(project.settings.Bool(Setting::FilterAllowParameters), c.allow);
+    EXPECT_EQ(FindElementPath(project.Root(), "options/website/filter/directories") != nullptr,
+              std::string(c.expectedVersion) == "1.1.3");
+    EXPECT_EQ(ReadFile(world.Folder("P") / "project.xml"), before) << "the file changes only when written";
+  }
+}
+
+TEST(ProjectStore, PartlyReadableDocumentOpensWithWhatWasRead) {
+  ProjectWorld world;
+  WriteFile(world.Folder("Kaputt") / "project.xml",
+            "<qnl version=\"1.3.2\"><options><website url=\"http://x.example/\" /></options><keywords></qnl>");
+  ASSERT_TRUE(world.store->ChangeProjectName("Kaputt"));
+  EXPECT_EQ(Setting(*world.store, Setting::WebsiteUrl), "http://x.example/");
+  ASSERT_EQ(world.ui.messages.size(), 1u);
+  EXPECT_EQ(world.ui.messages[0].customCaptions, std::vector<std::string>{"&Ignorieren"});
+  EXPECT_TRUE(world.Logged("Fehlertext: Fehler in Zusammenhang mit Tags."));
+  EXPECT_EQ(world.store->Current().label, ProjectLabel::Exists);
+}
+
+TEST(ProjectStore, MissingTitleFileRebuildsThePageIndexFromTheRecords) {
+  ProjectWorld world;
+  world.store->ChangeProjectName("Web");
+  Project& project = world.store->Current();
+  project.settings.SetText(Setting::WebsiteUrl, "http://web.example/");
+  world.store->SaveProject();
+  RecordDownloadedPage(project, "http://web.example/", "Start", project.WwwFolder() / "index.html");
+  RecordDownloadedPage(project, "http://web.example/docs/?p=1", "", project.WwwFolder() / "docs" / "index_p1.html");
+  world.store->WriteProjectDocument();
+  WriteFile(world.Folder("Web") / "files.dat", "stale\r\n");
+
+  auto again = world.Restart(UiLanguage::German);
+  ASSERT_TRUE(again->ChangeProjectName("Web"));
+  EXPECT_EQ(ReadFile(world.Folder("Web") / "files.dat"),
+            "Wurzelverzeichnis\r\n\tdocs\r\n\t\tindex.html?p=1\r\n\tindex.html\r\n");
+  EXPECT_EQ(ReadFile(world.Folder("Web") / "file_titles.dat"), "\r\n\r\n\r\nStart\r\n");
+  TXMLElementClass* page = again->Current().DownloadedPages().Find("docs/index.html?p=1");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Attrs().Get("rel_fn"), "docs\\index_p1.html");
+  EXPECT_EQ(page->Attrs().IndexOf("title"), -1) << "no title, no attribute";
+}
+
+TEST(ProjectStore, FailedWriteKeepsTheOldFileAndTheUnsavedFlag) {
+  ProjectWorld world;
+  world.store->ChangeProjectName("Demo");
+  world.store->SaveProject();
+  const std::string before = ReadFile(world.Folder("Demo") / "project.xml");
+  world.store->Current().settings.SetText(Setting::WebsiteUrl, "http://neu.example/");
+  world.store->Current().modified = true;
+  {
+    ScopedWriteFailure failure;
+    EXPECT_FALSE(world.store->SaveProject());
+  }
+  EXPECT_EQ(ReadFile(world.Folder("Demo") / "project.xml"), before);
+  EXPECT_TRUE(world.store->Current().modified);
+  ASSERT_FALSE(world.ui.messages.empty());
+  EXPECT_EQ(world.ui.messages.back().kind, MessageKind::Error);
+  EXPECT_FALSE(world.Logged("wurden gespeichert.\r")) << "no success line for the failed write";
+}
+
+TEST(ProjectStore, UnsavedChangesAreOfferedForSavingBeforeAnotherProjectOpens) {
+  ProjectWorld world;
+  world.store->ChangeProjectName("A");
+  world.store->Current().settings.SetText(Setting::FtpHost, "ftp.a.example");
+  world.store->Current().modified = true;
+  world.ui.QueueAnswer(ButtonResult::Yes);
+  world.store->ChangeProjectName("B");
+  ASSERT_EQ(world.ui.messages.size(), 1u);
+  EXPECT_EQ(world.ui.messages[0].buttons, MessageButtons::YesNo);
+  EXPECT_NE(ReadFile(world.Folder("A") / "project.xml").find("ftp.a.example"), std::string::npos);
+  EXPECT_EQ(world.dialogFlags.Folder(), world.Folder("B") / "");
+  EXPECT_FALSE(world.store->Current().modified);
+}
+
+TEST(ProjectStore, SavedPasswordGoesToTheKeyringAndOnlyItsReferenceToTheFile) {
+  ProjectWorld world;
+  world.store->ChangeProjectName("Ftp");
+  Project& project = world.store->Current();
+  project.settings.SetText(Setting::FtpPassword, "geh\xE4im");
+  project.settings.SetBool(Setting::FtpPasswordSave, true);
+  ASSERT_TRUE(world.store->SaveProject());
+  const std::string file = ReadFile(world.Folder("Ftp") / "project.xml");
+  EXPECT_EQ(file.find("geh"), std::string::npos);
+  EXPECT_TRUE(IsSecretReference(project.passwordReference));
+  EXPECT_NE(file.find("password=\"" + project.passwordReference + "\""), std::string::npos);
+  EXPECT_EQ(world.secrets.Count(), 1u);
+
+  auto again = world.Restart(UiLanguage::German);
+  again->ChangeProjectName("Ftp");
+  EXPECT_EQ(again->Current().settings.Text(Setting::FtpPassword), "geh\xE4im");
+
+  again->Current().settings.SetBool(Setting::FtpPasswordSave, false);
+  again->SaveProject();
+  EXPECT_EQ(world.secrets.Count(), 0u);
+  EXPECT_NE(ReadFile(world.Folder("Ftp") / "project.xml").find("password=\"\""), std::string::npos);
+}
+
+TEST(ProjectStore, ClearTextPasswordOfAnOldFileIsUsedAndMovedAtTheNextSave) {
+  ProjectWorld world;
+  WriteFile(world.Folder("Alt") / "project.xml",
+            "<qnl version=\"1.3.2\"><options><ftp password=\"klartext\" password_save=\"yes\" /></options></qnl>");
+  world.store->ChangeProjectName("Alt");
+  EXPECT_EQ(Setting(*world.store, Setting::FtpPassword), "klartext");
+  world.store->SaveProject();
+  EXPECT_EQ(ReadFile(world.Folder("Alt") / "project.xml").find("klartext"), std::string::npos);
+  EXPECT_EQ(world.secrets.Lookup(world.store->Current().passwordReference), "klartext");
+}
+
+TEST(ProjectStore, WithoutAKeyringThePasswordIsNotSavedAtAll) {
+  ProjectWorld world;
+  world.secrets.SetAvailable(false);
+  world.store->ChangeProjectName("Ftp");
+  world.store->Current().settings.SetText(Setting::FtpPassword, "geheim");
+  world.store->Current().settings.SetBool(Setting::FtpPasswordSave, true);
+  ASSERT_TRUE(world.store->SaveProject());
+  const std::string file = ReadFile(world.Folder("Ftp") / "project.xml");
+  EXPECT_EQ(file.find("geheim"), std::string::npos);
+  EXPECT_NE(file.find("password=\"\""), std::string::npos);
+  ASSERT_FALSE(world.ui.messages.empty());
+  EXPECT_EQ(world.ui.messages.back().kind, MessageKind::Warning);
+  EXPECT_EQ(Setting(*world.store, Setting::FtpPassword), "geheim") << "still usable in this session";
+}
+
+TEST(ProjectStore, NamesOfDotsOnlyTouchNothingOnDisk) {
+  ProjectWorld world;
+  WriteFile(world.dataFolder / "options.ini", "[general]\r\nversion=0.9.3\r\n");
+  for (const char* name : {".", "..", "..../"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(world.store->ChangeProjectName(name));
+    EXPECT_EQ(world.store->Current().label, ProjectLabel::New);
+    EXPECT_FALSE(world.store->SaveProject());
+  }
+  EXPECT_FALSE(std::filesystem::exists(world.dataFolder / "project.xml"));
+  EXPECT_FALSE(std::filesystem::exists(world.dataFolder.parent_path() / "project.xml"));
+  EXPECT_EQ(ReadFile(world.dataFolder / "options.ini"), "[general]\r\nversion=0.9.3\r\n");
+  world.store->ChangeProjectName("a/b?c");
+  EXPECT_EQ(world.store->ProjectName(), "abc");
+}
+
+TEST(ProjectStore, RenameMovesTheFolderAndRefusesNamesOutsideTheDataFolder) {
+  ProjectWorld world;
+  for (const char* name : {"Alt", "Belegt"}) {
+    world.store->ChangeProjectName(name);
+    world.store->SaveProject();
+  }
+  world.store->ChangeProjectName("Alt");
+  world.store->Current().settings.SetText(Setting::FtpHost, "unsaved.example");
+  world.store->Current().modified = true;
+
+  for (const char* refused : {"a\\b", "../weg", "..", "Belegt"}) {
+    SCOPED_TRACE(refused);
+    world.ui.messages.clear();
+    EXPECT_FALSE(world.store->RenameProject(refused));
+    ASSERT_EQ(world.ui.messages.size(), 1u);
+    EXPECT_EQ(world.ui.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(std::filesystem::exists(world.Folder("Alt") / "project.xml"));
+  }
+  EXPECT_NE(world.ui.messages[0].text.find("ung\xFCltige Zeichen:\r\n\r\n\t\\ / : * ? \" < > |"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(world.dataFolder.parent_path() / "weg"));
+
+  world.ui.QueueAnswer(ButtonResult::Yes);  // save the unsaved change while reopening
+  ASSERT_TRUE(world.store->RenameProject("Neu"));
+  EXPECT_FALSE(std::filesystem::exists(world.Folder("Alt")));
+  EXPECT_EQ(world.store->ProjectName(), "Neu");
+  EXPECT_EQ(world.store->ProjectList(), (std::vector<std::string>{"Belegt", "Neu"}));
+  EXPECT_EQ(Setting(*world.store, Setting::FtpHost), "unsaved.example");
+  EXPECT_TRUE(world.Logged("Fertig."));
+  EXPECT_FALSE(world.store->RenameProject("Neu")) << "the same name does nothing";
+}
+
+TEST(ProjectStore, DeleteAsksThreeWaysAndOpensTheFirstRemainingProject) {
+  ProjectWorld world;
+  for (const char* name : {"Erster", "Zweiter"}) {
+    world.store->ChangeProjectName(name);
+    world.store->SaveProject();
+  }
+  world.ui.QueueAnswer(CustomButton(2));
+  EXPECT_FALSE(world.store->AskAndDeleteProject());
+  EXPECT_TRUE(std::filesystem::exists(world.Folder("Zweiter")));
+  const MessageRequest& question = world.ui.messages.back();
+  EXPECT_EQ(question.customCaptions,
+            (std::vector<std::string>{"In Papierkorb", "Endg\xFCltig entfernen", "Abbrechen"}));
+  EXPECT_EQ(SafeAnswerOf(question), CustomButton(2));
+
+  world.store->Current().modified = true;
+  world.ui.QueueAnswer(CustomButton(1));
+  EXPECT_TRUE(world.store->AskAndDeleteProject());
+  EXPECT_FALSE(std::filesystem::exists(world.Folder("Zweiter")));
+  EXPECT_EQ(world.store->ProjectList(), std::vector<std::string>{"Erster"});
+  EXPECT_EQ(world.store->ProjectName(), "Erster");
+  EXPECT_EQ(world.store->Current().label, ProjectLabel::Exists);
+  EXPECT_TRUE(world.Logged("Entferne Projektverzeichnis"));
+}
+
+TEST(ProjectStore, WebsiteAddressCheck) {
+  struct Case {
+    const char* url;
+    bool valid;
+    const char* after;
+  };
+  for (const Case& c : {Case{"", false, ""}, Case{"http://", false, "http://"},
+                        Case{"http://x.example", true, "http://x.example/"}, Case{"http:/", true, "http:/"}}) {
+    SCOPED_TRACE(c.url);
+    ProjectWorld world;
+    world.store->Current().settings.SetText(Setting::WebsiteUrl, c.url);
+    EXPECT_EQ(world.store->CheckWebsiteAddress(), c.valid);
+    EXPECT_EQ(Setting(*world.store, Setting::WebsiteUrl), c.after);
+    EXPECT_EQ(world.ui.messages.size(), c.valid ? 0u : 1u);
+  }
+}
+
+TEST(ProjectStore, GroupNumbersStayUniquePast127) {
+  ProjectWorld world;
+  world.store->ChangeProjectName("G");
+  Project& project = world.store->Current();
+  project.groupCounter = 127;
+  project.groups = {{"a", 127}};
+  EXPECT_EQ(project.NewGroupId(), 128);
+  EXPECT_EQ(project.NewGroupId(), 129);
+  // A counter that an older version let wrap around still hands out fresh numbers.
+  project.groupCounter = -128;
+  project.groups = {{"a", 120}, {"b", 3}};
+  EXPECT_EQ(project.NewGroupId(), 121);
+  world.store->SaveProject();
+  EXPECT_NE(ReadFile(world.Folder("G") / "project.xml").find("<groups max_id=\"121\">"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -1,0 +1,83 @@
+#pragma once
+// A data folder in a temporary directory with everything the project store
+// needs: a scripted front end, a fixed clock, the log, the dialog flags and an
+// in-memory keyring.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "app/ProgramFlags.h"
+#include "app/ScriptedFrontend.h"
+#include "log/ActivityLog.h"
+#include "log/Clock.h"
+#include "log/DialogFlags.h"
+#include "platform/SecretStore.h"
+#include "project/ProjectStore.h"
+
+namespace pelmora::testing {
+
+inline std::filesystem::path MakeTempFolder(const std::string& tag) {
+  std::random_device random;
+  auto folder = std::filesystem::temp_directory_path() / ("pelmora-" + tag + "-" + std::to_string(random()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+struct ProjectWorld {
+  explicit ProjectWorld(UiLanguage language = UiLanguage::German)
+      : dataFolder(MakeTempFolder("projects") / "data"),
+        clock(LocalDateTime{2007, 9, 18, 14, 3, 59}),
+        log(ui, clock, [] { return std::filesystem::path(); }) {
+    std::filesystem::create_directories(dataFolder);
+    store = std::make_unique<ProjectStore>(
+        ProjectEnvironment{dataFolder, language, ui, log, dialogFlags, secrets, clock, flags});
+  }
+  ~ProjectWorld() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder.parent_path(), ignored);
+  }
+  ProjectWorld(const ProjectWorld&) = delete;
+  ProjectWorld& operator=(const ProjectWorld&) = delete;
+
+  // A second store on the same data folder, as a later program start would have.
+  std::unique_ptr<ProjectStore> Restart(UiLanguage language) {
+    return std::make_unique<ProjectStore>(
+        ProjectEnvironment{dataFolder, language, ui, log, dialogFlags, secrets, clock, flags});
+  }
+
+  std::filesystem::path Folder(const std::string& name) const { return dataFolder / name; }
+
+  bool Logged(const std::string& text) const {
+    for (const std::string& line : log.WindowLines()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::filesystem::path dataFolder;
+  ScriptedFrontend ui;
+  FixedClock clock;
+  ActivityLog log;
+  TDSAQuarnelStorage dialogFlags;
+  MemorySecretStore secrets;
+  ProgramFlags flags;
+  std::unique_ptr<ProjectStore> store;
+};
+
+}  // namespace pelmora::testing
