@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <mutex>
@@ -110,18 +111,13 @@ struct HttpClient::Impl {
     return false;
   }
 
-  CURLM* NewMulti() {
-    CURLM* m = curl_multi_init();
-    return m;
-  }
-
   void SetUp() {
     if (!CurlAvailable()) return;
     easy = curl_easy_init();
-    multi = NewMulti();
+    multi = curl_multi_init();
     if (easy == nullptr || multi == nullptr) return;
 
-    curl_slist* list = curl_slist_append(nullptr, "Accept: text/html, */*");
+    curl_slist* list = curl_slist_append(nullptr, ("Accept: " + std::string(kHttpAccept)).c_str());
     if (list != nullptr) {
       // An empty Expect header keeps libcurl from waiting for "100 Continue" on larger posts.
       curl_slist* more = curl_slist_append(list, "Expect:");
@@ -446,7 +442,7 @@ void HttpClient::ClearCookies() {
 void HttpClient::Disconnect() {
   if (impl_->busy || impl_->easy == nullptr) return;
   // The kept connection lives in the multi handle's pool; a fresh pool drops it.
-  CURLM* fresh = impl_->NewMulti();
+  CURLM* fresh = curl_multi_init();
   if (fresh == nullptr) return;
   CURLM* old = nullptr;
   {

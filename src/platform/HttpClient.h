@@ -4,10 +4,10 @@
 // One request at a time per client, over a connection that stays open between
 // requests. Redirects are reported, never followed. Request failures never
 // throw: callers read StatusCode() (-1 when no complete response arrived) and
-// ErrorText(). A client belongs to one thread; only Abort() may be called from
-// another thread.
+// ErrorText(). A client belongs to one thread, on which its callbacks run too;
+// only Abort() may be called from another thread. Clients are independent:
+// each has its own connection and cookies.
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,7 +56,7 @@ class HttpClient {
   int StatusCode() const;               // -1 when no complete response arrived
   const std::string& StatusText() const;  // the status line, e.g. "HTTP/1.1 404 Not Found"
   const std::string& Location() const;    // the Location header as sent, or empty
-  const std::string& ErrorText() const;   // why the request failed, empty on success
+  const std::string& ErrorText() const;   // why the request failed (English), empty on success
 
   // Settings kept for the following requests.
   void SetUserAgent(std::string user_agent);

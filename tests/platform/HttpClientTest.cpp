@@ -282,6 +282,25 @@ TEST_F(HttpClientTest, AbortBreaksASlowRequestAtOnce) {
   }
 }
 
+TEST_F(HttpClientTest, ClientsOnTwoThreadsWorkIndependently) {
+  // The keyword rating runs its own client on a worker thread while the main
+  // client may still be busy.
+  std::string worker_body;
+  int worker_status = 0;
+  std::thread worker([&] {
+    HttpClient client;
+    client.SetConnectTimeoutMs(200);
+    client.SetUserAgent("Mozilla/4.0 (compatible; MSIE 6.00)");
+    for (int i = 0; i < 5; ++i) worker_body = client.Get(Url("/page.html"));
+    worker_status = client.StatusCode();
+  });
+  HttpClient client;
+  EXPECT_EQ(client.Get(Url("/_/slow?seconds=0.1")), "slow answer");
+  worker.join();
+  EXPECT_EQ(worker_status, 200);
+  EXPECT_EQ(worker_body, ReadFixture("page.html"));
+}
+
 TEST_F(HttpClientTest, NoExceptionEscapesFromCallbacksOrNestedRequests) {
   {
     HttpClient client;
