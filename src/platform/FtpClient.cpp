@@ -115,8 +115,9 @@ std::string FtpClient::Scrub(std::string text) const {
   return text;
 }
 
-void FtpClient::FailReply(const std::string& what, const FtpReply& reply) const {
+void FtpClient::FailReply(const std::string& what, const FtpReply& reply) {
   std::string text = Scrub(reply.text);
+  if (reply.code == 421) CloseSession();  // the server is closing the connection
   throw FtpError(FtpErrorKind::Reply, Scrub(what) + " failed: " + text, reply.code, text);
 }
 
@@ -213,9 +214,9 @@ void FtpClient::Connect() {
 
 bool FtpClient::Connected() {
   if (!control_.IsOpen()) return false;
-  // Bytes waiting between commands mean the server spoke unasked, which it
-  // does only to say goodbye (421); a closed connection reads as end of file.
-  if (control_.PeerHasClosed()) {
+  // Between commands the server speaks unasked only to say goodbye (421 on
+  // an idle time-out) or by closing the connection; either ends the session.
+  if (control_.HasPendingInput() || reader_.HasBufferedBytes()) {
     CloseSession();
     return false;
   }

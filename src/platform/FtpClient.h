@@ -50,7 +50,7 @@ enum class FtpTransferType { Ascii, Binary };
 class FtpClient {
  public:
   FtpClient();
-  ~FtpClient();
+  ~FtpClient();  // closes an open connection without QUIT
   FtpClient(const FtpClient&) = delete;
   FtpClient& operator=(const FtpClient&) = delete;
 
@@ -118,7 +118,7 @@ class FtpClient {
   void CloseSession() noexcept;
   void RequireSession();
   std::string Scrub(std::string text) const;
-  [[noreturn]] void FailReply(const std::string& what, const FtpReply& reply) const;
+  [[noreturn]] void FailReply(const std::string& what, const FtpReply& reply);
   static void CheckArgument(const std::string& text);
 
   void SendLine(const std::string& line);

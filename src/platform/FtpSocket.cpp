@@ -212,14 +212,10 @@ std::size_t FtpSocket::Receive(char* buffer, std::size_t size, const FtpWaiter& 
   }
 }
 
-bool FtpSocket::PeerHasClosed() const {
+bool FtpSocket::HasPendingInput() const {
   if (fd_ < 0) return true;
   pollfd check{fd_, POLLIN, 0};
-  if (::poll(&check, 1, 0) <= 0) return false;
-  if (check.revents & (POLLERR | POLLNVAL)) return true;
-  char byte;
-  ssize_t got = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-  return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+  return ::poll(&check, 1, 0) > 0;
 }
 
 FtpAddress FtpSocket::LocalAddress() const {

@@ -88,8 +88,9 @@ class FtpSocket {
   // Receives what is available (waiting for something first); 0 means the
   // peer closed the connection. Throws FtpError (Connection) on errors.
   std::size_t Receive(char* buffer, std::size_t size, const FtpWaiter& waiter, const char* what);
-  // True when the peer has closed the connection or it has failed; does not wait.
-  bool PeerHasClosed() const;
+  // Whether the peer has sent something or closed the connection (or it has
+  // failed) since the last read; does not wait.
+  bool HasPendingInput() const;
 
   FtpAddress LocalAddress() const;
   FtpAddress PeerAddress() const;

@@ -112,6 +112,7 @@ class ScriptedFtpServer {
 // A proxy that wants its own login (unless told otherwise), then the target.
 std::string ProxyAnswer(const std::string& command) {
   if (command == "USER nopass") return "230 No password needed";
+  if (command == "USER idle") return "230 Logged in\r\n421 Idle time-out, closing";
   if (command == "USER needs-account") return "332 Need account for login";
   if (command.rfind("USER ", 0) == 0) return "331 Password required";
   if (command == "PASS proxy-secret" || command == "PASS bobs-secret") return "230 Logged in";
@@ -183,6 +184,16 @@ TEST(FtpProxyLogin, ReplyCodesOfTheLoginSteps) {
     EXPECT_FALSE(client.Connected());
     EXPECT_EQ(server.Commands(), c.commands) << c.user;
   }
+}
+
+TEST(FtpProxyLogin, AGoodbyeBetweenCommandsEndsTheSession) {
+  ScriptedFtpServer server("220 Ready\r\n", ProxyAnswer);
+  FtpClient client;
+  client.SetHost(server.HostText());
+  client.SetUser("idle");
+  client.SetTimeout(5s);
+  client.Connect();
+  EXPECT_FALSE(client.Connected());  // so that a caller reconnects instead of failing on the next command
 }
 
 TEST(FtpProxyLogin, GreetingProblems) {
