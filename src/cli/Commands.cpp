@@ -2,6 +2,7 @@
 // lists them.
 #include "cli/Command.h"
 #include "cli/HelpCommand.h"
+#include "cli/ProjectCommands.h"
 #include "cli/SettingsCommand.h"
 
 namespace pelmora::cli {
@@ -16,6 +17,12 @@ const std::vector<CommandFactory>& CommandTable() {
   static const std::vector<CommandFactory> table = {
       Make<HelpCommand>,
       Make<SettingsCommand>,
+      Make<ProjectsCommand>,
+      Make<NewProjectCommand>,
+      Make<SetProjectCommand>,
+      Make<GetProjectCommand>,
+      Make<RenameProjectCommand>,
+      Make<DeleteProjectCommand>,
   };
   return table;
 }
