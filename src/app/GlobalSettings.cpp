@@ -55,10 +55,14 @@ std::optional<bool> ParseIniBool(std::string_view text) {
 }
 
 void WriteSetting(TKvIniFile& ini, const GlobalSettingSpec& spec, const std::string& value) {
-  if (spec.removeWhenDefault && value == spec.defaultValue)
-    ini.DeleteKey(spec.section, spec.key);
-  else
-    ini.WriteString(spec.section, spec.key, value);
+  const bool present = ini.ValueExists(spec.section, spec.key);
+  if (spec.removeWhenDefault && value == spec.defaultValue) {
+    if (present) ini.DeleteKey(spec.section, spec.key);
+    return;
+  }
+  // Every write replaces the file on disk; a key that already holds the value is left alone.
+  if (present && ini.ReadRawString(spec.section, spec.key, "") == value) return;
+  ini.WriteString(spec.section, spec.key, value);
 }
 
 }  // namespace
