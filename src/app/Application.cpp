@@ -22,7 +22,7 @@ constexpr auto kSplashThreshold = std::chrono::milliseconds(750);
 Application::Application(Frontend& frontend, ApplicationOptions options)
     : frontend_(frontend), options_(std::move(options)) {
   instanceLock_ = std::make_unique<InstanceLock>();
-  startTime_ = std::chrono::steady_clock::now();
+  startTime_ = options_.startTime.value_or(std::chrono::steady_clock::now());
 
   if (options_.clock == nullptr) ownClock_ = std::make_unique<SystemClock>();
   clock_ = options_.clock != nullptr ? options_.clock : ownClock_.get();

@@ -32,6 +32,8 @@ struct ApplicationOptions {
   const Clock* clock = nullptr;                          // unset: the system clock
   SecretStore* secretStore = nullptr;                    // unset: the Secret Service
   std::string commandLineProject;                        // the first command-line argument
+  // When the program started (the splash rule measures from it); unset: now.
+  std::optional<std::chrono::steady_clock::time_point> startTime;
 };
 
 class Application {
