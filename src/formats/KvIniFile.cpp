@@ -17,46 +17,62 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+bool IsBlank(char c) { return static_cast<unsigned char>(c) < 33; }
+
+// Trimming without copying: files have thousands of lines and every operation scans them.
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 // The section name when line is a header: "[" first, its first "]" at the
 // third character or later.
-bool ParseHeader(std::string_view line, std::string& name) {
-  const std::string trimmed = TrimControl(line);
+bool ParseHeader(std::string_view line, std::string_view& name) {
+  const std::string_view trimmed = Trim(line);
   if (trimmed.empty() || trimmed.front() != '[') return false;
   const std::size_t close = trimmed.find(']');
-  if (close == std::string::npos || close < 2) return false;
-  name = TrimControl(std::string_view(trimmed).substr(1, close - 1));
+  if (close == std::string_view::npos || close < 2) return false;
+  name = Trim(trimmed.substr(1, close - 1));
   return true;
 }
 
 // Key and raw value (trimmed, quotes kept) when line is a key line.
-bool ParseKeyLine(std::string_view line, std::string& key, std::string& rawValue) {
-  const std::string trimmed = TrimControl(line);
+bool ParseKeyLine(std::string_view line, std::string_view& key, std::string_view& rawValue) {
+  const std::string_view trimmed = Trim(line);
   if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[') return false;
   const std::size_t eq = trimmed.find('=');
-  if (eq == std::string::npos) return false;
-  key = TrimControl(std::string_view(trimmed).substr(0, eq));
-  rawValue = TrimControl(std::string_view(trimmed).substr(eq + 1));
+  if (eq == std::string_view::npos) return false;
+  key = Trim(trimmed.substr(0, eq));
+  rawValue = Trim(trimmed.substr(eq + 1));
   return true;
 }
 
-std::string DropEnclosingQuotes(std::string value) {
+std::string DropEnclosingQuotes(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-    return value.substr(1, value.size() - 2);
+    value = value.substr(1, value.size() - 2);
   }
-  return value;
+  return std::string(value);
 }
 
-std::vector<std::string> SplitLines(const std::string& data) {
-  std::vector<std::string> lines;
+// Splits at CR LF, LF or CR. The next CR and the next LF are each found with
+// one vectorised search and looked up again only once passed.
+std::vector<std::string_view> SplitLines(std::string_view data) {
+  std::vector<std::string_view> lines;
+  constexpr std::size_t npos = std::string_view::npos;
   std::size_t start = 0;
+  std::size_t nextCr = data.find('\r');
+  std::size_t nextLf = data.find('\n');
   while (start < data.size()) {
-    std::size_t end = data.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
-      lines.emplace_back(data, start);
+    const std::size_t end = nextCr < nextLf ? nextCr : nextLf;
+    if (end == npos) {
+      lines.push_back(data.substr(start));
       break;
     }
-    lines.emplace_back(data, start, end - start);
-    start = end + ((data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n') ? 2 : 1);
+    lines.push_back(data.substr(start, end - start));
+    start = end + ((data[end] == '\r' && nextLf == end + 1) ? 2 : 1);
+    if (nextCr != npos && nextCr < start) nextCr = data.find('\r', start);
+    if (nextLf != npos && nextLf < start) nextLf = data.find('\n', start);
   }
   return lines;
 }
@@ -69,9 +85,9 @@ struct SectionRange {
   bool Found() const { return header != kNone; }
 };
 
-SectionRange FindSection(const std::vector<std::string>& lines, std::string_view section) {
+SectionRange FindSection(const std::vector<std::string_view>& lines, std::string_view section) {
   SectionRange range;
-  std::string name;
+  std::string_view name;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!ParseHeader(lines[i], name)) continue;
     if (range.Found()) {
@@ -89,13 +105,14 @@ struct KeyHit {
   std::string rawValue;
 };
 
-KeyHit FindKey(const std::vector<std::string>& lines, const SectionRange& range, std::string_view key) {
+KeyHit FindKey(const std::vector<std::string_view>& lines, const SectionRange& range, std::string_view key) {
   KeyHit hit;
   if (!range.Found()) return hit;
-  std::string name;
+  std::string_view name, value;
   for (std::size_t i = range.header + 1; i < range.end; ++i) {
-    if (ParseKeyLine(lines[i], name, hit.rawValue) && SameTextNoCase(name, key)) {
+    if (ParseKeyLine(lines[i], name, value) && SameTextNoCase(name, key)) {
       hit.line = i;
+      hit.rawValue = value;
       return hit;
     }
   }
@@ -116,27 +133,31 @@ TKvIniFile::TKvIniFile(std::filesystem::path fileName) : fileName_(std::move(fil
 
 void TKvIniFile::Load() {
   lines_.clear();
+  content_.clear();
   std::FILE* f = std::fopen(fileName_.c_str(), "rb");
   if (f == nullptr) {
     if (errno == ENOENT || errno == ENOTDIR) return;
     throw EIniFileError("cannot read " + fileName_.string() + ": " + std::strerror(errno));
   }
-  std::string data;
   char buffer[65536];
   std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content_.append(buffer, n);
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  if (failed) throw EIniFileError("cannot read " + fileName_.string());
-  lines_ = SplitLines(data);
+  if (failed) {
+    content_.clear();
+    throw EIniFileError("cannot read " + fileName_.string());
+  }
+  lines_ = SplitLines(content_);
 }
 
-void TKvIniFile::Save() {
+void TKvIniFile::SaveSpliced(std::size_t from, std::size_t to, const std::vector<std::string>& replacement) {
   std::string data;
-  std::size_t size = 0;
-  for (const auto& line : lines_) size += line.size() + 2;
-  data.reserve(size);
-  for (const auto& line : lines_) data.append(line).append("\r\n");
+  data.reserve(content_.size() + lines_.size() + 64);
+  auto add = [&data](std::string_view line) { data.append(line).append("\r\n"); };
+  for (std::size_t i = 0; i < from; ++i) add(lines_[i]);
+  for (const auto& line : replacement) add(line);
+  for (std::size_t i = to; i < lines_.size(); ++i) add(lines_[i]);
   std::string error;
   if (!WriteFileAtomically(fileName_, data, &error)) throw EIniFileError(error);
 }
@@ -179,15 +200,13 @@ void TKvIniFile::WriteString(std::string_view section, std::string_view key, std
   const SectionRange range = FindSection(lines_, section);
   const KeyHit hit = FindKey(lines_, range, trimmedKey);
   if (hit.line != kNone) {
-    lines_[hit.line] = std::move(line);
+    SaveSpliced(hit.line, hit.line + 1, {std::move(line)});
   } else if (range.Found()) {
     // Before the next header, so empty lines that end the section stay above the new key.
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(range.end), std::move(line));
+    SaveSpliced(range.end, range.end, {std::move(line)});
   } else {
-    lines_.push_back("[" + std::string(section) + "]");
-    lines_.push_back(std::move(line));
+    SaveSpliced(lines_.size(), lines_.size(), {"[" + std::string(section) + "]", std::move(line)});
   }
-  Save();
 }
 
 void TKvIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -202,17 +221,14 @@ void TKvIniFile::DeleteKey(std::string_view section, std::string_view key) {
   Load();
   const KeyHit hit = FindKey(lines_, FindSection(lines_, section), key);
   if (hit.line == kNone) return;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(hit.line));
-  Save();
+  SaveSpliced(hit.line, hit.line + 1, {});
 }
 
 void TKvIniFile::EraseSection(std::string_view section) {
   Load();
   const SectionRange range = FindSection(lines_, section);
   if (!range.Found()) return;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range.header),
-               lines_.begin() + static_cast<std::ptrdiff_t>(range.end));
-  Save();
+  SaveSpliced(range.header, range.end, {});
 }
 
 std::vector<std::string> TKvIniFile::ReadSection(std::string_view section) {
@@ -220,9 +236,9 @@ std::vector<std::string> TKvIniFile::ReadSection(std::string_view section) {
   std::vector<std::string> keys;
   const SectionRange range = FindSection(lines_, section);
   if (!range.Found()) return keys;
-  std::string key, value;
+  std::string_view key, value;
   for (std::size_t i = range.header + 1; i < range.end; ++i) {
-    if (ParseKeyLine(lines_[i], key, value)) keys.push_back(key);
+    if (ParseKeyLine(lines_[i], key, value)) keys.emplace_back(key);
   }
   return keys;
 }
@@ -235,12 +251,12 @@ std::vector<std::string> TKvIniFile::ReadSectionValues(std::string_view section)
   // A repeated key shows the value of its first line, as a lookup by name would.
   std::unordered_map<std::string, std::string> firstValue;  // by lower-case key
   std::vector<std::pair<std::string, std::string>> entries;  // key as written, lower-case key
-  std::string key, value;
+  std::string_view key, value;
   for (std::size_t i = range.header + 1; i < range.end; ++i) {
     if (!ParseKeyLine(lines_[i], key, value)) continue;
     std::string lower = LowerCase(key);
     firstValue.emplace(lower, DropEnclosingQuotes(value));
-    entries.emplace_back(key, std::move(lower));
+    entries.emplace_back(std::string(key), std::move(lower));
   }
   result.reserve(entries.size());
   for (const auto& [written, lower] : entries) result.push_back(written + "=" + firstValue[lower]);

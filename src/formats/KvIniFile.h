@@ -62,10 +62,12 @@ class TKvIniFile {
 
  private:
   void Load();
-  void Save();
+  // Writes the file with lines [from, to) replaced by replacement.
+  void SaveSpliced(std::size_t from, std::size_t to, const std::vector<std::string>& replacement);
 
   std::filesystem::path fileName_;
-  std::vector<std::string> lines_;
+  std::string content_;                  // the file as last read
+  std::vector<std::string_view> lines_;  // views into content_, line ends excluded
 };
 
 }  // namespace pelmora
