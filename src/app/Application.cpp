@@ -75,6 +75,53 @@ void Application::FinishStartup() {
     settings_.SetBool(GlobalSetting::SplashScreen, true);
 }
 
+std::filesystem::path Application::RegistryFile() const {
+  return options_.registryFile.value_or(DefaultRegistryFile());
+}
+
+void Application::SetLanguage(int language) {
+  WriteRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "language", language, RegistryFile());
+  if (language == language_) return;
+  MessageRequest request;
+  request.text = "Die Programmsprache wurde ge\xE4ndert. Pelmora muss neu gestartet werden.";
+  frontend_.ShowMessage(request);
+}
+
+void Application::ShowOneTimeNotice() {
+  if (ReadRegistryText(RegistryBranch::CurrentUser, kRegistryKey, "warning", "", RegistryFile()) == "1") return;
+  MessageRequest request;
+  request.kind = MessageKind::Warning;
+  request.text =
+      "Bitte beachten Sie:\r\n\r\n"
+      "Pelmora soll nicht f\xFCr Suchmaschinenspamming benutzt werden: Bitte benutzen Sie nur solche "
+      "Schlagw\xF6rter, zu denen Sie auch echte Informationen auf Ihrer Website anbieten.\r\n\r\n"
+      "F\xFCr Sch\xE4" "den jeglicher Art kann keine Haftung \xFC" "bernommen werden.\r\n\r\n"
+      "Weiterhin kann der Programmautor nicht garantieren, dass Suchmaschinen die Doorway-Seiten nicht als solche "
+      "erkennen. Der Programmautor ist bem\xFCht, die erstellten Seiten so benutzerfreundlich und "
+      "suchmaschinenoptimiert zu "
+      "erstellen wie m\xF6glich, sodass auch Abmahnungen verhindert werden. Bitte aktualisieren Sie Pelmora "
+      "regelm\xE4\xDFig, da die Doorway-Seiten mit neuen Versionen verbessert werden. Empfehlenswert ist hierzu "
+      "der E-Mail-Newsletter.";
+  frontend_.ShowMessage(request);
+  WriteRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "warning", 1, RegistryFile());
+}
+
+bool Application::ConfirmClose(bool projectModified, const std::function<bool()>& saveProject) {
+  flags_.Cancel();
+  if (!projectModified) return true;
+  MessageRequest request;
+  request.kind = MessageKind::Confirmation;
+  request.buttons = MessageButtons::YesNoCancel;
+  request.text =
+      "Die vorgenommenen \xC4nderungen im noch ge\xF6" "ffneten Projekt wurden noch nicht gespeichert. "
+      "Jetzt speichern?";
+  switch (frontend_.ShowMessage(request).button) {
+    case ButtonResult::Yes: return saveProject ? saveProject() : true;
+    case ButtonResult::No: return true;
+    default: return false;
+  }
+}
+
 void Application::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;

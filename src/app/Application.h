@@ -5,6 +5,7 @@
 // work; nothing here is global.
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -74,6 +75,20 @@ class Application {
   // start-up took longer than 750 ms.
   void FinishStartup();
 
+  // "&Deutsch" / "&English": stores the language for the next start; when it
+  // differs from the one in use, says that a restart is needed.
+  void SetLanguage(int language);
+
+  // The one-time notice of the first start: shown (warning, OK) unless the
+  // registry value "warning" is 1, which it is afterwards.
+  void ShowOneTimeNotice();
+
+  // Closing the main window: cancels a running operation, then, with unsaved
+  // project changes, asks whether to save. Yes runs saveProject (closing only
+  // when it succeeds), No closes, Cancel keeps the program open. True when
+  // the program may close.
+  bool ConfirmClose(bool projectModified, const std::function<bool()>& saveProject);
+
   // The end steps: log "Programm wird beendet...", delete old daily log files,
   // write splash_screen and [last] project. Errors are ignored. Runs once.
   // Front ends that end like the desktop program call it; the command line
@@ -81,6 +96,8 @@ class Application {
   void Shutdown();
 
  private:
+  std::filesystem::path RegistryFile() const;
+
   Frontend& frontend_;
   ApplicationOptions options_;
   std::unique_ptr<Clock> ownClock_;

@@ -172,5 +172,52 @@ TEST_F(ApplicationTest, RegistryLanguageWithoutModuleGivesGerman) {
   EXPECT_EQ(Application(ui, Options()).Language(), kLanguageEnglish);
 }
 
+TEST_F(ApplicationTest, ChoosingTheLanguageInUseWritesItWithoutAMessage) {
+  Application app(ui, Options());
+  app.SetLanguage(kLanguageGerman);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ReadRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "language", 0, temp / "registry.ini"),
+            kLanguageGerman);
+  app.SetLanguage(kLanguageEnglish);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Die Programmsprache wurde ge\xE4ndert. Pelmora muss neu gestartet werden.");
+}
+
+TEST_F(ApplicationTest, NoticeIsShownAtTheFirstStartOnly) {
+  Application(ui, Options()).ShowOneTimeNotice();
+  Application(ui, Options()).ShowOneTimeNotice();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, MessageKind::Warning);
+  EXPECT_TRUE(ui.messages[0].text.starts_with("Bitte beachten Sie:\r\n\r\nPelmora soll nicht f\xFCr"));
+  EXPECT_TRUE(ui.messages[0].text.ends_with("zu erstellen wie m\xF6glich, sodass auch Abmahnungen verhindert "
+                                            "werden. Bitte aktualisieren Sie Pelmora regelm\xE4\xDFig, da die "
+                                            "Doorway-Seiten mit neuen Versionen verbessert werden. Empfehlenswert "
+                                            "ist hierzu der E-Mail-Newsletter."));
+  EXPECT_EQ(ReadRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "warning", 0, temp / "registry.ini"), 1);
+}
+
+TEST_F(ApplicationTest, ClosingCancelsAndAsksAboutUnsavedChanges) {
+  Application app(ui, Options());
+  int cancels = 0;
+  ScopedCancelHook hook(app.Flags(), [&] { ++cancels; });
+  int saves = 0;
+  auto save = [&] { return ++saves, true; };
+
+  EXPECT_TRUE(app.ConfirmClose(false, save));
+  EXPECT_TRUE(ui.messages.empty());
+  ui.QueueAnswer(ButtonResult::Cancel);
+  EXPECT_FALSE(app.ConfirmClose(true, save));
+  ui.QueueAnswer(ButtonResult::No);
+  EXPECT_TRUE(app.ConfirmClose(true, save));
+  EXPECT_EQ(saves, 0);
+  ui.QueueAnswer(ButtonResult::Yes);
+  EXPECT_TRUE(app.ConfirmClose(true, save));
+  EXPECT_EQ(saves, 1);
+  ui.QueueAnswer(ButtonResult::Yes);
+  EXPECT_FALSE(app.ConfirmClose(true, [] { return false; }));  // a failed save keeps the program open
+  EXPECT_EQ(cancels, 5);
+  EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNoCancel);
+}
+
 }  // namespace
 }  // namespace pelmora
