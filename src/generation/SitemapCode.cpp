@@ -1,0 +1,141 @@
+#include "generation/SitemapCode.h"
+
+#include <vector>
+
+#include "formats/TextHelpers.h"
+#include "project/Project.h"
+
+namespace pelmora {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// Inserts text at the 1-based working-text index, clamped to the text.
+void InsertAt(std::string& work, std::int64_t index, std::string_view text) {
+  if (index < 1) index = 1;
+  const auto limit = static_cast<std::int64_t>(work.size()) + 1;
+  if (index > limit) index = limit;
+  work.insert(static_cast<std::size_t>(index - 1), text);
+}
+
+std::size_t EraseFirst(std::string& text, std::string_view what) {
+  const std::size_t at = text.find(what);
+  if (at == std::string::npos) return 0;
+  text.erase(at, what.size());
+  return what.size();
+}
+
+}  // namespace
+
+SitemapLinkSettings SitemapLinkSettingsOf(const Project& project) {
+  const ProjectSettings& s = project.settings;
+  SitemapLinkSettings result;
+  result.websiteUrl = s.Text(Setting::WebsiteUrl);
+  result.sitemapFileName = s.Text(Setting::SitemapFileName);
+  result.pixelFileName = s.Text(Setting::PixelGraphicFileName);
+  result.linkHtml = s.Text(Setting::SitemapLinkHtml);
+  result.maxLinks = s.Int(Setting::SitemapMaxLinks);
+  result.oneLink = s.Bool(Setting::SitemapOneLink);
+  result.keywordCount = project.keywords.size();
+  return result;
+}
+
+std::string SitemapPageFileName(std::string_view sitemapFileName, std::int32_t k, std::int32_t v) {
+  std::string name(sitemapFileName);
+  if (k == 0 || (v == 1 && k == 1)) {
+    ReplaceAllText(name, "%", "");
+    return name;
+  }
+  if (name.find('%') == std::string::npos) ReplaceAllText(name, ".", "%.");
+  ReplaceAllText(name, "%", std::to_string(k));
+  return name;
+}
+
+std::string BuildSitemapLinkCode(const SitemapLinkSettings& settings, bool withMarkers) {
+  const auto n = static_cast<std::int64_t>(settings.keywordCount);
+  const std::int64_t m = settings.maxLinks > 0 ? settings.maxLinks : 100;
+  std::int64_t pages = 1;
+  if (!settings.oneLink && m < n) pages = n / m + (n % m > 0 ? 1 : 0);
+  const std::int64_t copies = pages > 1 ? pages + 1 : pages;
+  std::string code;
+  code.reserve(static_cast<std::size_t>(copies) * (settings.linkHtml.size() + settings.websiteUrl.size() + 16));
+  for (std::int64_t k = 1; k <= copies; ++k) {
+    std::string link = settings.linkHtml;
+    ReplaceAllText(link, "%no%", std::to_string(k));
+    ReplaceAllText(link, "%url%",
+                   settings.websiteUrl + SitemapPageFileName(settings.sitemapFileName, static_cast<std::int32_t>(k),
+                                                             static_cast<std::int32_t>(pages)));
+    code += link;
+  }
+  if (!withMarkers) return code;
+  std::string result;
+  result.reserve(code.size() + kSitemapCodeBegin.size() + kSitemapCodeEnd.size());
+  result.append(kSitemapCodeBegin).append(code).append(kSitemapCodeEnd);
+  return result;
+}
+
+std::int32_t RemoveSitemapCode(std::string& text, const SitemapLinkSettings& settings) {
+  const std::size_t begin = text.find(kSitemapCodeBegin);
+  if (begin == std::string::npos) return 0;
+  std::size_t end = std::string::npos;
+  const std::string endWithLineBreak = std::string(kSitemapCodeEnd) + std::string(kCrLf);
+  if (const std::size_t at = text.find(endWithLineBreak); at != std::string::npos) {
+    end = at + endWithLineBreak.size();
+  } else if (const std::size_t plain = text.find(kSitemapCodeEnd); plain != std::string::npos) {
+    end = plain + kSitemapCodeEnd.size();
+  } else {
+    return 0;
+  }
+  std::size_t removed = 0;
+  if (end > begin) {
+    text.erase(begin, end - begin);
+    removed = end - begin;
+  }
+  removed += EraseFirst(text, kSitemapCodeBegin);
+  removed += EraseFirst(text, kSitemapCodeEnd);
+  // The single hidden image link that older versions inserted.
+  const std::string oldLink = "<div align=\"center\"><a href=\"" + settings.websiteUrl + settings.sitemapFileName +
+                              "\" title=\"\"><img src=\"" + settings.websiteUrl + settings.pixelFileName +
+                              "\" border=\"0\" alt=\"\" style=\"border:none;\" /></a></div>";
+  removed += EraseFirst(text, oldLink);
+  return static_cast<std::int32_t>(removed);
+}
+
+void EnsureContentEnd(TKvTagInfo& node, const std::string& work, std::int32_t offset,
+                      std::initializer_list<std::string_view> endMarkers) {
+  const auto length = static_cast<std::int64_t>(work.size());
+  if (node.ContentEnd > 0 && static_cast<std::int64_t>(node.ContentEnd) + offset <= length) return;
+  const std::int64_t start = node.ContentStart > 0 ? node.ContentStart : 1;
+  for (std::string_view marker : endMarkers) {
+    const std::size_t found = start - 1 <= length ? work.find(marker, static_cast<std::size_t>(start - 1))
+                                                  : std::string::npos;
+    if (found != std::string::npos) {
+      node.ContentEnd = static_cast<std::int32_t>(static_cast<std::int64_t>(found) + 1 - offset - 1);
+      return;
+    }
+  }
+  node.ContentEnd = static_cast<std::int32_t>(length - offset);
+}
+
+void InsertSitemapCode(TKvTagInfo& node, std::string& work, std::int32_t& offset,
+                       std::string_view codeWithMarkers) {
+  std::string code(codeWithMarkers);
+  code += kCrLf;
+  // Document order without recursion: trees can be arbitrarily deep.
+  std::vector<TKvTagInfo*> pending{&node};
+  while (!pending.empty()) {
+    TKvTagInfo* current = pending.back();
+    pending.pop_back();
+    if (current->Kind == tkBody) {
+      EnsureContentEnd(*current, work, offset, {"</body>", "</html>"});
+      InsertAt(work, static_cast<std::int64_t>(current->ContentEnd) + 1 + offset, code);
+      offset += static_cast<std::int32_t>(code.size());
+      continue;
+    }
+    for (auto child = current->Children.rbegin(); child != current->Children.rend(); ++child) {
+      pending.push_back(child->get());
+    }
+  }
+}
+
+}  // namespace pelmora
