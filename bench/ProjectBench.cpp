@@ -24,7 +24,8 @@ constexpr const char* kName = "Gro\xDF";
 
 struct BenchWorld {
   BenchWorld()
-      : dataFolder(std::filesystem::temp_directory_path() / ("pelmora-bench-" + std::to_string(std::random_device()()))),
+      : dataFolder(std::filesystem::temp_directory_path() /
+                   ("pelmora-bench-" + std::to_string(std::random_device()()))),
         clock(LocalDateTime{2007, 9, 18, 14, 3, 59}),
         log(ui, clock, [] { return std::filesystem::path(); }) {
     std::filesystem::create_directories(dataFolder);
@@ -56,14 +57,21 @@ void FillLargeProject(ProjectStore& store) {
     const std::string folder = "bereich" + std::to_string(i % 50) + "/";
     const std::string file = "seite_" + std::to_string(i) + ".html";
     RecordDownloadedPage(project, "http://www.example.com/" + folder + file,
-                         "Titel der Seite " + std::to_string(i) + " \xFC" "ber Schuhe",
+                         "Titel der Seite " + std::to_string(i) +
+                             " \xFC"
+                             "ber Schuhe",
                          project.WwwFolder() / ("bereich" + std::to_string(i % 50)) / file);
   }
   for (int i = 0; i < kKeywords; ++i) {
-    KeywordEntry entry{"Schlagwort Nummer " + std::to_string(i), "bereich" + std::to_string(i % 50) + "/seite_" +
-                                                                     std::to_string(i % kPages) + ".html",
-                       std::to_string(i % 7) + " " + std::to_string(i % 11), {}};
-    if (i % 10 == 0) entry.SetPlaceholder("intro", "<p>Mehr \xFC" "ber\r\n  Schlagwort " + std::to_string(i) + "</p>");
+    KeywordEntry entry{"Schlagwort Nummer " + std::to_string(i),
+                       "bereich" + std::to_string(i % 50) + "/seite_" + std::to_string(i % kPages) + ".html",
+                       std::to_string(i % 7) + " " + std::to_string(i % 11),
+                       {}};
+    if (i % 10 == 0)
+      entry.SetPlaceholder("intro",
+                           "<p>Mehr \xFC"
+                           "ber\r\n  Schlagwort " +
+                               std::to_string(i) + "</p>");
     project.keywords.push_back(std::move(entry));
   }
   for (int i = 1; i <= 20; ++i) project.groups.push_back({"<p>Gruppe " + std::to_string(i) + "</p>", i});
@@ -102,7 +110,8 @@ void BM_FindEveryPageRecord(benchmark::State& state) {
   auto store = world.NewStore();
   FillLargeProject(*store);
   std::vector<std::string> keys;
-  for (TXMLElementClass* page : store->Current().DownloadedPages().Records()) keys.push_back(page->Attrs().Get("rel_url"));
+  for (TXMLElementClass* page : store->Current().DownloadedPages().Records())
+    keys.push_back(page->Attrs().Get("rel_url"));
   for (auto _ : state) {
     std::size_t found = 0;
     for (const std::string& key : keys) found += store->Current().DownloadedPages().Find(key) != nullptr;

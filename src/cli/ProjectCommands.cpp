@@ -17,9 +17,9 @@ constexpr const char* kHiddenPassword = "********";
 
 std::unique_ptr<ProjectStore> MakeStore(CommandContext& context) {
   Application& app = context.App();
-  auto store = std::make_unique<ProjectStore>(ProjectEnvironment{
-      app.Folders().dataFolder, UiLanguageFromId(app.Language()), app.Ui(), app.Log(), app.DialogFlagStore(),
-      app.Secrets(), app.ClockSource(), app.Flags()});
+  auto store = std::make_unique<ProjectStore>(
+      ProjectEnvironment{app.Folders().dataFolder, UiLanguageFromId(app.Language()), app.Ui(), app.Log(),
+                         app.DialogFlagStore(), app.Secrets(), app.ClockSource(), app.Flags()});
   store->FillProjectList();
   return store;
 }

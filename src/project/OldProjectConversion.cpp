@@ -120,8 +120,10 @@ void WriteDocument(TKvIniFile& ini, const std::filesystem::path& projectFolder, 
   meta.Attrs().Set("dc_relation", ini.ReadString("project", "meta_dc_relation", ""));
   TXMLElementClass& insertText = pages.Items().FindOrAddElement("insert_text");
   insertText.Attrs().Set("use", YesNo(!ini.ReadBool("doorway", "no_hidden_text", false)));
-  insertText.Items().FindOrAddElement("bodystart").Items().AddCharData(
-      UrlDecodeText(ini.ReadString("project", "hidden_text", "")), true);
+  insertText.Items()
+      .FindOrAddElement("bodystart")
+      .Items()
+      .AddCharData(UrlDecodeText(ini.ReadString("project", "hidden_text", "")), true);
   insertText.Items().FindOrAddElement("bodyend");
   TXMLElementClass& imgAlt = pages.Items().FindOrAddElement("img_alt");
   imgAlt.Attrs().Set("use", YesNo(!ini.ReadBool("doorway", "no_img_alt", false)));
@@ -177,8 +179,8 @@ void WriteDocument(TKvIniFile& ini, const std::filesystem::path& projectFolder, 
     page.Attrs().Set("rel_url", UrlDecodeText(entry.name));
     page.Attrs().Set("rel_fn", UrlDecodeText(entry.value));
   }
-  for (const auto& [section, list] : {std::pair{"doorway_pages", "doorway_files"},
-                                      std::pair{"doorway_site", "doorway_website"}}) {
+  for (const auto& [section, list] :
+       {std::pair{"doorway_pages", "doorway_files"}, std::pair{"doorway_site", "doorway_website"}}) {
     TXMLElementClass& files = root.Items().FindOrAddElement(list);
     for (const NameValue& entry : SectionEntries(ini, section)) {
       TXMLElementClass& file = files.Items().AppendElement("file");
@@ -207,7 +209,8 @@ void AddNoLongerUsedNote(const std::filesystem::path& oldSettings) {
 
 std::string UnscrambleOldPassword(std::string_view scrambled) {
   std::string plain(scrambled);
-  for (char& c : plain) c = static_cast<char>((static_cast<unsigned char>(c) + 256 - kOldPasswordShift) % 256);
+  for (char& c : plain)
+    c = static_cast<char>((static_cast<unsigned char>(c) + 256 - kOldPasswordShift) % 256);
   return plain;
 }
 

@@ -39,7 +39,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out) {
 // A title holding a line break would shift every later line of the title file.
 std::string OneLine(std::string_view text) {
   std::string line(text);
-  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return line;
 }
 
@@ -81,11 +82,12 @@ std::size_t PageIndex::FolderInsertPosition(int parent, std::string_view part) c
     return node.children.empty() || Greater(node.text, part);
   };
   if (unordered_[static_cast<std::size_t>(parent)]) {
-    return static_cast<std::size_t>(std::find_if(children.begin(), children.end(), isAfter) - children.begin());
+    return static_cast<std::size_t>(std::find_if(children.begin(), children.end(), isAfter) -
+                                    children.begin());
   }
-  return static_cast<std::size_t>(std::partition_point(children.begin(), children.end(),
-                                                       [&](int child) { return !isAfter(child); }) -
-                                  children.begin());
+  return static_cast<std::size_t>(
+      std::partition_point(children.begin(), children.end(), [&](int child) { return !isAfter(child); }) -
+      children.begin());
 }
 
 std::size_t PageIndex::PageInsertPosition(int parent, std::string_view part) const {
@@ -95,18 +97,20 @@ std::size_t PageIndex::PageInsertPosition(int parent, std::string_view part) con
     return node.children.empty() && Greater(node.text, part);
   };
   if (unordered_[static_cast<std::size_t>(parent)]) {
-    return static_cast<std::size_t>(std::find_if(children.begin(), children.end(), isAfter) - children.begin());
+    return static_cast<std::size_t>(std::find_if(children.begin(), children.end(), isAfter) -
+                                    children.begin());
   }
-  return static_cast<std::size_t>(std::partition_point(children.begin(), children.end(),
-                                                       [&](int child) { return !isAfter(child); }) -
-                                  children.begin());
+  return static_cast<std::size_t>(
+      std::partition_point(children.begin(), children.end(), [&](int child) { return !isAfter(child); }) -
+      children.begin());
 }
 
 void PageIndex::AddPageToIndex(std::string_view relUrl, std::string_view title) {
   if (TopLevel().empty()) AddChild(kTop, 0, "", "");
   int current = TopLevel().front();
   std::size_t start = 0;
-  for (std::size_t slash = relUrl.find('/'); slash != std::string_view::npos; slash = relUrl.find('/', start)) {
+  for (std::size_t slash = relUrl.find('/'); slash != std::string_view::npos;
+       slash = relUrl.find('/', start)) {
     const std::string_view part = relUrl.substr(start, slash - start);
     int child = FindChildByText(current, part);
     if (child < 0) {
@@ -163,14 +167,16 @@ void PageIndex::WriteFiles(const std::filesystem::path& projectFolder) const {
 bool PageIndex::LoadFiles(const std::filesystem::path& projectFolder, std::string_view rootText) {
   std::string files;
   std::string titles;
-  if (!ReadWholeFile(projectFolder / kFilesName, files) || !ReadWholeFile(projectFolder / kTitlesName, titles)) {
+  if (!ReadWholeFile(projectFolder / kFilesName, files) ||
+      !ReadWholeFile(projectFolder / kTitlesName, titles)) {
     return false;
   }
   LoadTexts(files, titles, rootText);
   return true;
 }
 
-void PageIndex::LoadTexts(std::string_view filesText, std::string_view titlesText, std::string_view rootText) {
+void PageIndex::LoadTexts(std::string_view filesText, std::string_view titlesText,
+                          std::string_view rootText) {
   nodes_.assign(1, Node{});
   unordered_.assign(1, false);
   childByText_.clear();

@@ -25,7 +25,8 @@ const TemplatePlaceholder* KeywordEntry::FindPlaceholder(std::string_view name) 
 }
 
 std::string_view ProjectLabelText(ProjectLabel label) {
-  return label == ProjectLabel::Exists ? "(Projekt existiert bereits.)" : "(Ein neues Projekt wird erstellt.)";
+  return label == ProjectLabel::Exists ? "(Projekt existiert bereits.)"
+                                       : "(Ein neues Projekt wird erstellt.)";
 }
 
 Project::Project() : document_(std::make_unique<TXMLFile>()) {}

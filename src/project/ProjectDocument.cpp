@@ -13,7 +13,8 @@ void ForEachPathPart(std::string_view path, Step&& step) {
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t slash = path.find('/', start);
-    const std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+    const std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
     if (!step(part)) return;
     if (slash == std::string_view::npos) return;
     start = slash + 1;
@@ -139,8 +140,9 @@ void PutProjectIntoDocument(Project& project, UiLanguage language, std::string_v
   for (const SettingDef& def : SettingsTable()) {
     const SettingPath path = SplitSettingPath(def.path);
     TXMLElementClass& element = FindOrAddElementPath(root, path.elementPath);
-    const std::string value =
-        def.id == Setting::FtpPassword ? std::string(passwordValue) : project.settings.DocumentForm(def.id, language);
+    const std::string value = def.id == Setting::FtpPassword
+                                  ? std::string(passwordValue)
+                                  : project.settings.DocumentForm(def.id, language);
     if (path.attribute.empty()) {
       SetElementText(element, value, def.kind == SettingKind::CDataText);
     } else {

@@ -7,7 +7,8 @@ namespace pelmora {
 
 void StoreProjectPassword(SecretStore& secrets, std::string_view reference, std::string_view projectName,
                           std::string_view password) {
-  secrets.Store(reference, "Pelmora FTP password of project " + Cp1252ToUtf8(projectName), Cp1252ToUtf8(password));
+  secrets.Store(reference, "Pelmora FTP password of project " + Cp1252ToUtf8(projectName),
+                Cp1252ToUtf8(password));
 }
 
 std::optional<std::string> LookupProjectPassword(SecretStore& secrets, std::string_view reference) {

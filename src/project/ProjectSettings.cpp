@@ -27,7 +27,8 @@ std::string CutToLimit(const SettingDef& def, std::string_view value) {
 }  // namespace
 
 void ProjectSettings::ResetToDefaults(UiLanguage language) {
-  for (const SettingDef& def : SettingsTable()) values_[Index(def.id)] = std::string(DefaultValue(def, language));
+  for (const SettingDef& def : SettingsTable())
+    values_[Index(def.id)] = std::string(DefaultValue(def, language));
 }
 
 bool ProjectSettings::Bool(Setting id) const { return Text(id) == "yes"; }
@@ -80,7 +81,8 @@ std::optional<std::string> ProjectSettings::SetFromUser(Setting id, std::string_
   return std::nullopt;
 }
 
-void ProjectSettings::SetFromDocument(Setting id, std::optional<std::string_view> stored, UiLanguage language) {
+void ProjectSettings::SetFromDocument(Setting id, std::optional<std::string_view> stored,
+                                      UiLanguage language) {
   const SettingDef& def = SettingDefOf(id);
   const std::string_view fallback = DefaultValue(def, language);
   if (!stored || stored->empty()) {

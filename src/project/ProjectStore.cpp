@@ -10,22 +10,24 @@
 #include "formats/XMLError.h"
 #include "log/ActivityLog.h"
 #include "log/AppException.h"
+#include "log/DialogFlags.h"
 #include "platform/SecretStore.h"
 #include "project/OldProjectConversion.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectName.h"
 #include "project/ProjectSecrets.h"
 #include "project/ProjectUpgrade.h"
-#include "log/DialogFlags.h"
 
 namespace pelmora {
 namespace {
 
 constexpr const char* kSaveQuestion =
-    "Die vorgenommenen \xC4nderungen im noch ge\xF6" "ffneten Projekt wurden noch nicht gespeichert. Jetzt speichern?";
+    "Die vorgenommenen \xC4nderungen im noch ge\xF6"
+    "ffneten Projekt wurden noch nicht gespeichert. Jetzt speichern?";
 constexpr const char* kInvalidDocument = "Die XML-Datei mit den Projektdaten ist ung\xFCltig.";
 constexpr const char* kRenameFailed =
-    "Verzeichnis konnte nicht umbenannt werden! M\xF6glicherweise enth\xE4lt der neue Projektname ung\xFCltige "
+    "Verzeichnis konnte nicht umbenannt werden! M\xF6glicherweise enth\xE4lt der neue Projektname "
+    "ung\xFCltige "
     "Zeichen:\r\n\r\n\t\\ / : * ? \" < > |";
 
 // An error whose type the error handler names as the program's own.
@@ -53,7 +55,8 @@ std::filesystem::path ProjectFolder(const std::filesystem::path& dataFolder, std
 std::vector<std::string> ListProjectNames(const std::filesystem::path& dataFolder) {
   std::vector<std::string> names;
   std::error_code error;
-  for (std::filesystem::directory_iterator it(dataFolder, error), end; !error && it != end; it.increment(error)) {
+  for (std::filesystem::directory_iterator it(dataFolder, error), end; !error && it != end;
+       it.increment(error)) {
     std::error_code typeError;
     if (!it->is_directory(typeError)) continue;
     std::string name = TextFromNativePath(it->path().filename());
@@ -165,7 +168,8 @@ bool ProjectStore::OpenNamedProject() {
     MessageRequest message;
     message.kind = MessageKind::Error;
     message.text =
-        "Es trat ein Fehler beim Laden der XML-Datei auf. Zumindest einige Einstellungen konnten nicht gelesen "
+        "Es trat ein Fehler beim Laden der XML-Datei auf. Zumindest einige Einstellungen konnten nicht "
+        "gelesen "
         "werden.";
     message.buttons = MessageButtons::Custom;
     message.customCaptions = {"&Ignorieren"};
@@ -191,7 +195,8 @@ bool ProjectStore::OpenNamedProject() {
 void ProjectStore::ResolvePassword() {
   const std::string stored = project_.settings.Text(Setting::FtpPassword);
   project_.passwordReference.clear();
-  if (!IsSecretReference(stored)) return;  // old clear text: used now, moved into the keyring at the next save
+  if (!IsSecretReference(stored))
+    return;  // old clear text: used now, moved into the keyring at the next save
   project_.passwordReference = stored;
   project_.settings.SetText(Setting::FtpPassword, "");
   try {
@@ -325,9 +330,10 @@ bool ProjectStore::RenameProject(std::string_view newName) {
 bool ProjectStore::AskAndDeleteProject() {
   MessageRequest question;
   question.kind = MessageKind::Confirmation;
-  question.text = "Soll das Verzeichnis \"" + FolderText(project_.folder) +
-                  "\" gel\xF6scht werden?\r\n\r\nAchtung: Die Doorway-Seiten k\xF6nnen dann nicht mehr automatisch "
-                  "vom Webserver entfernt werden!";
+  question.text =
+      "Soll das Verzeichnis \"" + FolderText(project_.folder) +
+      "\" gel\xF6scht werden?\r\n\r\nAchtung: Die Doorway-Seiten k\xF6nnen dann nicht mehr automatisch "
+      "vom Webserver entfernt werden!";
   question.buttons = MessageButtons::Custom;
   question.customCaptions = {"In Papierkorb", "Endg\xFCltig entfernen", "Abbrechen"};
   question.safeAnswer = CustomButton(2);
@@ -345,7 +351,8 @@ bool ProjectStore::AskAndDeleteProject() {
 void ProjectStore::DeleteProjectFolder(bool toTrash) {
   const std::string folder = FolderText(project_.folder);
   if (toTrash) {
-    env_.log.LogLine("L\xF6sche Projektverzeichnis \"" + folder + "\" in Papierkorb...", {.NewParagraph = true});
+    env_.log.LogLine("L\xF6sche Projektverzeichnis \"" + folder + "\" in Papierkorb...",
+                     {.NewParagraph = true});
   } else {
     env_.log.LogLine("Entferne Projektverzeichnis \"" + folder + "\"...", {.NewParagraph = true});
   }

@@ -1,11 +1,10 @@
-#include "project/OldProjectConversion.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ProjectTestSupport.h"
 #include "formats/XMLNode.h"
+#include "project/OldProjectConversion.h"
 
 namespace pelmora {
 namespace {
@@ -84,7 +83,8 @@ TEST(OldProjectConversion, Version093IsConvertedThenUpgradedOnOpening) {
 
 TEST(OldProjectConversion, TooOldVersionIsNotConvertedButMarkedEachTime) {
   ProjectWorld world;
-  WriteFile(world.Folder("Uralt") / "options.ini", "[general]\r\nversion=0.8.0\r\n[website]\r\nurl=http://u/\r\n");
+  WriteFile(world.Folder("Uralt") / "options.ini",
+            "[general]\r\nversion=0.8.0\r\n[website]\r\nurl=http://u/\r\n");
   world.store->FillProjectList();
   ASSERT_TRUE(world.store->ChangeProjectName("Uralt"));
   EXPECT_FALSE(std::filesystem::exists(world.Folder("Uralt") / "project.xml"));

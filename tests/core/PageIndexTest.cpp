@@ -1,11 +1,10 @@
-#include "project/PageIndex.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ProjectTestSupport.h"
+#include "project/PageIndex.h"
 
 namespace pelmora {
 namespace {
@@ -23,7 +22,7 @@ TEST(PageIndex, FoldersComeFirstThenPagesEachInCaseInsensitiveOrder) {
   index.Reset("Wurzelverzeichnis");
   for (const char* url : {"b.html", "A/x.html", "a.html", "c/y.html"}) index.AddPageToIndex(url, "");
   EXPECT_EQ(Listing(index), (std::vector<std::string>{"Wurzelverzeichnis", " A", "  x.html", " c", "  y.html",
-                                                     " a.html", " b.html"}));
+                                                      " a.html", " b.html"}));
 }
 
 TEST(PageIndex, WritesBothFilesLineForLineWithTitlesOfPagesOnly) {
@@ -32,8 +31,9 @@ TEST(PageIndex, WritesBothFilesLineForLineWithTitlesOfPagesOnly) {
   index.AddPageToIndex("index.html", "Start");
   index.AddPageToIndex("shop/schuhe/rot.html", "Rote\r\nSchuhe");
   index.AddPageToIndex("shop/Agb.html", "AGB");
-  EXPECT_EQ(index.FilesText(),
-            "Wurzelverzeichnis\r\n\tshop\r\n\t\tschuhe\r\n\t\t\trot.html\r\n\t\tAgb.html\r\n\tindex.html\r\n");
+  EXPECT_EQ(
+      index.FilesText(),
+      "Wurzelverzeichnis\r\n\tshop\r\n\t\tschuhe\r\n\t\t\trot.html\r\n\t\tAgb.html\r\n\tindex.html\r\n");
   // A line break inside a title would shift every later line of the file.
   EXPECT_EQ(index.TitlesText(), "\r\n\r\n\r\nRote  Schuhe\r\nAGB\r\nStart\r\n");
   EXPECT_EQ(index.PathOf(index.NodeAt(index.NodeAt(index.TopLevel().front()).children[0]).children[0]),
@@ -47,7 +47,7 @@ TEST(PageIndex, LoadedTreeGetsTheRootTextOfTheLanguageAndKeepsGrowingInOrder) {
   index.AddPageToIndex("m.html", "M");
   index.AddPageToIndex("new/n.html", "");
   EXPECT_EQ(Listing(index), (std::vector<std::string>{"Wurzelverzeichnis", " docs", "  a.html", "  B.html",
-                                                     " new", "  n.html", " m.html", " z.html"}));
+                                                      " new", "  n.html", " m.html", " z.html"}));
   EXPECT_EQ(index.TitlesText(), "\r\n\r\nA\r\nB\r\n\r\n\r\nM\r\nZ\r\n");
 }
 

@@ -1,7 +1,6 @@
-#include "project/ProjectName.h"
-
 #include <gtest/gtest.h>
 
+#include "project/ProjectName.h"
 #include "project/ProjectStore.h"
 
 namespace pelmora {

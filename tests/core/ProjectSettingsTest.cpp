@@ -1,9 +1,9 @@
-#include "project/ProjectSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "project/ProjectSettings.h"
 
 namespace pelmora {
 namespace {
@@ -27,7 +27,9 @@ TEST(ProjectSettings, DefaultsFollowTheInterfaceLanguage) {
   const ProjectSettings english(UiLanguage::English);
   EXPECT_EQ(german.Text(Setting::SitemapTitle), "Andere Seiten");
   EXPECT_EQ(english.Text(Setting::SitemapTitle), "Other pages");
-  EXPECT_EQ(german.Text(Setting::MetaDescriptionAlt), "%keyword%: Informationen \xFC" "ber das Thema \"%keyword%\"");
+  EXPECT_EQ(german.Text(Setting::MetaDescriptionAlt),
+            "%keyword%: Informationen \xFC"
+            "ber das Thema \"%keyword%\"");
   EXPECT_EQ(german.Text(Setting::InsertTextBodyStart),
             "<h1>%keyword%</h1>\r\n<p>Die Originalseite zum Thema %keyword%:\r\n"
             "<a href=\"%template_url%\"><b>%template_title%</b></a></p>");

@@ -1,5 +1,3 @@
-#include "project/ProjectStore.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "formats/XMLNode.h"
 #include "platform/AtomicFile.h"
 #include "project/ProjectDocument.h"
+#include "project/ProjectStore.h"
 
 namespace pelmora {
 namespace {
@@ -131,14 +130,15 @@ TEST(ProjectStore, SettingsAndListsSurviveSavingAndOpening) {
 
 TEST(ProjectStore, HandWrittenDocumentIsReadByTheLenientRules) {
   ProjectWorld world;
-  WriteFile(world.Folder("Alt") / "project.xml",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
-            "<qnl version=\"1.3.2\"><options><doorway_options><sitemap max_links=\"5\" /></doorway_options>"
-            "<ftp connections=\"viele\" /></options>"
-            "<groups max_id=\"zwei\"><group id=\"4\"><![CDATA[G]]></group></groups>"
-            "<keywords><keyword rel_url=\"a.html\">  Wort  <tpl_placeholder id=\"leer\"><![CDATA[  ]]>"
-            "</tpl_placeholder><tpl_placeholder id=\"x\"><![CDATA[ 1 ]]></tpl_placeholder></keyword></keywords>"
-            "<links_extern><link url=\"http://l.example/\" max=\"2\" /></links_extern></qnl>");
+  WriteFile(
+      world.Folder("Alt") / "project.xml",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+      "<qnl version=\"1.3.2\"><options><doorway_options><sitemap max_links=\"5\" /></doorway_options>"
+      "<ftp connections=\"viele\" /></options>"
+      "<groups max_id=\"zwei\"><group id=\"4\"><![CDATA[G]]></group></groups>"
+      "<keywords><keyword rel_url=\"a.html\">  Wort  <tpl_placeholder id=\"leer\"><![CDATA[  ]]>"
+      "</tpl_placeholder><tpl_placeholder id=\"x\"><![CDATA[ 1 ]]></tpl_placeholder></keyword></keywords>"
+      "<links_extern><link url=\"http://l.example/\" max=\"2\" /></links_extern></qnl>");
   world.store->FillProjectList();
   ASSERT_TRUE(world.store->ChangeProjectName("Alt"));
   const Project& project = world.store->Current();
@@ -167,7 +167,8 @@ TEST(ProjectStore, DocumentsOfOlderLayoutsAreUpgradedInMemory) {
       // No version: counts as 1.0.1, so only the step to 1.1.3 runs.
       {"<qnl><options><website url=\"http://x/\" fileext=\"htm;html\" parameter=\"yes\" /></options></qnl>",
        "1.1.3", "seiten_andere.html", "htm;html", true},
-      {"<qnl version=\"0.9.9\"><options><doorway_options><sitemap title=\"S\" /></doorway_options></options></qnl>",
+      {"<qnl version=\"0.9.9\"><options><doorway_options><sitemap title=\"S\" "
+       "/></doorway_options></options></qnl>",
        "1.1.3", "sitemap_alternativ.html", "htm;html;php;php3;php4;php5;phtml;asp;cgi;jsp", false},
       {"<qnl version=\"1.3.2\"><options><website><filter><parameters allow=\"yes\" /></filter></website>"
        "</options></qnl>",
@@ -192,8 +193,9 @@ TEST(ProjectStore, DocumentsOfOlderLayoutsAreUpgradedInMemory) {
 
 TEST(ProjectStore, PartlyReadableDocumentOpensWithWhatWasRead) {
   ProjectWorld world;
-  WriteFile(world.Folder("Kaputt") / "project.xml",
-            "<qnl version=\"1.3.2\"><options><website url=\"http://x.example/\" /></options><keywords></qnl>");
+  WriteFile(
+      world.Folder("Kaputt") / "project.xml",
+      "<qnl version=\"1.3.2\"><options><website url=\"http://x.example/\" /></options><keywords></qnl>");
   ASSERT_TRUE(world.store->ChangeProjectName("Kaputt"));
   EXPECT_EQ(Setting(*world.store, Setting::WebsiteUrl), "http://x.example/");
   ASSERT_EQ(world.ui.messages.size(), 1u);
@@ -209,7 +211,8 @@ TEST(ProjectStore, MissingTitleFileRebuildsThePageIndexFromTheRecords) {
   project.settings.SetText(Setting::WebsiteUrl, "http://web.example/");
   world.store->SaveProject();
   RecordDownloadedPage(project, "http://web.example/", "Start", project.WwwFolder() / "index.html");
-  RecordDownloadedPage(project, "http://web.example/docs/?p=1", "", project.WwwFolder() / "docs" / "index_p1.html");
+  RecordDownloadedPage(project, "http://web.example/docs/?p=1", "",
+                       project.WwwFolder() / "docs" / "index_p1.html");
   world.store->WriteProjectDocument();
   WriteFile(world.Folder("Web") / "files.dat", "stale\r\n");
 
@@ -281,8 +284,9 @@ TEST(ProjectStore, SavedPasswordGoesToTheKeyringAndOnlyItsReferenceToTheFile) {
 
 TEST(ProjectStore, ClearTextPasswordOfAnOldFileIsUsedAndMovedAtTheNextSave) {
   ProjectWorld world;
-  WriteFile(world.Folder("Alt") / "project.xml",
-            "<qnl version=\"1.3.2\"><options><ftp password=\"klartext\" password_save=\"yes\" /></options></qnl>");
+  WriteFile(
+      world.Folder("Alt") / "project.xml",
+      "<qnl version=\"1.3.2\"><options><ftp password=\"klartext\" password_save=\"yes\" /></options></qnl>");
   world.store->ChangeProjectName("Alt");
   EXPECT_EQ(Setting(*world.store, Setting::FtpPassword), "klartext");
   world.store->SaveProject();
@@ -339,7 +343,8 @@ TEST(ProjectStore, RenameMovesTheFolderAndRefusesNamesOutsideTheDataFolder) {
     EXPECT_EQ(world.ui.messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(std::filesystem::exists(world.Folder("Alt") / "project.xml"));
   }
-  EXPECT_NE(world.ui.messages[0].text.find("ung\xFCltige Zeichen:\r\n\r\n\t\\ / : * ? \" < > |"), std::string::npos);
+  EXPECT_NE(world.ui.messages[0].text.find("ung\xFCltige Zeichen:\r\n\r\n\t\\ / : * ? \" < > |"),
+            std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(world.dataFolder.parent_path() / "weg"));
 
   world.ui.QueueAnswer(ButtonResult::Yes);  // save the unsaved change while reopening
@@ -382,8 +387,9 @@ TEST(ProjectStore, WebsiteAddressCheck) {
     bool valid;
     const char* after;
   };
-  for (const Case& c : {Case{"", false, ""}, Case{"http://", false, "http://"},
-                        Case{"http://x.example", true, "http://x.example/"}, Case{"http:/", true, "http:/"}}) {
+  for (const Case& c :
+       {Case{"", false, ""}, Case{"http://", false, "http://"},
+        Case{"http://x.example", true, "http://x.example/"}, Case{"http:/", true, "http:/"}}) {
     SCOPED_TRACE(c.url);
     ProjectWorld world;
     world.store->Current().settings.SetText(Setting::WebsiteUrl, c.url);

@@ -1,5 +1,3 @@
-#include "project/RecordList.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "formats/XMLFile.h"
 #include "formats/XMLNode.h"
+#include "project/RecordList.h"
 
 namespace pelmora {
 namespace {
