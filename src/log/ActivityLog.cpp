@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cxxabi.h>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
 
@@ -141,6 +142,16 @@ bool ActivityLog::SaveWindowLines(const std::filesystem::path& target, std::stri
     data += line;
     data += "\r\n";
   }
+  return WriteFileAtomically(target, data, error);
+}
+
+bool ActivityLog::CopyTodaysFile(const std::filesystem::path& target, std::string* error) const {
+  std::ifstream in(TodaysFile(), std::ios::binary);
+  if (!in) {
+    if (error) *error = "today's log file cannot be read";
+    return false;
+  }
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return WriteFileAtomically(target, data, error);
 }
 

@@ -62,6 +62,8 @@ class ActivityLog {
 
   // "Logdatei speichern unter...": the window's lines as a CR LF text file.
   bool SaveWindowLines(const std::filesystem::path& target, std::string* error = nullptr) const;
+  // The menu command that saves the detailed daily log: a copy of today's file.
+  bool CopyTodaysFile(const std::filesystem::path& target, std::string* error = nullptr) const;
 
  private:
   void AppendToFile(const std::string& entry) const;

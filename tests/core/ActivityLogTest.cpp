@@ -133,6 +133,17 @@ TEST_F(ActivityLogTest, UnexpectedErrorIsLoggedAndShownExceptDuringRemoval) {
   EXPECT_EQ(log.WindowLines().size(), 6u);
 }
 
+TEST_F(ActivityLogTest, SavingTheWindowAndCopyingTodaysFile) {
+  log.LogLine("window", {.BlankAfter = true});
+  log.LogLine("file only", {.FileOnly = true});
+  ASSERT_TRUE(log.SaveWindowLines(temp / "saved.log"));
+  EXPECT_EQ(File("saved.log"), "14:03:59:\twindow\r\n\r\n");
+  ASSERT_TRUE(log.CopyTodaysFile(temp / "copy.log"));
+  EXPECT_EQ(File("copy.log"), File("2007-09-18.log"));
+  clock.Set({2007, 9, 19, 0, 0, 0});
+  EXPECT_FALSE(log.CopyTodaysFile(temp / "none.log"));  // no entry today yet
+}
+
 TEST_F(ActivityLogTest, WorkerLinesReachTheWindowThroughTheUiThread) {
   ui.SetQueueHandOver(true);
   std::thread worker([&] { log.LogLineFromWorker("from worker"); });
