@@ -205,7 +205,9 @@ void TKvIniFile::WriteString(std::string_view section, std::string_view key, std
     // Before the next header, so empty lines that end the section stay above the new key.
     SaveSpliced(range.end, range.end, {std::move(line)});
   } else {
-    SaveSpliced(lines_.size(), lines_.size(), {"[" + std::string(section) + "]", std::move(line)});
+    std::string header;
+    header.append("[").append(section).append("]");
+    SaveSpliced(lines_.size(), lines_.size(), {std::move(header), std::move(line)});
   }
 }
 

@@ -75,7 +75,9 @@ bool WriteRegistryInteger(RegistryBranch /*branch*/, std::string_view key, std::
 
 bool WriteRegistryText(RegistryBranch /*branch*/, std::string_view key, std::string_view valueName,
                        std::string_view value, const std::filesystem::path& file) {
-  return WriteRaw(file, key, valueName, "\"" + std::string(value) + "\"");
+  std::string quoted;
+  quoted.append("\"").append(value).append("\"");
+  return WriteRaw(file, key, valueName, quoted);
 }
 
 }  // namespace pelmora
