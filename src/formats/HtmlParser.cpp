@@ -77,9 +77,14 @@ bool SameLowerName(const std::string& name, const std::string& lowerName) {
 }
 
 bool IsVoidElementName(const std::string& lowerName) {
+  // Whether "#name#" occurs in "#meta#base#img#br#link#hr#frame#": a single
+  // name, or a run of neighbouring names joined by '#'.
   static constexpr std::string_view kVoid = "#meta#base#img#br#link#hr#frame#";
-  if (lowerName.size() + 2 > kVoid.size()) return false;
-  return kVoid.find("#" + lowerName + "#") != std::string_view::npos;
+  if (lowerName.empty() || lowerName.size() + 2 > kVoid.size()) return false;
+  for (std::size_t at = kVoid.find(lowerName); at != std::string_view::npos; at = kVoid.find(lowerName, at + 1))
+    if (at > 0 && kVoid[at - 1] == '#' && at + lowerName.size() < kVoid.size() && kVoid[at + lowerName.size()] == '#')
+      return true;
+  return false;
 }
 
 bool OpensImplicitBody(const TKvTagInfo& node) {
@@ -139,8 +144,10 @@ class Scanner {
  private:
   char At(std::int32_t pos) const { return s_[static_cast<std::size_t>(pos - 1)]; }
   bool Matches(std::int32_t pos, std::string_view what) const {
-    return pos >= 1 && static_cast<std::size_t>(pos - 1) + what.size() <= s_.size() &&
-           s_.substr(static_cast<std::size_t>(pos - 1), what.size()) == what;
+    if (pos < 1 || static_cast<std::size_t>(pos - 1) + what.size() > s_.size()) return false;
+    for (std::size_t k = 0; k < what.size(); ++k)
+      if (s_[static_cast<std::size_t>(pos - 1) + k] != what[k]) return false;
+    return true;
   }
 
   std::int32_t ScanTopLevel(std::int32_t start) {

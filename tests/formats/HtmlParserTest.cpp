@@ -181,7 +181,8 @@ TEST(HtmlParser, MatchesThePlainScannerOnRandomPages) {
       "<b>", "</b>", "<td>", "</td>", "<table>", "</table>", "<title>", "</title>", "<br>", "<br/>",
       "<p/>", "<img src=a>", "<a href=\"x y\">", "</a>", "<!--", "-->", "<!-->", "</", "<", ">", "/>",
       "'", "\"", " ", "\r\n", "=", "x", "text", "</blockquote>", "</file>", "</text>", "<!DOCTYPE html>",
-      "<meta name=a />", "<center>", "</>", "<>", "< p>", "</p >", "<h1>", "</H1>", "<i><u>"};
+      "<meta name=a />", "<center>", "</>", "<>", "< p>", "</p >", "<h1>", "</H1>", "<i><u>",
+      "<img#br>", "<meta#>", "<#br>"};
   std::mt19937 rng(20240601);
   for (int round = 0; round < 30000; ++round) {
     std::string page;
