@@ -26,7 +26,9 @@ ScopedWriteFailure::~ScopedWriteFailure() { --injectedFailures; }
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data, std::string* error) {
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string tempName = ".";
+  tempName.append(path.filename().string()).append(".XXXXXX");
+  std::string pattern = (folder / tempName).string();
   int fd = ::mkstemp(pattern.data());
   if (fd < 0) return Fail(error, "cannot create a temporary file in " + folder.string());
 
