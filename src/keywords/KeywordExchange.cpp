@@ -1,0 +1,145 @@
+#include "keywords/KeywordExchange.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "app/Frontend.h"
+#include "formats/Cp1252.h"
+#include "formats/PathHelpers.h"
+#include "keywords/KeywordCsv.h"
+#include "keywords/KeywordList.h"
+#include "log/ActivityLog.h"
+#include "platform/AtomicFile.h"
+
+namespace pelmora {
+namespace {
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "read error";
+    return std::nullopt;
+  }
+  return text;
+}
+
+const std::string* FieldAt(const std::vector<std::string>& fields, std::optional<std::size_t> position) {
+  if (!position || *position >= fields.size()) return nullptr;
+  return &fields[*position];
+}
+
+void ShowError(Frontend& ui, const std::string& text) {
+  MessageRequest request;
+  request.kind = MessageKind::Error;
+  request.text = text;
+  ui.ShowMessage(request);
+}
+
+FileDialogRequest KeywordFileDialog() {
+  FileDialogRequest request;
+  request.filter = kKeywordFileFilter;
+  request.defaultExtension = "csv";
+  return request;
+}
+
+}  // namespace
+
+ExchangeResult ExportKeywords(const KeywordList& list, const std::filesystem::path& file) {
+  const bool plainText = LowerCase(FileExtNoDot(TextFromNativePath(file.filename()))) == "txt";
+  std::string text;
+  if (!plainText) text += std::string(kKeywordCsvHeader) + "\r\n";
+  for (const KeywordEntry& entry : list.Entries()) {
+    if (plainText) {
+      text += entry.keyword;
+    } else {
+      text += CsvField(entry.relUrl) + ';' + CsvField(entry.groups) + ';' + CsvField(entry.keyword);
+    }
+    text += "\r\n";
+  }
+  ExchangeResult result;
+  if (!WriteFileAtomically(file, text, &result.error)) {
+    result.ok = false;
+    return result;
+  }
+  list.Log().LogLine(
+      "Schlagwortliste nach \"" + TextFromNativePath(file) + "\" exportiert.", {.NewParagraph = true, .BlankAfter = true});
+  return result;
+}
+
+ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& file, ImportMode mode) {
+  ActivityLog& log = list.Log();
+  log.LogLine("Lade CSV-Datei \"" + TextFromNativePath(file) + "\"...", {.NewParagraph = true});
+  ExchangeResult result;
+  const std::optional<std::string> text = ReadWholeFile(file, result.error);
+  result.ok = text.has_value();
+  if (text) {
+    if (mode == ImportMode::Replace) {
+      list.RemoveAll();
+      log.LogLine("L\xF6sche vorhandene Schlagw\xF6rter...");
+    }
+    std::optional<std::size_t> keywordColumn = 0;
+    std::optional<std::size_t> templateColumn;
+    std::optional<std::size_t> groupsColumn;
+    bool firstLine = true;
+    for (std::string_view line : TextLines(*text)) {
+      const std::vector<std::string> fields = SplitCsvFields(line);
+      if (firstLine) {
+        firstLine = false;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+          if (fields[i] == "keyword") keywordColumn = i;
+          if (fields[i] == "template") templateColumn = i;
+          if (fields[i] == "groups") groupsColumn = i;
+        }
+        const std::string* keyword = FieldAt(fields, keywordColumn);
+        if (keyword != nullptr && *keyword == "keyword") continue;
+      }
+      const std::string* keyword = FieldAt(fields, keywordColumn);
+      if (keyword == nullptr || keyword->empty()) continue;
+      const std::string* page = FieldAt(fields, templateColumn);
+      const std::string* groups = FieldAt(fields, groupsColumn);
+      list.AddOrUpdateKeyword(*keyword, page ? *page : std::string(), true, false, groups ? *groups : std::string());
+    }
+  }
+  list.MarkModified();
+  log.LogLine("Import abgeschlossen.", {.BlankAfter = true});
+  return result;
+}
+
+bool ExportKeywordsWithDialog(const KeywordList& list, Frontend& ui) {
+  FileDialogRequest request = KeywordFileDialog();
+  request.overwritePrompt = true;
+  const auto file = ui.ChooseSaveFile(request);
+  if (!file) return false;
+  const ExchangeResult result = ExportKeywords(list, *file);
+  if (!result.ok) ShowError(ui, result.error);
+  return result.ok;
+}
+
+bool ImportKeywordsWithDialog(KeywordList& list, Frontend& ui, ImportMode mode) {
+  if (mode == ImportMode::Replace) {
+    MessageRequest confirm;
+    confirm.kind = MessageKind::Confirmation;
+    confirm.text =
+        "Vor dem Import werden alle Schlagw\xF6rter inklusive evtl. vorhandener Zusatzinfos (z.B. "
+        "Vorlage-Platzhaltern) entfernt.";
+    confirm.buttons = MessageButtons::OkCancel;
+    if (ui.ShowMessage(confirm).button != ButtonResult::Ok) return false;
+  }
+  FileDialogRequest request = KeywordFileDialog();
+  request.fileMustExist = true;
+  const auto file = ui.ChooseOpenFile(request);
+  if (!file) return false;
+  const ExchangeResult result = ImportKeywords(list, *file, mode);
+  if (!result.ok) ShowError(ui, result.error);
+  return result.ok;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,45 @@
+#pragma once
+// Reading downloaded pages as text, and a cache of every page's text for a
+// batch of best-page suggestions, so that a thousand suggestions read each
+// file once.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelmora {
+
+class Project;
+
+// Lines ended by CR LF, LF or CR, each written back with CR LF (the last line
+// too); "" stays "".
+std::string WithCrLfLines(std::string_view text);
+// A page file as text with CR LF line ends; "" when it cannot be read.
+std::string LoadPageText(const std::filesystem::path& path);
+// The native path of a page record's @rel_fn below the project's www folder;
+// empty when the path would leave that folder.
+std::filesystem::path PageFilePath(const Project& project, std::string_view relFn);
+
+struct CachedPage {
+  std::string relUrl;
+  std::string lowerText;  // the page text lower-cased; empty when unreadable
+};
+
+class PageTextCache {
+ public:
+  explicit PageTextCache(Project& project) : project_(project) {}
+
+  // The records of downloaded_pages in document order, read on first use.
+  const std::vector<CachedPage>& Pages();
+  // Forget the texts (after a download changed the pages).
+  void Clear();
+
+ private:
+  Project& project_;
+  std::vector<CachedPage> pages_;
+  bool loaded_ = false;
+};
+
+}  // namespace pelmora
