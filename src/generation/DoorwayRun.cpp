@@ -1,0 +1,47 @@
+#include "generation/DoorwayRun.h"
+
+#include "formats/XMLNode.h"
+#include "project/Project.h"
+
+namespace pelmora {
+
+TDoorwayRun::TDoorwayRun(Project& project, RunServices services, GenerationHooks hooks, std::uint64_t seed)
+    : project(project), services(std::move(services)), hooks(std::move(hooks)), random(seed) {}
+
+const std::string& TDoorwayRun::WebsiteUrl() const { return project.settings.Text(Setting::WebsiteUrl); }
+
+const std::string& TDoorwayRun::ProjectUrl() const {
+  const std::string& download = project.settings.Text(Setting::WebsiteDownloadUrl);
+  return download.empty() ? WebsiteUrl() : download;
+}
+
+const SitemapLinkSettings& TDoorwayRun::LinkSettings() {
+  if (!linkSettings_) linkSettings_ = SitemapLinkSettingsOf(project);
+  return *linkSettings_;
+}
+
+const std::string& TDoorwayRun::LinkCodeWithMarkers() {
+  if (!linkCode_) linkCode_ = BuildSitemapLinkCode(LinkSettings(), true);
+  return *linkCode_;
+}
+
+const std::unordered_set<std::string>& TDoorwayRun::DownloadedFileNames() {
+  if (!downloadedFileNamesBuilt_) {
+    for (TXMLElementClass* page : project.DownloadedPages().Records()) {
+      downloadedFileNames_.insert(page->Attrs().Get("rel_fn"));
+    }
+    downloadedFileNamesBuilt_ = true;
+  }
+  return downloadedFileNames_;
+}
+
+std::ptrdiff_t TDoorwayRun::FirstLinkablePage() {
+  while (linkCursor_ < PageTable.size()) {
+    const std::int32_t count = PageTable[linkCursor_].UseCount;
+    if (count >= 0 && count < InternalLinkLimit) return static_cast<std::ptrdiff_t>(linkCursor_);
+    ++linkCursor_;
+  }
+  return -1;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,135 @@
+#pragma once
+// The state of one generation run, shared by the run itself, the page
+// transformation, the sitemap, text groups, typo variants and external links.
+// One instance per run; nothing of it outlives the run.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "generation/GenerationHooks.h"
+#include "generation/RunRandom.h"
+#include "generation/SitemapCode.h"
+#include "generation/SitemapPage.h"
+
+namespace pelmora {
+
+class ActivityLog;
+class Clock;
+class Frontend;
+class Project;
+class TDSAQuarnelStorage;
+
+// The keyword list's placeholder entry, which never becomes a page.
+inline constexpr const char* kPlaceholderKeyword = "(Schlagwort)";
+inline constexpr const char* kDefaultTemplateName = "default_doorwaypage.tpl";
+inline constexpr const char* kSitemapTemplateName = "sitemap.tpl";
+inline constexpr const char* kDoorwayPageMarker = "<!--dwp-->";
+
+// One keyword's page as the page table knows it before any page is written.
+struct TDoorwaySeite {
+  std::string Title;  // the encoded keyword
+  std::string Url;    // the doorway address the keyword would get
+  std::int32_t UseCount = 0;  // internal links made to it; -1: no page
+};
+
+// What a run works with besides the project.
+struct RunServices {
+  std::filesystem::path dataFolder;
+  ActivityLog& log;
+  Frontend& ui;
+  TDSAQuarnelStorage& dialogFlags;
+  const Clock& clock;
+  bool logFileContents = false;  // global setting log_file_contents
+};
+
+struct TDoorwayRun {
+  TDoorwayRun(Project& project, RunServices services, GenerationHooks hooks, std::uint64_t seed);
+
+  Project& project;
+  RunServices services;
+  GenerationHooks hooks;
+  RunRandom random;
+
+  // Run-wide fields.
+  std::vector<TDoorwaySeite> PageTable;
+  std::unordered_map<std::string, int> TemplateUseCount;  // template path below www\ -> pages made from it
+  std::vector<std::int32_t> ExternalLinkBudget;
+  std::int32_t ExternalLinkCursor = -1;
+  std::int32_t UnreplacedExternalLinks = 0;
+  std::int32_t InternalLinkLimit = 1;
+  std::string ProjectNameHtml;
+  bool DwtextClassUsed = false;
+  bool DefaultTemplateNotCustomised = false;
+  bool TypoLinksExist = false;
+  int PagesWritten = 0;
+
+  // Sitemap fields.
+  std::int32_t SitemapPageCount = 1;
+  std::int32_t LinksPerSitemapPage = 1;
+  std::int32_t SitemapPageNo = 0;
+  std::int32_t LinksOnPage = 0;
+  SitemapPage SitemapText;      // the page being filled; closed when no page is open
+  std::string SitemapLinkTemplate;
+  SitemapPage TypoSitemapText;
+  std::string SitemapTemplateText;  // sitemap.tpl, read once per run
+
+  // Per-keyword fields.
+  std::string Keyword;
+  std::string KeywordHtml;
+  std::string AssignedRelUrl;
+  std::string KeywordGroups;
+  std::string TemplateRelFn;
+  std::filesystem::path TemplateFile;  // empty when the template path would leave its folder
+  std::string TemplateRelUrl;
+  std::string DoorwayRelPath;  // below doorway\, "\"-separated
+  std::string DoorwayRelUrl;
+  std::string TemplateUrl;
+  bool UsesDefaultTemplate = false;
+  std::filesystem::path DoorwayFilePath;
+  std::string DoorwayUrl;
+  std::string FileName;
+  std::string FileNameNoExt;
+  std::string TemplateTitle;
+  std::string TemplateDescription;
+  std::string Description;
+  std::vector<std::string> Variants;
+  std::string PageText;
+  bool NoTextBodystart = false;
+  bool NoTextBodyend = false;
+  bool HiddenTextProhibited = false;
+  bool NoCssText = false;
+  bool NoGroupText = false;
+
+  // The website address (ends in "/") and the project address (the download
+  // address when one is set).
+  const std::string& WebsiteUrl() const;
+  const std::string& ProjectUrl() const;
+
+  // The sitemap link settings and the link code with its markers; the same
+  // for every page of a run, so made once.
+  const SitemapLinkSettings& LinkSettings();
+  const std::string& LinkCodeWithMarkers();
+
+  // @rel_fn of every downloaded page, built on first use.
+  const std::unordered_set<std::string>& DownloadedFileNames();
+
+  // The first page table element that can take another internal link (use
+  // count 0 .. InternalLinkLimit - 1), or -1. Amortised constant time: counts
+  // only grow, so the search resumes where it stopped until the limit grows.
+  std::ptrdiff_t FirstLinkablePage();
+  void InternalLinkLimitRaised() { linkCursor_ = 0; }
+
+ private:
+  std::optional<SitemapLinkSettings> linkSettings_;
+  std::optional<std::string> linkCode_;
+  std::unordered_set<std::string> downloadedFileNames_;
+  bool downloadedFileNamesBuilt_ = false;
+  std::size_t linkCursor_ = 0;
+};
+
+}  // namespace pelmora

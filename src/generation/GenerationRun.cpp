@@ -1,0 +1,280 @@
+#include "generation/GenerationRun.h"
+
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "app/Frontend.h"
+#include "formats/FileHelpers.h"
+#include "formats/HtmlEntities.h"
+#include "formats/PathHelpers.h"
+#include "formats/TextHelpers.h"
+#include "formats/XMLNode.h"
+#include "generation/DoorwayFiles.h"
+#include "generation/DoorwayRun.h"
+#include "generation/FileNaming.h"
+#include "generation/PageFiles.h"
+#include "generation/PageTransform.h"
+#include "generation/Placeholders.h"
+#include "generation/Sitemap.h"
+#include "generation/TemplateChoice.h"
+#include "log/ActivityLog.h"
+#include "log/AppException.h"
+#include "log/DialogFlags.h"
+#include "project/ProjectStore.h"
+
+namespace pelmora {
+namespace {
+
+constexpr int kTemplateOveruseLimit = 50;
+constexpr int kDefaultExternalLinkUses = 20;
+
+const LogOptions kParagraph{.NewParagraph = true, .BlankAfter = true};
+
+void WarnAboutSitemapNames(ProjectStore& store) {
+  const ProjectSettings& s = store.Current().settings;
+  const auto suspicious = [](const std::string& text) {
+    return text.find("Links") != std::string::npos || text.find("Partner") != std::string::npos;
+  };
+  if (!suspicious(s.Text(Setting::SitemapTitle)) && !suspicious(s.Text(Setting::SitemapFileName))) return;
+  const auto& env = store.Environment();
+  ShowSwitchableMessage(env.ui, env.dialogFlags, kDsaSitemapWarning,
+                        "Pelmora hat im Dateinamen oder Titel der Doorway-Sitemap den Begriff \"Links\" oder "
+                        "\"Partner\" entdeckt. Bitte vermeiden Sie diese, da Seiten mit diesen Bezeichnungen oft "
+                        "schlechter bewertet werden.");
+}
+
+void UseForwardSlashes(Project& project, Setting id) {
+  std::string value = project.settings.Text(id);
+  bool changed = false;
+  for (char& c : value) {
+    if (c == '\\') {
+      c = '/';
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  project.settings.SetText(id, value);
+  project.modified = true;
+}
+
+// Deletes the files of the last run and the records of those never uploaded.
+void CleanUpPreviousRun(TDoorwayRun& run) {
+  TXMLElementClass& root = run.project.Root();
+  for (const char* name : {"downloaded_pages", "groups", "doorway_files"}) root.Items().FindOrAddElement(name);
+  const std::filesystem::path doorway = run.project.DoorwayFolder();
+  run.project.DoorwayFiles().RemoveIf([&doorway](TXMLElementClass& record) {
+    // A record naming a path outside the doorway folder is dropped without touching that path.
+    if (const ResolvedPath file = ResolveUnderRoot(doorway, record.Attrs().Get("rel_fn"))) {
+      std::error_code ignored;
+      if (file.path != doorway) std::filesystem::remove(file.path, ignored);
+    }
+    return record.Attrs().Get("upload").empty();
+  });
+}
+
+int ParseUses(const std::string& text) {
+  if (text.empty() || text.size() > 9) return kDefaultExternalLinkUses;
+  int value = 0;
+  std::size_t i = 0;
+  const bool negative = text[0] == '-' || text[0] == '+';
+  if (negative) i = 1;
+  if (i >= text.size()) return kDefaultExternalLinkUses;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return kDefaultExternalLinkUses;
+    value = value * 10 + (text[i] - '0');
+  }
+  return text[0] == '-' ? -value : value;
+}
+
+void PrepareRun(TDoorwayRun& run) {
+  run.ExternalLinkCursor = -1;
+  run.ExternalLinkBudget.clear();
+  for (const ExternalLink& link : run.project.links) run.ExternalLinkBudget.push_back(ParseUses(link.max));
+  run.UnreplacedExternalLinks = 0;
+  PrepareSitemap(run, static_cast<std::int32_t>(run.project.keywords.size()));
+  run.services.log.LogLine("Sitemap-Vorlage laden und vorbereiten...");
+  run.InternalLinkLimit = 1;
+}
+
+void BuildPageTable(TDoorwayRun& run) {
+  run.PageTable.assign(run.project.keywords.size(), TDoorwaySeite{"", "", -1});
+  for (std::size_t i = 0; i < run.project.keywords.size(); ++i) {
+    const KeywordEntry& entry = run.project.keywords[i];
+    if (entry.keyword == kPlaceholderKeyword) continue;
+    run.Keyword = entry.keyword;
+    run.AssignedRelUrl = entry.relUrl;
+    run.UsesDefaultTemplate = false;
+    ChooseTemplate(run, false);
+    MakeDoorwayFileName(run, true);
+    if (!run.DoorwayUrl.empty()) run.PageTable[i] = TDoorwaySeite{EncodeHtmlText(run.Keyword), run.DoorwayUrl, 0};
+  }
+}
+
+void ReplaceTemplatePlaceholders(TDoorwayRun& run, const KeywordEntry& entry) {
+  for (const TemplatePlaceholder& placeholder : entry.placeholders) {
+    const std::string marker = "<!--#" + placeholder.name + "#-->";
+    if (run.PageText.find(marker) == std::string::npos) continue;
+    ReplaceAllText(run.PageText, marker, SubstitutePlaceholders(run, placeholder.value));
+  }
+}
+
+void ReplaceRandomKeywords(TDoorwayRun& run) {
+  const auto& keywords = run.project.keywords;
+  run.PageText = ReplaceEachOccurrence(run.PageText, "%random-keyword%", [&run, &keywords] {
+    return EncodeHtmlText(keywords[static_cast<std::size_t>(run.random.Draw(static_cast<int>(keywords.size())))].keyword);
+  });
+}
+
+void MakeDoorwayPage(TDoorwayRun& run, const KeywordEntry& entry) {
+  ActivityLog& log = run.services.log;
+  const ProjectSettings& s = run.project.settings;
+  run.Keyword = entry.keyword;
+  run.AssignedRelUrl = entry.relUrl;
+  run.KeywordGroups = entry.groups;
+  run.UsesDefaultTemplate = false;
+  if (run.Keyword == kPlaceholderKeyword) return;
+  run.KeywordHtml = EncodeHtmlText(run.Keyword);
+  run.TemplateTitle.clear();
+  run.Description.clear();
+  run.TemplateDescription.clear();
+  log.LogLine("Erstelle Doorway-Seite \"" + run.Keyword + "\"...");
+  if (!ChooseTemplate(run, true)) {
+    log.LogLine("Doorway-Seite \"" + run.Keyword + "\" konnte nicht erstellt werden.");
+    return;
+  }
+  if (!run.UsesDefaultTemplate) ++run.TemplateUseCount[run.TemplateRelFn];
+  run.Variants.assign(1, run.Keyword);
+  run.hooks.MakeTypoVariants(run);
+  MakeDoorwayFileName(run, false);
+  if (run.DoorwayUrl.empty()) return;
+
+  run.PageText = ReadPageText(run.TemplateFile);
+  if (run.UsesDefaultTemplate) run.PageText = SubstitutePlaceholders(run, run.PageText);
+  RemoveMarkedBlocks(run.PageText);
+  ReadTemplateMarkers(run);
+  TransformPage(run);
+  ReplaceTemplatePlaceholders(run, entry);
+  ReplaceRandomKeywords(run);
+  if (!s.Bool(Setting::NoDoorwayIdentifier) && !run.PageText.starts_with(kDoorwayPageMarker)) {
+    run.PageText.insert(0, std::string(kDoorwayPageMarker) + "\r\n");
+  }
+  run.PageText = TrimControlRight(run.PageText);
+
+  log.LogLine("Doorway-Seite \"" + run.Keyword + "\" wurde erstellt.");
+  WritePageText(run.DoorwayFilePath, run.PageText);
+  ++run.PagesWritten;
+  log.LogLine("Speichere lokal unter: " + run.project.name + "\\doorway\\" + run.DoorwayRelPath);
+  RecordDoorwayFile(run, run.DoorwayRelUrl, run.DoorwayRelPath);
+  if (run.services.logFileContents) {
+    log.LogLine("Inhalt der erstellten Doorway-Seite: " + run.DoorwayRelPath,
+                LogOptions{.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
+    log.LogLine(run.PageText, LogOptions{.Raw = true, .FileOnly = true});
+  }
+  for (std::size_t j = 0; j < run.Variants.size(); ++j) {
+    if (!run.Variants[j].empty()) AddSitemapLink(run, run.DoorwayUrl, run.Variants[j], j > 0, false);
+  }
+}
+
+// Copies a helper file from the project folder, else the data folder, below
+// doorway\; a missing source is skipped.
+void CopyHelperFile(TDoorwayRun& run, const std::string& sourceName, const std::string& targetName,
+                    const std::string& message) {
+  std::filesystem::path source = run.project.folder / sourceName;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(source, error)) source = run.services.dataFolder / sourceName;
+  const std::filesystem::path target = DoorwayTarget(run, targetName);
+  run.services.log.LogLine(message);
+  CopyFileMakingFolders(source, target);
+  run.services.log.LogLine("Speichere lokal unter: " + run.project.name + "\\doorway\\" + targetName);
+}
+
+void CopyHelperFiles(TDoorwayRun& run) {
+  const ProjectSettings& s = run.project.settings;
+  CopyHelperFile(run, "pixel.gif", s.Text(Setting::PixelGraphicFileName),
+                 "Transparente Grafik f\xFCr Sitemap-Link wird kopiert:");
+  if (s.Bool(Setting::DoorwayUseDefaultPage)) {
+    CopyHelperFile(run, "seologo.jpg", "img/seologo.jpg", "Header-Grafik wird kopiert:");
+  }
+  if (s.Bool(Setting::InsertTextUse) || run.DwtextClassUsed) {
+    CopyHelperFile(run, "style.css", s.Text(Setting::StylesheetFileName),
+                   "Stylesheet f\xFCr versteckten Text wird kopiert:");
+  } else {
+    std::error_code ignored;
+    std::filesystem::remove(DoorwayTarget(run, s.Text(Setting::StylesheetFileName)), ignored);
+  }
+}
+
+void Report(TDoorwayRun& run) {
+  Frontend& ui = run.services.ui;
+  TDSAQuarnelStorage& flags = run.services.dialogFlags;
+  if (run.DefaultTemplateNotCustomised) {
+    ShowSwitchableMessage(ui, flags, kDsaDefpageNotCust,
+                          "Hinweis: Sie benutzen die Standard-Vorlage und sollten diese unbedingt f\xFCr jedes "
+                          "Projekt einzeln anpassen. Benutzen Sie dazu die \"Erweiterten Einstellungen\" im "
+                          "Men\xFC \"Projekt\".");
+  }
+  const std::string created = "Es wurden " + std::to_string(run.PagesWritten) + " Doorway-Seiten erstellt.";
+  run.services.log.LogLine(created, kParagraph);
+  ShowSwitchableMessage(ui, flags, kDsaDwPagesCreated, created);
+  if (run.UnreplacedExternalLinks > 0) {
+    run.services.log.LogLine("Hinweis: " + std::to_string(run.UnreplacedExternalLinks) +
+                                 " %link_extern%-Platzhalter wurden mangels ausgehender Links nicht ersetzt.",
+                             kParagraph);
+  }
+  for (const auto& [templateName, count] : run.TemplateUseCount) {
+    if (count <= kTemplateOveruseLimit) continue;
+    ShowSwitchableMessage(ui, flags, kDsaTplOftenUsed,
+                          "Warnung:\r\nSie benutzen mindestens eine Seite sehr oft als Vorlage. Dies k\xF6nnte zu "
+                          "Problemen bei Suchmaschinen f\xFChren, wenn diese den oft gleichen Inhalt bemerken "
+                          "(Spamming).",
+                          MessageKind::Warning);
+    break;
+  }
+}
+
+}  // namespace
+
+GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& options) {
+  GenerationReport report;
+  if (!store.CheckWebsiteAddress()) return report;
+  report.started = true;
+  const ProjectEnvironment& env = store.Environment();
+  Project& project = store.Current();
+
+  WarnAboutSitemapNames(store);
+  UseForwardSlashes(project, Setting::PixelGraphicFileName);
+  UseForwardSlashes(project, Setting::StylesheetFileName);
+  store.SaveProject();
+  std::error_code ignored;
+  std::filesystem::create_directories(project.DoorwayFolder(), ignored);
+
+  TDoorwayRun run(project,
+                  RunServices{env.dataFolder, env.log, env.ui, env.dialogFlags, env.clock, options.logFileContents},
+                  options.hooks, options.seed.value_or(RunRandom::SeedFromClock()));
+  run.ProjectNameHtml = EncodeHtmlText(project.name);
+  env.log.LogLine("Die Doorway-Seiten werden nun erstellt...", kParagraph);
+
+  std::string errorType;
+  std::string errorMessage;
+  try {
+    CleanUpPreviousRun(run);
+    PrepareRun(run);
+    BuildPageTable(run);
+    for (const KeywordEntry& entry : project.keywords) MakeDoorwayPage(run, entry);
+    FinishSitemap(run);
+    CopyHelperFiles(run);
+    Report(run);
+  } catch (const std::exception& error) {
+    report.endedByError = true;
+    errorType = ErrorTypeName(error);
+    errorMessage = error.what();
+  }
+  report.pagesWritten = run.PagesWritten;
+  // The records written so far are kept, also after an error.
+  store.SaveProject();
+  if (report.endedByError) AppException(env.log, env.ui, env.flags, errorType, errorMessage);
+  return report;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,32 @@
+#pragma once
+// The generation run ("Erstellen" on the page "Doorway-Seiten: Erstellung"):
+// one doorway page per keyword below the project's doorway\ folder, recorded
+// in doorway_files and linked from the doorway sitemap, then the helper files
+// and the reports. Runs on the calling (user-interface) thread.
+
+#include <cstdint>
+#include <optional>
+
+#include "generation/GenerationHooks.h"
+
+namespace pelmora {
+
+class ProjectStore;
+
+struct GenerationOptions {
+  bool logFileContents = false;  // global setting log_file_contents
+  GenerationHooks hooks = StandardGenerationHooks();
+  // Fixes the random choices; unset: seeded from the clock.
+  std::optional<std::uint64_t> seed;
+};
+
+struct GenerationReport {
+  bool started = false;       // the website address check passed
+  bool endedByError = false;  // an error ended the run (reported by the error handler)
+  int pagesWritten = 0;
+};
+
+// Runs the whole generation for the store's open project.
+GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& options);
+
+}  // namespace pelmora

@@ -1,0 +1,64 @@
+#include "generation/PageFiles.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "formats/PathHelpers.h"
+#include "log/Clock.h"
+
+namespace pelmora {
+
+std::string JoinLinesCrLf(std::string_view text) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 32 + 2);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t lineEnd = text.find_first_of("\r\n", i);
+    if (lineEnd == std::string_view::npos) {
+      result.append(text.substr(i)).append("\r\n");
+      break;
+    }
+    result.append(text.substr(i, lineEnd - i)).append("\r\n");
+    i = lineEnd + 1;
+    if (text[lineEnd] == '\r' && i < text.size() && text[i] == '\n') ++i;
+  }
+  return result;
+}
+
+std::string ReadPageText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    throw EGenerationFileError("Die Datei \"" + TextFromNativePath(path) + "\" kann nicht ge\xF6" "ffnet werden.");
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    throw EGenerationFileError("Die Datei \"" + TextFromNativePath(path) + "\" kann nicht gelesen werden.");
+  }
+  return JoinLinesCrLf(text.str());
+}
+
+void WritePageText(const std::filesystem::path& path, std::string_view text) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  // Pages are new files in a folder the run emptied, thousands per run: a
+  // plain write, checked, instead of a synced replacement of each one.
+  const std::string data = JoinLinesCrLf(text);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  out.close();
+  if (!out) {
+    throw EGenerationFileError("Die Datei \"" + TextFromNativePath(path) + "\" kann nicht erstellt werden.");
+  }
+}
+
+std::string RecordTimeStamp(const Clock& clock) {
+  const LocalDateTime now = clock.Now();
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
+                now.minute, now.second);
+  return text;
+}
+
+}  // namespace pelmora

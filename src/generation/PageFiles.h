@@ -1,0 +1,34 @@
+#pragma once
+// Page files as the generation reads and writes them: 8-bit text read as
+// lines (ending at CR, LF or CR LF) and written with CR LF after every line.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pelmora {
+
+class Clock;
+
+// A file the run needs could not be read or written; the run ends with it.
+class EGenerationFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The text as lines, each followed by CR LF (the last one too). A text
+// ending in a line break gets no extra empty line.
+std::string JoinLinesCrLf(std::string_view text);
+
+// Reads a page file and joins its lines with CR LF; throws EGenerationFileError.
+std::string ReadPageText(const std::filesystem::path& path);
+
+// Writes the text's lines, each followed by CR LF, replacing the file as a
+// whole; missing folders are created. Throws EGenerationFileError.
+void WritePageText(const std::filesystem::path& path, std::string_view text);
+
+// "yyyy-mm-dd hh:nn:ss" of the clock's local time, as records store it.
+std::string RecordTimeStamp(const Clock& clock);
+
+}  // namespace pelmora

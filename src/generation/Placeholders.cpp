@@ -1,0 +1,95 @@
+#include "generation/Placeholders.h"
+
+#include "formats/Cp1252.h"
+#include "formats/HtmlEntities.h"
+#include "formats/TextHelpers.h"
+#include "generation/DoorwayRun.h"
+#include "project/Project.h"
+
+namespace pelmora {
+
+std::string ReplaceEachOccurrence(std::string_view text, std::string_view placeholder,
+                                  const std::function<std::string()>& next) {
+  const std::size_t lastExact = text.rfind(placeholder);
+  if (placeholder.empty() || lastExact == std::string_view::npos) return std::string(text);
+  std::string result;
+  result.reserve(text.size());
+  std::size_t from = 0;
+  for (std::size_t hit = FindTextNoCase(text, placeholder, 0); hit != std::string_view::npos && hit <= lastExact;
+       hit = FindTextNoCase(text, placeholder, from)) {
+    result.append(text.substr(from, hit - from));
+    result += next();
+    from = hit + placeholder.size();
+  }
+  result.append(text.substr(from));
+  return result;
+}
+
+std::string SubstitutePlaceholders(TDoorwayRun& run, std::string_view text) {
+  std::string s(text);
+  if (s.find('%') == std::string::npos) return s;
+  const std::string& projectUrl = run.ProjectUrl();
+  ReplaceAllText(s, "%1", run.KeywordHtml);
+  ReplaceAllText(s, "%2", run.ProjectNameHtml);
+  ReplaceAllText(s, "%3", projectUrl);
+  ReplaceAllText(s, "%title%", run.KeywordHtml);
+  ReplaceAllText(s, "%keyword%", run.KeywordHtml);
+  ReplaceAllText(s, "%keywords%", run.KeywordHtml);
+  ReplaceAllText(s, "%project_name%", run.ProjectNameHtml);
+  ReplaceAllText(s, "%project_url%", projectUrl);
+  ReplaceAllText(s, "%doorway_url%", run.DoorwayUrl);
+  ReplaceAllText(s, "%filename%", run.FileName);
+  ReplaceAllText(s, "%filename_noext%", run.FileNameNoExt);
+  ReplaceAllText(s, "%template_url%", run.TemplateUrl);
+  ReplaceAllText(s, "%fwd_url%", run.TemplateUrl);
+  ReplaceAllText(s, "%template_title%", run.TemplateTitle.empty() ? run.TemplateUrl : run.TemplateTitle);
+  if (!run.TemplateDescription.empty()) {
+    ReplaceAllText(s, "%template_description%", run.TemplateDescription);
+    ReplaceAllText(s, "%d", run.TemplateDescription);
+  }
+  s = ReplaceEachOccurrence(s, "%link_extern%", [&run] { return run.hooks.NextExternalLink(run); });
+  s = ReplaceEachOccurrence(s, "%link_intern%", [&run] { return PickInternalLink(run); });
+  if (s.find("%mistakes%") != std::string::npos) ReplaceAllText(s, "%mistakes%", run.hooks.BuildMistakesText(run));
+  return s;
+}
+
+std::string ComputeDescription(TDoorwayRun& run, bool templateHasDescription) {
+  const Setting setting = templateHasDescription ? Setting::MetaDescription : Setting::MetaDescriptionAlt;
+  return SubstitutePlaceholders(run, EncodeHtmlText(run.project.settings.Text(setting)));
+}
+
+std::string AbsoluteBaseUrl(const TDoorwayRun& run, std::string_view href) {
+  const std::string head = LowerCase(href.substr(0, 8));
+  if (head.starts_with("http://") || head == "https://") return std::string(href);
+  std::string base = run.ProjectUrl() + run.TemplateRelUrl;
+  if (!base.ends_with('/')) {
+    const std::size_t slash = base.rfind('/');
+    base.resize(slash == std::string::npos ? 0 : slash + 1);
+  }
+  return base + std::string(href);
+}
+
+std::string PickInternalLink(TDoorwayRun& run) {
+  auto& table = run.PageTable;
+  if (table.empty()) return {};
+  std::size_t taken = static_cast<std::size_t>(run.random.Draw(static_cast<int>(table.size())));
+  const auto linkable = [&run](const TDoorwaySeite& page) {
+    return page.UseCount >= 0 && page.UseCount < run.InternalLinkLimit;
+  };
+  if (!linkable(table[taken])) {
+    std::ptrdiff_t first = run.FirstLinkablePage();
+    if (first < 0) {
+      ++run.InternalLinkLimit;
+      run.InternalLinkLimitRaised();
+      // A drawn entry without a page is replaced by a page that exists.
+      if (table[taken].UseCount < 0) first = run.FirstLinkablePage();
+      if (table[taken].UseCount < 0 && first < 0) return {};
+    }
+    if (first >= 0) taken = static_cast<std::size_t>(first);
+  }
+  TDoorwaySeite& page = table[taken];
+  ++page.UseCount;
+  return "<a href=\"" + page.Url + "\" title=\"Go to " + page.Title + "\">" + page.Title + "</a>";
+}
+
+}  // namespace pelmora

@@ -1,0 +1,166 @@
+#include "generation/Sitemap.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "app/Frontend.h"
+#include "formats/FileHelpers.h"
+#include "formats/HtmlEntities.h"
+#include "formats/PathHelpers.h"
+#include "formats/TextHelpers.h"
+#include "formats/XMLNode.h"
+#include "generation/DoorwayFiles.h"
+#include "generation/DoorwayRun.h"
+#include "generation/PageFiles.h"
+#include "generation/SitemapCode.h"
+#include "log/ActivityLog.h"
+#include "project/Project.h"
+
+namespace pelmora {
+namespace {
+
+constexpr std::string_view kLinkBegin = "%link_begin%";
+constexpr std::string_view kLinkEnd = "%link_end%";
+
+std::string TemplateText(const TDoorwayRun& run) {
+  std::filesystem::path path = run.project.folder / kSitemapTemplateName;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) path = run.services.dataFolder / kSitemapTemplateName;
+  return ReadPageText(path);
+}
+
+void LogContents(TDoorwayRun& run, std::string_view heading, std::string_view text) {
+  if (!run.services.logFileContents) return;
+  run.services.log.LogLine(std::string(heading) + run.project.settings.Text(Setting::SitemapFileName),
+                           LogOptions{.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
+  run.services.log.LogLine(text, LogOptions{.Raw = true, .FileOnly = true});
+}
+
+// Writes a sitemap file below doorway\ and records it; the full path.
+std::filesystem::path WriteSitemapFile(TDoorwayRun& run, const std::string& name, std::string_view text) {
+  const std::filesystem::path path = DoorwayTarget(run, name);
+  WritePageText(path, text);
+  std::string key = name;
+  for (char& c : key) {
+    if (c == '/') c = '\\';
+  }
+  RecordDoorwayFile(run, key, name);
+  return path;
+}
+
+}  // namespace
+
+void PrepareSitemapPage(TDoorwayRun& run, std::int32_t number) {
+  const ProjectSettings& s = run.project.settings;
+  std::string text = std::string(kDoorwayPageMarker) + "\r\n" + run.SitemapTemplateText;
+  std::string title = EncodeHtmlText(s.Text(Setting::SitemapTitle));
+  if (number >= 0) title += " - " + std::to_string(number + 1);
+  ReplaceAllText(text, "%title%", title);
+  ReplaceAllText(text, "%project_url%", run.ProjectUrl());
+  ReplaceAllText(text, "%project_title%", run.ProjectNameHtml);
+
+  // Positions are 1-based, 0 when the marker is missing; a missing marker
+  // leaves an empty link block and the insertion point at the start.
+  const std::size_t beginHit = text.find(kLinkBegin);
+  const std::size_t endHit = text.find(kLinkEnd);
+  const std::int64_t b = beginHit == std::string::npos ? 0 : static_cast<std::int64_t>(beginHit) + 1;
+  const std::int64_t e = endHit == std::string::npos ? 0 : static_cast<std::int64_t>(endHit) + 1;
+  const std::int64_t blockStart = b + static_cast<std::int64_t>(kLinkBegin.size());
+  run.SitemapLinkTemplate.clear();
+  if (e > blockStart && blockStart >= 1) {
+    run.SitemapLinkTemplate = text.substr(static_cast<std::size_t>(blockStart - 1), static_cast<std::size_t>(e - blockStart));
+  }
+  const std::int64_t removeCount = e + static_cast<std::int64_t>(kLinkEnd.size()) - b;
+  if (b >= 1 && removeCount > 0) text.erase(static_cast<std::size_t>(b - 1), static_cast<std::size_t>(removeCount));
+  const std::int64_t insertAt = std::clamp<std::int64_t>(b, 1, static_cast<std::int64_t>(text.size()) + 1);
+  text.insert(static_cast<std::size_t>(insertAt - 1), kLinksPoint);
+  run.SitemapText.Open(text);
+}
+
+void PrepareSitemap(TDoorwayRun& run, std::int32_t keywordCount) {
+  run.SitemapTemplateText = TemplateText(run);
+  const std::int32_t m = run.project.settings.Int(Setting::SitemapMaxLinks);
+  const std::int32_t perPage = m > 0 ? m : 100;
+  std::int32_t v = keywordCount / perPage + (keywordCount % perPage > 0 ? 1 : 0);
+  if (v == 0) v = 1;
+  run.SitemapPageCount = v;
+  run.LinksPerSitemapPage = keywordCount / v + 1;
+  PrepareSitemapPage(run, v);
+  run.TypoSitemapText = run.SitemapText;
+  run.LinksOnPage = 0;
+  if (v < 2) {
+    PrepareSitemapPage(run, 0);
+    run.SitemapPageNo = 1;
+    return;
+  }
+  PrepareSitemapPage(run, -1);
+  run.SitemapPageNo = 0;
+  // The overview takes every page link, however many there are, so that no
+  // page and no doorway link is pushed out of the sitemap.
+  const std::string& site = run.WebsiteUrl();
+  for (std::int32_t h = 1; h <= v; ++h) {
+    const std::string name = SitemapPageFileName(run.project.settings.Text(Setting::SitemapFileName), h, v);
+    AddSitemapLink(run, name, site + name, false, true);
+  }
+  FlushSitemapPage(run);
+}
+
+void AddSitemapLink(TDoorwayRun& run, std::string_view target, std::string_view text, bool typo, bool noFlush) {
+  std::string link = run.SitemapLinkTemplate;
+  ReplaceAllText(link, "%doorway_url%", target);
+  ReplaceAllText(link, "%keywords%", EncodeHtmlText(text));
+  if (typo) {
+    run.TypoLinksExist = true;
+    if (run.random.Draw(3) == 1) {
+      run.TypoSitemapText.AddAfter(link);
+    } else {
+      run.TypoSitemapText.AddBefore(link);
+    }
+    return;
+  }
+  if (run.LinksOnPage >= run.LinksPerSitemapPage && !noFlush) FlushSitemapPage(run);
+  if (run.SitemapText.IsOpen()) run.SitemapText.AddBefore(link);
+  ++run.LinksOnPage;
+}
+
+void FlushSitemapPage(TDoorwayRun& run) {
+  if (!run.SitemapText.IsOpen()) return;
+  const std::string text = run.SitemapText.Render();
+  const std::string name =
+      SitemapPageFileName(run.project.settings.Text(Setting::SitemapFileName), run.SitemapPageNo, run.SitemapPageCount);
+  const std::filesystem::path path = WriteSitemapFile(run, name, text);
+  if (FileSizeOrMinusOne(path) <= 0) {
+    const std::string message = "Es trat ein Fehler beim Speichern oder Erstellen der Sitemap auf: Die Datei \"";
+    MessageRequest box;
+    box.kind = MessageKind::Error;
+    box.text = message + TextFromNativePath(path) + "\" hat keinen Inhalt.";
+    run.services.ui.ShowMessage(box);
+    run.services.log.LogLine(message + run.project.name + "\\doorway\\" + name + "\" hat keinen Inhalt.",
+                             LogOptions{.FileOnly = true});
+  }
+  LogContents(run, "Inhalt der erstellten Doorway-Sitemap: ", text);
+  run.SitemapText.Close();
+  run.LinksOnPage = 0;
+  if (run.SitemapPageNo < run.SitemapPageCount) {
+    PrepareSitemapPage(run, run.SitemapPageNo);
+    ++run.SitemapPageNo;
+  }
+}
+
+void FinishSitemap(TDoorwayRun& run) {
+  if (run.TypoLinksExist) {
+    const std::string& site = run.WebsiteUrl();
+    const std::string name = SitemapPageFileName(run.project.settings.Text(Setting::SitemapFileName),
+                                                 run.SitemapPageCount + 1, run.SitemapPageCount);
+    if (run.SitemapPageCount <= 1) AddSitemapLink(run, site + name, site + name, false, true);
+    const std::string text = run.TypoSitemapText.Render();
+    run.services.log.LogLine("Sitemap mit Rechtschreibfehlern wurde erstellt.");
+    WriteSitemapFile(run, name, text);
+    LogContents(run, "Inhalt der erstellten Doorway-Sitemap (mit Rechtschreibfehlern): ", text);
+  }
+  FlushSitemapPage(run);
+  run.services.log.LogLine("Sitemap wurde erstellt.");
+}
+
+}  // namespace pelmora
