@@ -62,7 +62,11 @@ class PageWalk {
 
  private:
   std::string Sub(std::string_view text) { return SubstitutePlaceholders(run_, text); }
-  std::string SubEncoded(Setting id) { return Sub(EncodeHtmlText(s_.Text(id))); }
+  // An encoded setting; a setting of just "#" stays "#" so that it can switch its element off.
+  std::string SubEncoded(Setting id) {
+    const std::string& text = s_.Text(id);
+    return text == "#" ? text : Sub(EncodeHtmlText(text));
+  }
   bool PlainEmpty() const { return s_.Bool(Setting::NoXhtml); }
 
   void InsertText(std::int64_t position, std::string_view text) {
@@ -171,12 +175,12 @@ class PageWalk {
     }
     if (s_.Bool(Setting::MetaUseDublinCore)) {
       if (!dcTitleSeen_) InsertElement(at, "meta", Meta("DC.Title", run_.KeywordHtml));
-      if (!dcSubjectSeen_) InsertElement(at, "meta", Meta("DC.Subject", SubEncoded(Setting::MetaDcSubject)));
+      if (!dcSubjectSeen_) InsertElement(at, "meta", Meta("DC.Subject", Sub(EncodeHtmlText(s_.Text(Setting::MetaDcSubject)))));
       if (!dcDescriptionSeen_ && run_.Description != "#") {
         InsertElement(at, "meta", Meta("DC.Description", run_.Description));
       }
       if (!dcIdentifierSeen_) InsertElement(at, "meta", Meta("DC.Identifier", run_.WebsiteUrl()));
-      if (!dcRelationSeen_) InsertElement(at, "meta", Meta("DC.Relation", SubEncoded(Setting::MetaDcRelation)));
+      if (!dcRelationSeen_) InsertElement(at, "meta", Meta("DC.Relation", Sub(EncodeHtmlText(s_.Text(Setting::MetaDcRelation)))));
     }
     if (!robotsSeen_) InsertElement(at, "meta", Meta("robots", "index,follow"));
     if (!contentTypeSeen_) {

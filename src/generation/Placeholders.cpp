@@ -55,7 +55,10 @@ std::string SubstitutePlaceholders(TDoorwayRun& run, std::string_view text) {
 
 std::string ComputeDescription(TDoorwayRun& run, bool templateHasDescription) {
   const Setting setting = templateHasDescription ? Setting::MetaDescription : Setting::MetaDescriptionAlt;
-  return SubstitutePlaceholders(run, EncodeHtmlText(run.project.settings.Text(setting)));
+  const std::string& text = run.project.settings.Text(setting);
+  // "#" switches the element off; encoding would hide it as "&#35;".
+  if (text == "#") return text;
+  return SubstitutePlaceholders(run, EncodeHtmlText(text));
 }
 
 std::string AbsoluteBaseUrl(const TDoorwayRun& run, std::string_view href) {
