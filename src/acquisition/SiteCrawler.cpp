@@ -1,0 +1,226 @@
+#include "acquisition/SiteCrawler.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "acquisition/LinkExtraction.h"
+#include "app/Frontend.h"
+#include "app/ProgramFlags.h"
+#include "formats/Cp1252.h"
+#include "formats/TextHelpers.h"
+#include "formats/UrlHelpers.h"
+#include "log/ActivityLog.h"
+#include "log/DialogFlags.h"
+#include "platform/HttpClient.h"
+#include "project/Project.h"
+
+namespace pelmora {
+namespace {
+
+constexpr const char* kFramesWarning =
+    "Ihre Website benutzt zumindest teilweise Frames. Frames sind zur Suchmaschinenoptimierung nicht besonders "
+    "gut geeignet. Sie sollten dar\xFC" "ber nachdenken, auf Frames zu verzichten.";
+
+bool HasQuery(std::string_view address) {
+  const std::size_t query = address.find('?');
+  return query != std::string_view::npos && query + 1 < address.size();
+}
+
+void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) throw std::runtime_error("write failed");
+}
+
+}  // namespace
+
+std::string DownloadBaseAddress(const Project& project) {
+  const std::string& download = project.settings.Text(Setting::WebsiteDownloadUrl);
+  return download.empty() ? project.settings.Text(Setting::WebsiteUrl) : download;
+}
+
+SiteCrawler::SiteCrawler(CrawlServices services, bool framesWarned)
+    : services_(services),
+      framesWarned_(framesWarned),
+      base_(DownloadBaseAddress(services.project)),
+      filter_(base_, services.project.settings.Text(Setting::FilterDirectories),
+              services.project.settings.Text(Setting::FilterFileExtensions)),
+      naming_{services.project.WwwFolder(), base_, services.project.settings.Text(Setting::LocalIndexFile),
+              services.project.settings.Text(Setting::LocalFileExtension)},
+      sitemap_(SitemapLinkSettingsOf(services.project)),
+      allowParameters_(services.project.settings.Bool(Setting::FilterAllowParameters)),
+      parametersToDrop_(services.project.settings.Text(Setting::FilterParameters)) {}
+
+void SiteCrawler::AddVisited(std::string address) {
+  visitedSet_.insert(address);
+  visited_.push_back(std::move(address));
+}
+
+bool SiteCrawler::Cancelled() const { return services_.flags.CancelRequested.load(); }
+
+void SiteCrawler::Log(const std::string& text) { services_.log.LogLine(text); }
+
+void SiteCrawler::Fail() { ++errors_; }
+
+void SiteCrawler::DownloadPage(const std::string& startAddress) {
+  std::vector<Frame> stack;
+  if (auto first = HandlePage(startAddress)) stack.push_back(std::move(*first));
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.awaitingChild) {
+      frame.awaitingChild = false;
+      if (!AfterLink()) stack.pop_back();
+      continue;
+    }
+    if (frame.next >= frame.links.size()) {
+      stack.pop_back();
+      continue;
+    }
+    std::optional<Frame> child;
+    try {
+      const std::string& entry = frame.links[frame.next++];
+      services_.http.SetReferer(frame.address);
+      std::string address = FilterParameters(ResolveLink(entry, frame.baseDirectory, allowParameters_), parametersToDrop_);
+      if (address.empty()) continue;
+      if (!IsVisited(address)) {
+        if (filter_.UrlPassesFilter(address)) {
+          frame.awaitingChild = true;
+          child = HandlePage(address);
+        } else {
+          services_.log.LogLine("Filter trifft auf URL \"" + address + "\" nicht zu.", {.FileOnly = true});
+          AddVisited(std::move(address));
+        }
+      }
+      if (!frame.awaitingChild && !AfterLink()) stack.pop_back();
+    } catch (const std::exception&) {
+      // The rest of this page's links go with it.
+      Fail();
+      stack.pop_back();
+      continue;
+    }
+    if (child) stack.push_back(std::move(*child));
+  }
+}
+
+bool SiteCrawler::AfterLink() {
+  services_.ui.ProcessPendingEvents();
+  return !Cancelled();
+}
+
+std::optional<SiteCrawler::Frame> SiteCrawler::HandlePage(const std::string& address) {
+  try {
+    return FetchPage(address);
+  } catch (const std::exception& error) {
+    services_.log.LogError(error);
+    Fail();
+    return std::nullopt;
+  }
+}
+
+std::optional<SiteCrawler::Frame> SiteCrawler::FetchPage(const std::string& address) {
+  if (Cancelled()) return std::nullopt;
+  Log("Downloade Datei: " + address);
+  std::string body = services_.http.Get(address);
+  if (Cancelled()) return std::nullopt;
+
+  AddVisited(address);
+  const int status = services_.http.StatusCode();
+  if (status == -1) {
+    Log("Fehler: Die Verbindung konnte nicht hergestellt werden.");
+    Fail();
+    return std::nullopt;
+  }
+  if (status == 301 || status == 302) return FollowRedirect(address);
+  if (status != 200) {
+    Log("Fehler: HTTP-Status-Code " + std::to_string(status) + "\r\n" + services_.http.StatusText());
+    Fail();
+    return std::nullopt;
+  }
+  Log("Download abgeschlossen.");
+  AddVisited(WithIndexFile(address, services_.project.settings.Text(Setting::WebsiteIndexFile)));
+  return StorePage(address, NormaliseLineEnds(body));
+}
+
+std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string& address) {
+  const std::string& location = services_.http.Location();
+  Log("Weiterleitung: " + location);
+  const std::string directory = UrlFolderPart(address);
+  // A relative Location is taken as the browsers take it, from the page's address.
+  std::string target = location.empty() ? location : AbsoluteAddress(location, directory);
+
+  if (address == base_) {
+    if (target.size() < base_.size() || !SameTextNoCase(std::string_view(target).substr(0, base_.size()), base_)) {
+      MessageRequest message;
+      message.kind = MessageKind::Error;
+      message.text = "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur externen URL \"" + target +
+                     "\".\r\nDie Website kann nicht optimiert werden.";
+      services_.ui.ShowMessage(message);
+      Fail();
+      return std::nullopt;
+    }
+    target.erase(0, base_.size());
+    ProjectSettings& settings = services_.project.settings;
+    if (target != settings.Text(Setting::WebsiteIndexFile)) {
+      settings.SetText(Setting::WebsiteIndexFile, target);
+      services_.project.modified = true;
+      ShowSwitchableMessage(services_.ui, services_.dialogFlags, kDsaIndexFwd,
+                            "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur Datei \"" + target +
+                                "\". Diese wird als neue Indexdatei gesetzt.");
+    }
+  }
+  if (!HasQuery(address)) target += kDownloadAlwaysMarker;
+  Frame frame;
+  frame.address = address;
+  frame.baseDirectory = directory;
+  frame.links.push_back(std::move(target));
+  return frame;
+}
+
+std::optional<SiteCrawler::Frame> SiteCrawler::StorePage(const std::string& address, std::string text) {
+  if (IsDoorwayPageText(text)) {
+    Log("Die Datei ist eine fr\xFCher angelegte Doorway-Seite und wird deshalb nicht gespeichert.");
+    return std::nullopt;
+  }
+  const std::optional<LocalFile> file = LocalFileName(address, naming_);
+  if (!file) {
+    Log("Fehler: Die Adresse \"" + address + "\" ergibt keinen Dateinamen innerhalb des Verzeichnisses www.");
+    Fail();
+    return std::nullopt;
+  }
+  std::filesystem::create_directories(file->path.parent_path());
+  Log("Speichere lokal unter: " + services_.project.name + "\\www\\" + file->relativeName);
+  try {
+    WriteWholeFile(file->path, text);
+  } catch (const std::exception&) {
+    Log("Fehler: Die Datei \"" + file->relativeName + "\" konnte nicht gespeichert werden.");
+    Fail();
+    return std::nullopt;
+  }
+  RecordDownloadedPage(services_.project, address, ExtractTitle(text), file->path);
+  ++pagesStored_;
+  if (Cancelled()) return std::nullopt;
+
+  if (services_.logFileContents) {
+    services_.log.LogLine("Inhalt der heruntergeladenen Datei: " + address,
+                          {.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
+    services_.log.LogLine(text, {.Raw = true, .FileOnly = true});
+  }
+  RemoveSitemapCode(text, sitemap_);
+  PageLinks links = ExtractLinks(text, [this] { WarnAboutFrames(); });
+
+  Frame frame;
+  frame.address = address;
+  frame.baseDirectory = links.base ? std::move(*links.base) : UrlFolderPart(address);
+  frame.links = std::move(links.links);
+  return frame;
+}
+
+void SiteCrawler::WarnAboutFrames() {
+  if (framesWarned_) return;
+  framesWarned_ = true;
+  ShowSwitchableMessage(services_.ui, services_.dialogFlags, kDsaFramesetInfo, kFramesWarning);
+}
+
+}  // namespace pelmora
