@@ -2,6 +2,8 @@
 // lists them.
 #include "cli/Command.h"
 #include "cli/HelpCommand.h"
+#include "cli/KeywordsCommand.h"
+#include "cli/PlaceholdersCommand.h"
 #include "cli/ProjectCommands.h"
 #include "cli/SettingsCommand.h"
 
@@ -23,6 +25,8 @@ const std::vector<CommandFactory>& CommandTable() {
       Make<GetProjectCommand>,
       Make<RenameProjectCommand>,
       Make<DeleteProjectCommand>,
+      Make<KeywordsCommand>,
+      Make<PlaceholdersCommand>,
   };
   return table;
 }
