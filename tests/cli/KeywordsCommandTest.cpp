@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "cli/Command.h"
+#include "log/Clock.h"
+#include "platform/SecretStore.h"
+
+namespace pelmora::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A project "P" whose site holds two pages with their records.
+class KeywordsCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pelmora-kwcli-XXXXXX";
+    root_ = mkdtemp(pattern);
+    ASSERT_EQ(Run({"new", "P"}), kExitOk) << err.str();
+    const fs::path project = root_ / "data" / "P";
+    Write(project / "www" / "index.html", "<html><meta name=\"keywords\" content=\"Startseite, Willkommen\"></html>");
+    std::string hotel(800, 'x');
+    hotel.replace(0, 28, " hotel  hotel  hotel  hotel ");
+    Write(project / "www" / "zimmer" / "hotel.html", hotel + "<!--#ort#-->");
+    std::string document = Read(project / "project.xml");
+    document.replace(document.find("</qnl>"), 6,
+                     "<downloaded_pages><page rel_url=\"index.html\" rel_fn=\"index.html\"/>"
+                     "<page rel_url=\"zimmer/hotel.html\" rel_fn=\"zimmer\\hotel.html\"/></downloaded_pages></qnl>");
+    Write(project / "project.xml", document);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  static void Write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  int Run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    CliOptions options;
+    options.programFolder = root_ / "program";
+    options.appDataFolder = root_ / "appdata";
+    options.registryFile = root_ / "registry.ini";
+    options.clock = &clock;
+    options.secretStore = &secrets;
+    args.insert(args.begin(), {"--data-dir", (root_ / "data").string()});
+    return RunCli(args, out, err, options);
+  }
+  std::string List() {
+    EXPECT_EQ(Run({"keywords", "P", "list"}), kExitOk) << err.str();
+    return out.str();
+  }
+
+  fs::path root_;
+  std::ostringstream out, err;
+  FixedClock clock{{2007, 9, 18, 14, 3, 59}};
+  MemorySecretStore secrets;
+};
+
+TEST_F(KeywordsCliTest, EditingTheListIsSavedWithTheProject) {
+  EXPECT_EQ(Run({"keywords", "P", "add", "zimmer", "Hotel \xC3\xBC", "--page", "zimmer/hotel.html"}), kExitOk);
+  EXPECT_EQ(Run({"keywords", "P", "add", "anfahrt"}), kExitOk);
+  EXPECT_EQ(List(), "zimmer\tzimmer/hotel.html\t\nHotel \xC3\xBC\tzimmer/hotel.html\t\nanfahrt\tindex.html\t\n");
+  EXPECT_EQ(Run({"keywords", "P", "up", "ANFAHRT"}), kExitOk);
+  EXPECT_EQ(Run({"keywords", "P", "sort"}), kExitOk);
+  EXPECT_EQ(Run({"keywords", "P", "remove", "hotel \xC3\x9C"}), kExitOk);
+  EXPECT_EQ(List(), "anfahrt\tindex.html\t\nzimmer\tzimmer/hotel.html\t\n");
+  EXPECT_EQ(Run({"keywords", "P", "assign", "anfahrt", "zimmer/hotel.html"}), kExitOk);
+  EXPECT_EQ(Run({"keywords", "P", "assign", "anfahrt", "zimmer"}), kExitFailed);  // a folder
+  EXPECT_EQ(Run({"keywords", "P", "remove", "fehlt"}), kExitFailed);
+  EXPECT_NE(err.str().find("nicht in Schlagwortliste gefunden"), std::string::npos);
+  EXPECT_EQ(List(), "anfahrt\tzimmer/hotel.html\t\nzimmer\tzimmer/hotel.html\t\n");
+}
+
+TEST_F(KeywordsCliTest, SuggestAutoAndHarvest) {
+  EXPECT_EQ(Run({"keywords", "P", "suggest", "Hotel"}), kExitOk);
+  EXPECT_EQ(out.str(), "zimmer/hotel.html\n");
+  EXPECT_EQ(Run({"keywords", "P", "suggest", "pension"}), kExitOk);
+  EXPECT_EQ(out.str(), "index.html\n");
+
+  EXPECT_EQ(Run({"keywords", "P", "add", "hotel", "pension"}), kExitOk);
+  EXPECT_EQ(Run({"keywords", "P", "auto"}), kExitOk);
+  EXPECT_EQ(out.str(), "hotel\tzimmer/hotel.html\n");
+  EXPECT_EQ(Run({"keywords", "P", "harvest"}), kExitOk);
+  EXPECT_EQ(out.str(), "2\n");
+  EXPECT_EQ(List(), "hotel\tzimmer/hotel.html\t\npension\tindex.html\t\nStartseite\tindex.html\t\nWillkommen\tindex.html\t\n");
+}
+
+TEST_F(KeywordsCliTest, ExportImportAndPlaceholders) {
+  EXPECT_EQ(Run({"keywords", "P", "add", "a;b", "hotel", "--page", "zimmer/hotel.html"}), kExitOk);
+  const std::string file = (root_ / "keys.csv").string();
+  EXPECT_EQ(Run({"keywords", "P", "export", file}), kExitOk);
+  EXPECT_EQ(Read(file), "template;groups;keyword\r\nzimmer/hotel.html;;\"a;b\"\r\nzimmer/hotel.html;;hotel\r\n");
+  EXPECT_EQ(Run({"keywords", "P", "import", file, "--replace"}), kExitOk);
+  EXPECT_EQ(List(), "a;b\tzimmer/hotel.html\t\nhotel\tzimmer/hotel.html\t\n");
+  EXPECT_EQ(Run({"keywords", "P", "import", (root_ / "none.csv").string()}), kExitFailed);
+
+  EXPECT_EQ(Run({"placeholders", "P", "check"}), kExitOk);
+  EXPECT_EQ(out.str(), "a;b\tort\nhotel\tort\n");
+  EXPECT_EQ(Run({"placeholders", "P", "set", "hotel", "ort=Berlin"}), kExitOk);
+  const std::string csv = (root_ / "p.csv").string();
+  Write(csv, "keyword;field;value\r\nA;B;preis;12\r\nfehlt;ort;x\r\n");
+  EXPECT_EQ(Run({"placeholders", "P", "import", csv}), kExitOk);
+  EXPECT_EQ(Run({"placeholders", "P", "list"}), kExitOk);
+  EXPECT_EQ(out.str(), "hotel\tort\tBerlin\n");  // "A" holds no placeholder: the line had 4 fields
+  EXPECT_EQ(Run({"placeholders", "P", "check"}), kExitOk);
+  EXPECT_EQ(out.str(), "a;b\tort\n");
+  EXPECT_EQ(Run({"placeholders", "P", "clear"}), kExitOk);
+  EXPECT_EQ(Run({"placeholders", "P", "list"}), kExitOk);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(Run({"placeholders", "P", "set", "fehlt", "a=b"}), kExitFailed);
+}
+
+TEST_F(KeywordsCliTest, UsageErrors) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {"keywords", "P"},         {"keywords", "P", "fly"},         {"keywords", "P", "up"},
+      {"keywords", "P", "add"},  {"keywords", "P", "add", "--page"}, {"keywords", "P", "import"},
+      {"placeholders", "P", "set", "k", "novalue"},                {"placeholders", "P", "check", "x"},
+  };
+  for (const auto& args : wrong) EXPECT_EQ(Run(args), kExitUsage) << args.back();
+  EXPECT_EQ(Run({"keywords", "Q", "list"}), kExitFailed);
+}
+
+}  // namespace
+}  // namespace pelmora::cli
