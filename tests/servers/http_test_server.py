@@ -14,7 +14,8 @@ Answers, first match wins:
      with or without the query ("/old.html", "/page.php?id=1"); each value is
      {"status": 301, "headers": {"Location": "/new.html"}, "body": "text"}
      ("body_file" names a file of FOLDER instead of "body"; "delay" waits
-     that many seconds before answering).
+     that many seconds before answering). "{origin}" in a header value
+     stands for this server's own "http://127.0.0.1:PORT".
   2. the built-in routes below /_/ (see ROUTES at the end of the file).
   3. the files of FOLDER; a folder address answers with its index.html.
 Absolute request targets ("GET http://host/path", as a client sends them to a
@@ -96,6 +97,8 @@ class Handler(BaseHTTPRequestHandler):
         builtin = ROUTES.get(path)
         if builtin is not None:
             return builtin(self, params)
+        if path.startswith("/_/chain/"):
+            return self.r_chain(path)
         return self.answer_file(path)
 
     def send(self, status, body=b"", headers=None, reason=None):
@@ -121,7 +124,9 @@ class Handler(BaseHTTPRequestHandler):
                 body = f.read()
         else:
             body = route.get("body", "")
-        self.send(int(route.get("status", 200)), body, route.get("headers"))
+        origin = "%s://127.0.0.1:%d" % (self.server.scheme, self.server.server_address[1])
+        headers = {name: value.replace("{origin}", origin) for name, value in (route.get("headers") or {}).items()}
+        self.send(int(route.get("status", 200)), body, headers)
 
     def answer_file(self, path):
         relative = posixpath.normpath(urllib.parse.unquote(path)).lstrip("/")
@@ -192,6 +197,17 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(b"only a part")
         self.close_connection = True
 
+    def r_chain(self, path):
+        # /_/chain/N/K.html: page K of a chain of N pages, linking to page K+1
+        # (/_/chain/N/ is page 0).
+        try:
+            total, page = path[len("/_/chain/"):].split("/")
+            total, page = int(total), int(page.split(".")[0] or "0")
+        except ValueError:
+            return self.send(404, "not found")
+        link = '<a href="%d.html">next</a>' % (page + 1) if page + 1 < total else ""
+        self.send(200, "<html><head><title>Seite %d</title></head><body>%s</body></html>" % (page, link))
+
     def r_stats(self, params):
         stats = self.server.stats
         with stats.lock:
@@ -249,6 +265,7 @@ def main(argv):
     server.stats = Stats()
     server.stopping = threading.Event()
     server.routes = {}
+    server.scheme = "https" if tls else "http"
     if tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(tls[0], tls[1])

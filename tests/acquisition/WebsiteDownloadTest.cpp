@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <chrono>
+
+#include "acquisition/AcquisitionTestSupport.h"
+#include "acquisition/WebsiteDownload.h"
+#include "platform/HttpClient.h"
+#include "platform/HttpTestServer.h"
+
+namespace pelmora {
+namespace {
+
+using testing::AcquisitionData;
+using testing::PageRecord;
+using testing::ReadFile;
+namespace fs = std::filesystem;
+
+class WebsiteDownloadTest : public ::testing::Test {
+ public:
+  void Serve(const std::string& folder, const std::string& routes = {}) {
+    test::HttpTestServer::Options options;
+    options.folder = AcquisitionData() / folder;
+    if (!routes.empty()) options.routes = AcquisitionData() / routes;
+    server = std::make_unique<test::HttpTestServer>(options);
+    ASSERT_TRUE(server->Start()) << server->Error();
+    world.projectSettings().SetText(Setting::WebsiteUrl, Base());
+  }
+  std::string Base() const { return server->Url("/"); }
+  DownloadOutcome Download() { return WebsiteDownloadClick(world.context, http); }
+
+  testing::AcquisitionWorld world;
+  HttpClient http;
+  std::unique_ptr<test::HttpTestServer> server;
+};
+
+TEST_F(WebsiteDownloadTest, CrawlsDepthFirstOnceEachAndRecordsThePages) {
+  Serve("site", "site-routes.json");
+  const DownloadOutcome outcome = Download();
+  const std::string b = Base();
+
+  // Order of the fetches: depth first; dir/ and dir/index.html, pages linking
+  // to each other, page.php with different queries, all fetched once; images,
+  // mailto, javascript, other hosts and the doorway page's links never.
+  EXPECT_EQ(world.LoggedAfter("Downloade Datei: "),
+            (std::vector<std::string>{b, b + "a/b/page.html", b + "a/x.html", b + "a/b/y.html", b + "root.html",
+                                      b + "dir/", b + "contact", b + "page.php", b + "doorway.html",
+                                      b + "missing.html", b + "escape.html", b + "x/../../../outside.html",
+                                      b + "long.html", b + "multi/line.html"}));
+  EXPECT_EQ(world.Records(),
+            (std::vector<PageRecord>{{"index.html", "index.html", "Start & Ziel"},
+                                     {"a/b/page.html", "a\\b\\page.html", "Seite B"},
+                                     {"a/x.html", "a\\x.html", "X"},
+                                     {"a/b/y.html", "a\\b\\y.html", "Y"},
+                                     {"root.html", "root.html", "Root"},
+                                     {"dir/index.html", "dir\\index.html", "Verzeichnis"},
+                                     {"contact", "contact.html", ""},
+                                     {"page.php", "page.html", "Dynamisch"},
+                                     {"long.html", "long.html", std::string(75, 'T') + std::string(25, 'u')},
+                                     {"multi/line.html", "multi\\line.html", "Zeile"}}));
+
+  // The 404 and the redirect whose file name would leave www are the two errors.
+  EXPECT_TRUE(outcome.ran);
+  EXPECT_FALSE(outcome.cancelled);
+  EXPECT_EQ(outcome.errors, 2);
+  EXPECT_EQ(world.LoggedAfter("Fehler: HTTP-Status-Code 404").size(), 1u);
+  EXPECT_EQ(world.LoggedAfter("Weiterleitung: ").front(), b + "x/../../../outside.html");
+  EXPECT_FALSE(fs::exists(world.dataFolder / "outside.html"));
+  EXPECT_FALSE(fs::exists(world.dataFolder.parent_path() / "outside.html"));
+  EXPECT_EQ(world.LoggedAfter("Die Datei ist eine fr\xFCher angelegte Doorway-Seite").size(), 1u);
+  EXPECT_FALSE(fs::exists(world.Www() / "doorway.html"));
+
+  const std::string end = "Download der Website \"" + b + "\" mit 2 Fehlern beendet.";
+  EXPECT_EQ(world.LoggedAfter(end).size(), 1u);
+  EXPECT_EQ(world.MessageTexts(), std::vector<std::string>{end});
+
+  // Pages are stored with CR LF after every line; the page index is rebuilt and the project saved.
+  EXPECT_EQ(ReadFile(world.Www() / "a" / "b" / "page.html").substr(0, 50),
+            "<html><head><title>Seite B</title></head><body>\r\n<");
+  EXPECT_EQ(ReadFile(world.Www() / "a" / "x.html"), "<html><head><title>X</title></head><body>x</body></html>\r\n");
+  EXPECT_TRUE(fs::exists(world.project().folder / "files.dat"));
+  EXPECT_FALSE(world.project().modified);
+  EXPECT_FALSE(world.flags.OperationRunning);
+  EXPECT_FALSE(world.progress.State().visible);
+}
+
+TEST_F(WebsiteDownloadTest, StartRedirectSetsIndexFileAndRedirectTargetsKeepTheirQuery) {
+  Serve("redirect-site", "redirect-routes.json");
+  const DownloadOutcome outcome = Download();
+  const std::string b = Base();
+
+  EXPECT_EQ(outcome.errors, 0);
+  EXPECT_EQ(world.projectSettings().Text(Setting::WebsiteIndexFile), "index.php");
+  EXPECT_EQ(world.LoggedAfter("Downloade Datei: "),
+            (std::vector<std::string>{b, b + "index.php", b + "old.html", b + "new.php?x=1", b + "frames.html",
+                                      b + "top.html", b + "bottom.html", b + "frames2.html"}));
+  const std::vector<PageRecord> records = world.Records();
+  ASSERT_EQ(records.size(), 6u);
+  EXPECT_EQ(records[0], (PageRecord{"index.php", "index.html", "PHP-Start"}));
+  EXPECT_EQ(records[1], (PageRecord{"new.php?x=1", "new.php#x%3D1.html", "Neu"}));
+
+  const std::vector<std::string> messages = world.MessageTexts();
+  ASSERT_EQ(messages.size(), 3u);  // the frames warning only once
+  EXPECT_EQ(messages[0],
+            "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur Datei \"index.php\". Diese wird "
+            "als neue Indexdatei gesetzt.");
+  EXPECT_NE(messages[1].find("Frames"), std::string::npos);
+  EXPECT_EQ(messages[2], "Download der Website \"" + b + "\" war erfolgreich.");
+
+  // Pages from the default template do not care about frames.
+  world.ui.messages.clear();
+  world.projectSettings().SetBool(Setting::DoorwayUseDefaultPage, true);
+  Download();
+  EXPECT_EQ(world.ui.messages.size(), 1u);
+}
+
+TEST_F(WebsiteDownloadTest, RedirectOfTheStartPageToAnotherSiteDownloadsNothing) {
+  Serve("site", "external-routes.json");
+  const DownloadOutcome outcome = Download();
+  EXPECT_EQ(outcome.errors, 1);
+  EXPECT_TRUE(world.Records().empty());
+  ASSERT_EQ(world.ui.messages.size(), 2u);
+  EXPECT_EQ(world.ui.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(world.ui.messages[0].text,
+            "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur externen URL "
+            "\"http://elsewhere.invalid/\".\r\nDie Website kann nicht optimiert werden.");
+}
+
+TEST_F(WebsiteDownloadTest, FiltersAndParameterRules) {
+  Serve("site", "site-routes.json");
+  ProjectSettings& settings = world.projectSettings();
+  settings.SetText(Setting::FilterDirectories, "a/b\r\ndir");
+  settings.SetBool(Setting::FilterAllowParameters, true);
+  settings.SetText(Setting::FilterParameters, "x");
+  Download();
+  const std::string b = Base();
+  const std::vector<std::string> fetched = world.LoggedAfter("Downloade Datei: ");
+  const auto was = [&](const std::string& address) {
+    return std::find(fetched.begin(), fetched.end(), b + address) != fetched.end();
+  };
+  EXPECT_FALSE(was("a/b/page.html"));
+  EXPECT_FALSE(was("dir/"));
+  EXPECT_TRUE(was("page.php?id=1"));  // x=2 dropped
+  EXPECT_TRUE(was("page.php?id=2"));
+  EXPECT_TRUE(was("contact"));
+
+  // An empty line excludes everything but the start page.
+  settings.SetText(Setting::FilterDirectories, "shop\r\n\r\nother");
+  Download();
+  EXPECT_EQ(world.Records().size(), 1u);
+}
+
+TEST_F(WebsiteDownloadTest, UnreachableServerFailsTheStartPage) {
+  Serve("site");
+  world.projectSettings().SetText(Setting::WebsiteUrl, "http://127.0.0.1:1/");
+  const DownloadOutcome outcome = Download();
+  EXPECT_EQ(outcome.errors, 1);
+  EXPECT_EQ(world.LoggedAfter("Fehler: Die Verbindung konnte nicht hergestellt werden.").size(), 1u);
+  EXPECT_EQ(world.MessageTexts(),
+            std::vector<std::string>{"Download der Website \"http://127.0.0.1:1/\" mit 1 Fehlern beendet."});
+}
+
+TEST_F(WebsiteDownloadTest, CancelBreaksTheRunningRequestAtOnce) {
+  testing::WriteFile(world.dataFolder / "slow" / "index.html", "<a href=\"/_/slow?seconds=30\">s</a><a href=x.html>");
+  test::HttpTestServer::Options options;
+  options.folder = world.dataFolder / "slow";
+  server = std::make_unique<test::HttpTestServer>(options);
+  ASSERT_TRUE(server->Start());
+  world.projectSettings().SetText(Setting::WebsiteUrl, Base());
+  world.projectSettings().SetBool(Setting::FilterAllowParameters, true);
+  world.ui.OnProcessEvents([&] {
+    if (http.IsBusy() && world.LoggedAfter("Downloade Datei: ").size() == 2) world.progress.PressCancel();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const DownloadOutcome outcome = Download();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_EQ(world.LoggedAfter("Downloade Datei: ").size(), 2u);  // x.html is never fetched
+  EXPECT_EQ(world.Records().size(), 1u);
+  EXPECT_EQ(world.LoggedAfter("Download der Website \"" + Base() + "\" wurde vom Benutzer abgebrochen.").size(), 1u);
+  EXPECT_TRUE(world.ui.messages.empty());
+  EXPECT_FALSE(world.flags.CancelRequested);
+  EXPECT_FALSE(world.flags.OperationRunning);
+}
+
+TEST_F(WebsiteDownloadTest, LongChainOfPagesNeedsNoDeepStack) {
+  Serve("site");
+  constexpr int kPages = 1500;
+  const std::string start = server->Url("/_/chain/" + std::to_string(kPages) + "/");
+  world.projectSettings().SetText(Setting::WebsiteUrl, start);
+  world.projectSettings().SetText(Setting::WebsiteIndexFile, "0.html");
+  // A walk that recursed once per page would need far more than this stack.
+  DownloadOutcome outcome;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  pthread_t thread;
+  struct Call {
+    WebsiteDownloadTest* test;
+    DownloadOutcome* outcome;
+  } call{this, &outcome};
+  ASSERT_EQ(pthread_create(
+                &thread, &attributes,
+                [](void* data) -> void* {
+                  auto* c = static_cast<Call*>(data);
+                  *c->outcome = c->test->Download();
+                  return nullptr;
+                },
+                &call),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  EXPECT_EQ(outcome.errors, 0);
+  // The start address and 0.html are one page; 1.html .. 1499.html follow.
+  EXPECT_EQ(outcome.pagesStored, static_cast<std::size_t>(kPages));
+  const std::vector<PageRecord> records = world.Records();
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(kPages));
+  EXPECT_EQ(records.back(), (PageRecord{"1499.html", "1499.html", "Seite 1499"}));
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -1,0 +1,1 @@
+<html><head><title>Neu</title></head><body>neu</body></html>

@@ -1,0 +1,1 @@
+<html><head><title>Dynamisch</title></head><body>php</body></html>
