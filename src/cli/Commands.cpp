@@ -1,11 +1,16 @@
 // The commands of pelmora-cli: one line per command, in the order "help"
 // lists them.
 #include "cli/Command.h"
+#include "cli/FilesCommand.h"
+#include "cli/GenerateCommand.h"
 #include "cli/HelpCommand.h"
 #include "cli/KeywordsCommand.h"
+#include "cli/LinkCodeCommand.h"
 #include "cli/PlaceholdersCommand.h"
 #include "cli/ProjectCommands.h"
+#include "cli/RemoveServerCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/UploadCommand.h"
 
 namespace pelmora::cli {
 namespace {
@@ -27,6 +32,11 @@ const std::vector<CommandFactory>& CommandTable() {
       Make<DeleteProjectCommand>,
       Make<KeywordsCommand>,
       Make<PlaceholdersCommand>,
+      Make<GenerateCommand>,
+      Make<LinkCodeCommand>,
+      Make<FilesCommand>,
+      Make<UploadCommand>,
+      Make<RemoveServerCommand>,
   };
   return table;
 }

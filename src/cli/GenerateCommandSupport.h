@@ -1,0 +1,16 @@
+#pragma once
+// Opening the named project for the generation commands (generate, linkcode, files).
+
+#include <memory>
+#include <string>
+
+#include "cli/Command.h"
+#include "project/ProjectStore.h"
+
+namespace pelmora::cli {
+
+// The store with the project named by utf8Name open; nullptr (the reason
+// printed) when it does not exist or cannot be opened.
+std::unique_ptr<ProjectStore> OpenProjectByName(CommandContext& context, const std::string& utf8Name);
+
+}  // namespace pelmora::cli
