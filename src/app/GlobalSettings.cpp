@@ -31,6 +31,14 @@ constexpr GlobalSettingSpec kTable[] = {
     {FtpProxyPort, "proxy", "ftp_proxy_port", T::Integer, "0", 0, 65535},
     {FtpProxyUser, "proxy", "ftp_proxy_user", T::Text, ""},
     {FtpProxyPwd, "proxy", "ftp_proxy_pwd", T::Password, ""},
+    // Where the keyword research asks: the services and the search engine
+    // are outside parties whose hosts change, so they are settings.
+    {ResearchService0Url, "research", "service0_url", T::Text, "http://www.keyword-datenbank.de", 0, 0, true},
+    {ResearchService1Url, "research", "service1_url", T::Text, "http://www.keywordsuche.de", 0, 0, true},
+    {ResearchService2Url, "research", "service2_url", T::Text, "http://freekeywords.wordtracker.com", 0, 0, true},
+    {ResearchService3Url, "research", "service3_url", T::Text, "http://inventory.overture.com", 0, 0, true},
+    {ResearchSearchUrl, "research", "search_url", T::Text, "http://www.google.com", 0, 0, true},
+    {ResearchSearchPhrase, "research", "search_phrase", T::Text, "</b> of about <b>", 0, 0, true},
 };
 static_assert(std::size(kTable) == static_cast<std::size_t>(GlobalSetting::Count));
 

@@ -41,6 +41,12 @@ enum class GlobalSetting : std::size_t {
   FtpProxyPort,
   FtpProxyUser,
   FtpProxyPwd,
+  ResearchService0Url,
+  ResearchService1Url,
+  ResearchService2Url,
+  ResearchService3Url,
+  ResearchSearchUrl,
+  ResearchSearchPhrase,
   Count
 };
 
