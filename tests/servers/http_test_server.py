@@ -47,6 +47,11 @@ class Stats:
         self.lock = threading.Lock()
         self.connections = 0
         self.requests = 0
+        self.log = []
+
+    def record(self, request):
+        with self.lock:
+            self.log.append(request)
 
     def count(self, field):
         with self.lock:
@@ -89,6 +94,10 @@ class Handler(BaseHTTPRequestHandler):
                 target += "?" + parts.query
         path, _, query = target.partition("?")
         self.route_path, self.route_query, self.request_body = path, query, body
+        if path != "/_/requests":
+            self.server.stats.record({
+                "method": self.command, "target": target, "body": body.decode("latin-1"),
+                "user_agent": self.headers.get("User-Agent", "")})
         params = dict(urllib.parse.parse_qsl(query, keep_blank_values=True))
 
         route = self.server.routes.get(target) or self.server.routes.get(path)
@@ -214,6 +223,14 @@ class Handler(BaseHTTPRequestHandler):
             text = "connections=%d\nrequests=%d\n" % (stats.connections, stats.requests)
         self.send(200, text, {"Content-Type": "text/plain"})
 
+    def r_requests(self, params):
+        # Every request so far (but these), oldest first, one line each:
+        # METHOD TAB TARGET TAB USER-AGENT TAB BODY (a form post's body has
+        # no TAB or line break).
+        with self.server.stats.lock:
+            lines = ["\t".join((r["method"], r["target"], r["user_agent"], r["body"])) for r in self.server.stats.log]
+        self.send(200, "".join(line + "\n" for line in lines), {"Content-Type": "text/plain"})
+
 
 ROUTES = {
     "/_/redirect": Handler.r_redirect,
@@ -227,6 +244,7 @@ ROUTES = {
     "/_/drop": Handler.r_drop,
     "/_/truncated": Handler.r_truncated,
     "/_/stats": Handler.r_stats,
+    "/_/requests": Handler.r_requests,
 }
 
 
