@@ -1,0 +1,323 @@
+#include "publishing/FtpRemoval.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "app/Frontend.h"
+#include "app/ProgramFlags.h"
+#include "app/ProgressWindow.h"
+#include "formats/FileHelpers.h"
+#include "formats/PathHelpers.h"
+#include "formats/TextHelpers.h"
+#include "formats/UrlHelpers.h"
+#include "formats/XMLNode.h"
+#include "generation/SitemapCode.h"
+#include "log/ActivityLog.h"
+#include "platform/ThreadPriority.h"
+#include "project/ProjectStore.h"
+#include "publishing/PublishingTexts.h"
+#include "publishing/RemovalDialog.h"
+#include "publishing/UploadPlan.h"
+
+namespace pelmora {
+namespace {
+
+// The new texts of failures the shared messages would misname.
+constexpr const char* kDownloadFailed = "FTP-Thread #: Fehler: Download der Datei \"%s\" fehlgeschlagen.";
+
+constexpr std::size_t kDoorwayTestLength = 100;
+
+// The first 100 bytes of a downloaded file; a file of 100 bytes or less reads
+// as blanks and so never passes as a doorway page.
+std::string HeadOfFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(kDoorwayTestLength + 1, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  if (static_cast<std::size_t>(in.gcount()) <= kDoorwayTestLength) return std::string(kDoorwayTestLength, ' ');
+  head.resize(kDoorwayTestLength);
+  return head;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("Datei \"" + TextFromNativePath(file) + "\" konnte nicht gelesen werden.");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteTempFile(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::remove(file);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.flush();
+  if (!out) throw std::runtime_error("Datei \"" + TextFromNativePath(file) + "\" konnte nicht geschrieben werden.");
+}
+
+// A file that the server says is not there (no such file or folder) is gone;
+// a broken connection or a time-out says nothing about the file.
+bool ServerSaysMissing(const FtpError& error) {
+  return error.Kind() == FtpErrorKind::Reply && error.ReplyCode() >= 500;
+}
+
+}  // namespace
+
+FtpRemoval::FtpRemoval(PublishingEnvironment env) : env_(std::move(env)) {
+  ConfigureFtpClient(client_, env_);
+  // Keeps the windows (and the progress window's Cancel) alive while a call waits.
+  client_.SetWaitHook([this] { env_.ui.ProcessPendingEvents(); });
+}
+
+FtpRemoval::~FtpRemoval() = default;
+
+std::string FtpRemoval::RemoteBase() const {
+  return EnsureTrailingSlash(env_.store.Current().settings.Text(Setting::FtpPath), true);
+}
+
+void FtpRemoval::Log(const std::string& text, bool fileOnly) {
+  env_.log.LogLine(ReplaceFirstHash(text, 1), {.FileOnly = fileOnly});
+}
+
+RemovalOutcome FtpRemoval::AlteDwEntfernenClick(XMLDateTime before, bool verify) {
+  if (env_.flags.OperationRunning.load()) return {};
+  std::vector<std::string> removals;
+  env_.log.LogLine(texts::kSearchOld, {.NewParagraph = true});
+  for (TXMLElementClass* record : env_.store.Current().DoorwayFiles().Records()) {
+    const auto stamp = ParseUploadStamp(record->Attrs().Get("upload"));
+    const std::string relUrl = record->Attrs().Get("rel_url");
+    if (stamp && *stamp < before && !relUrl.empty()) removals.push_back(relUrl);
+  }
+  return Run(Action::Old, removals, {}, verify);
+}
+
+RemovalOutcome FtpRemoval::AllesEntfernenClick(bool verify) {
+  if (env_.flags.OperationRunning.load()) return {};
+  Project& project = env_.store.Current();
+  std::vector<std::string> removals;
+  std::vector<RestorePage> restores;
+  env_.log.LogLine(texts::kSearchAll, {.NewParagraph = true});
+  for (TXMLElementClass* record : project.DoorwayFiles().Records()) {
+    const std::string relUrl = record->Attrs().Get("rel_url");
+    if (!record->Attrs().Get("upload").empty() && !relUrl.empty()) removals.push_back(relUrl);
+  }
+  for (TXMLElementClass* record : project.DoorwayWebsite().Records()) {
+    const std::string relUrl = record->Attrs().Get("rel_url");
+    const std::string relFn = record->Attrs().Get("rel_fn");
+    if (record->Attrs().Get("upload").empty() || relUrl.empty()) continue;
+    const ResolvedPath original = ResolveUnderRoot(project.WwwFolder(), relFn);
+    std::error_code error;
+    if (original && !relFn.empty() && std::filesystem::is_regular_file(original.path, error))
+      restores.push_back({relUrl, relFn});
+  }
+  return Run(Action::All, removals, restores, verify);
+}
+
+RemovalOutcome FtpRemoval::Run(Action action, const std::vector<std::string>& removals,
+                               const std::vector<RestorePage>& restores, bool verify) {
+  LowerThreadPriority();
+  env_.flags.CancelRequested.store(false);
+  env_.flags.OperationRunning.store(true);
+  RemovalOutcome outcome;
+  outcome.found = static_cast<int>(removals.size() + restores.size());
+
+  if (outcome.found == 0) {
+    const char* text = action == Action::Old ? texts::kNothingOld : texts::kNothingAll;
+    env_.log.LogLine(text, {.BlankAfter = true});
+    ShowOkBox(env_.ui, MessageKind::Information, text);
+    outcome.result = RemovalResult::NothingToDo;
+  } else {
+    env_.log.LogLine(FormatMessage(texts::kFilesFound, {std::to_string(outcome.found)}), {.BlankAfter = true});
+    errorCount_ = 0;
+    noConnectionYet_ = true;
+    const std::string host = env_.store.Current().settings.Text(Setting::FtpHost);
+    env_.progress.SetPosition(0);
+    env_.progress.SetMaximum(static_cast<int>(removals.size() + 2 * restores.size()));
+    env_.progress.ShowBar(true);
+    env_.progress.SetText(FormatMessage(texts::kWorkingOnServer, {host}));
+    env_.progress.Show();
+    env_.flags.RemovalRunning.store(true);
+
+    Log(FormatMessage(texts::kConnecting, {client_.User()}));
+    try {
+      client_.Connect();
+      noConnectionYet_ = false;
+      Log(texts::kConnected);
+      client_.SetTransferType(FtpTransferType::Ascii);
+      tempFile_ = TempFileName("qnl", {});
+      WorkThroughLists(action, removals, restores, verify);
+    } catch (const FtpError& error) {
+      if (noConnectionYet_) {
+        ++errorCount_;
+      } else {
+        env_.log.LogError(error);
+      }
+    } catch (const std::exception& error) {
+      env_.log.LogError(error);
+    }
+
+    if (client_.Connected()) {
+      Log(texts::kDisconnecting);
+      client_.Disconnect();
+      Log(texts::kDisconnected);
+    }
+    if (noConnectionYet_) Log(texts::kNotConnected);
+    env_.progress.ShowBar(false);
+    env_.progress.Hide();
+
+    const LogOptions section{.NewParagraph = true, .BlankAfter = true};
+    outcome.errors = errorCount_;
+    if (noConnectionYet_) {
+      outcome.result = RemovalResult::NoConnection;
+      const std::string text = FormatMessage(texts::kNoConnection, {host});
+      env_.log.LogLine(text, section);
+      ShowOkBox(env_.ui, MessageKind::Error, text);
+    } else if (env_.flags.CancelRequested.load()) {
+      outcome.result = RemovalResult::Cancelled;
+      env_.log.LogLine(texts::kRemovalCancelled, section);
+    } else if (errorCount_ == 0) {
+      outcome.result = RemovalResult::Succeeded;
+      env_.log.LogLine(texts::kRemovalSucceeded, section);
+    } else {
+      outcome.result = RemovalResult::Failed;
+      const std::string text = FormatMessage(texts::kRemovalErrors, {std::to_string(errorCount_)});
+      env_.log.LogLine(text, section);
+      ShowOkBox(env_.ui, MessageKind::Information, text);
+    }
+
+    if (!tempFile_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(tempFile_, ignored);
+      tempFile_.clear();
+    }
+    env_.flags.RemovalRunning.store(false);
+    try {
+      env_.store.WriteProjectDocument();
+    } catch (const std::exception& error) {
+      env_.log.LogError(error);
+    }
+  }
+
+  NormalThreadPriority();
+  env_.flags.CancelRequested.store(false);
+  env_.flags.OperationRunning.store(false);
+  return outcome;
+}
+
+void FtpRemoval::WorkThroughLists(Action action, const std::vector<std::string>& removals,
+                                  const std::vector<RestorePage>& restores, bool verify) {
+  std::vector<std::string> deleted;
+  for (const std::string& relUrl : removals) {
+    env_.progress.Advance();
+    if (env_.flags.CancelRequested.load()) return;
+    if (RemoveServerFile(relUrl, verify)) deleted.push_back(relUrl);
+  }
+  if (action == Action::Old) return;
+
+  // The helper files; one already deleted above (the sitemap page has a
+  // record of its own) is not deleted a second time, which could only fail.
+  const ProjectSettings& settings = env_.store.Current().settings;
+  for (Setting id : {Setting::SitemapFileName, Setting::PixelGraphicFileName, Setting::StylesheetFileName}) {
+    const std::string& name = settings.Text(id);
+    if (name.empty() || std::find(deleted.begin(), deleted.end(), name) != deleted.end()) continue;
+    RemoveServerFile(name, false);
+  }
+  for (const RestorePage& page : restores) {
+    env_.progress.Advance(2);
+    if (env_.flags.CancelRequested.load()) return;
+    RestoreServerPage(page.relUrl, page.relFn);
+  }
+}
+
+bool FtpRemoval::RemoveServerFile(const std::string& relUrl, bool verify) {
+  const RemoteTarget target = RemoteTargetOfUrl(RemoteBase(), relUrl);
+  const std::string fullPath = target.directory + target.name;
+  if (verify) {
+    try {
+      if (EnsureTrailingSlash(client_.CurrentDirectory(), false) != target.directory) {
+        Log(FormatMessage(texts::kChangingDirectory, {target.directory}));
+        client_.ChangeDirectory(target.directory);
+      }
+      Log(FormatMessage(texts::kDownloadingFile, {fullPath}));
+      client_.RetrieveFile(target.name, tempFile_);
+    } catch (const FtpError& error) {
+      if (ServerSaysMissing(error)) {
+        ClearUploadMark(relUrl);  // nothing there to delete
+      } else {
+        ++errorCount_;
+        Log(FormatMessage(kDownloadFailed, {fullPath}));
+      }
+      return false;
+    }
+    if (!IsDoorwayPageText(HeadOfFile(tempFile_))) {
+      env_.log.LogLine(FormatMessage(texts::kNotADoorwayPage, {fullPath}));
+      ClearUploadMark(relUrl);
+      return false;
+    }
+  }
+  Log(FormatMessage(texts::kDeletingFile, {fullPath}));
+  try {
+    client_.DeleteFile(fullPath);
+  } catch (const FtpError&) {
+    ++errorCount_;
+    Log(FormatMessage(texts::kDeleteFailed, {fullPath}));
+    return false;
+  }
+  ClearUploadMark(relUrl);
+  return true;
+}
+
+bool FtpRemoval::EnterDirectory(const std::string& directory) {
+  if (EnsureTrailingSlash(client_.CurrentDirectory(), false) == directory) return true;
+  Log(FormatMessage(texts::kChangingDirectory, {directory}));
+  try {
+    client_.ChangeDirectory(directory);
+    return true;
+  } catch (const FtpError&) {
+  }
+  Log(FormatMessage(texts::kDirectoryProblem, {directory}), true);
+  Log(FormatMessage(texts::kCreatingDirectory, {directory}), true);
+  MakeRemoteDirs(client_, directory);
+  try {
+    client_.ChangeDirectory(directory);
+    return true;
+  } catch (const FtpError&) {
+    return false;
+  }
+}
+
+void FtpRemoval::RestoreServerPage(const std::string& relUrl, const std::string& relFn) {
+  Project& project = env_.store.Current();
+  const RemoteTarget target = RemoteTargetOfUrl(RemoteBase(), relUrl);
+  if (!EnterDirectory(target.directory)) {
+    ++errorCount_;
+    Log(FormatMessage(texts::kDirectoryFailed, {target.directory}));
+    return;
+  }
+  const ResolvedPath original = ResolveUnderRoot(project.WwwFolder(), relFn);
+  if (!original) throw std::runtime_error(original.error);
+  std::string text = ReadWholeFile(original.path);
+  RemoveSitemapCode(text, SitemapLinkSettingsOf(project));
+  WriteTempFile(tempFile_, text);
+
+  const std::string fullPath = target.directory + target.name;
+  Log(FormatMessage(texts::kUploadingFile, {fullPath}));
+  try {
+    client_.StoreFile(tempFile_, target.name);
+  } catch (const FtpError&) {
+    ++errorCount_;
+    Log(FormatMessage(texts::kFileUploadFailed, {fullPath}));
+    return;
+  }
+  Log(FormatMessage(texts::kFileUploaded, {target.name}), true);
+  ClearUploadMark(relUrl);
+}
+
+void FtpRemoval::ClearUploadMark(const std::string& relUrl) {
+  Project& project = env_.store.Current();
+  TXMLElementClass* record = project.DoorwayFiles().Find(relUrl);
+  if (record == nullptr) record = project.DoorwayWebsite().Find(relUrl);
+  if (record == nullptr) return;
+  record->Attrs().Set("upload", "");
+  project.modified = true;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,145 @@
+#pragma once
+// The FTP upload of the doorway folder: everything in it goes to the server
+// over 1 to 10 connections, one worker thread (TFtpUploadThread) each; a file
+// that went up is deleted locally, and every attempt stamps the file's record
+// with the time. The main window owns one FtpUpload; the command line too.
+//
+// Threads. DoorwayUploadClick, WaitUntilFinished and the destructor run on
+// the user-interface thread. Workers hand FetchNextFile, RecordAttempt, their
+// log lines and WorkerFinished to that thread (Frontend::RunOnUiThread) and
+// wait; so the queue, the project document, the progress window and the log
+// are only ever touched there. What workers change themselves (the error
+// list and the counters) is guarded by mutex_.
+//
+// Lifetime. The object must outlive its run: the destructor cancels a run
+// still going, aborts the workers' transfers and waits for them, and from the
+// moment it starts no worker touches the project, the log or a window again.
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ProgramFlags.h"
+#include "log/ActivityLog.h"
+#include "publishing/NotUploadedList.h"
+#include "publishing/PublishingEnvironment.h"
+#include "publishing/ThreadAnnotations.h"
+#include "publishing/UploadQueue.h"
+
+namespace pelmora {
+
+class TFtpUploadThread;
+
+enum class UploadStart {
+  Refused,          // another operation runs, or host or user name is empty
+  NothingToUpload,  // the doorway folder holds no files; the hint is logged
+  Started,          // workers are running
+};
+
+enum class UploadResult {
+  NoConnection,  // no worker ever logged in
+  Cancelled,
+  Succeeded,     // no errors
+  Failed,        // errors; the error box was shown
+};
+
+struct UploadOutcome {
+  UploadResult result = UploadResult::Succeeded;
+  int total = 0;
+  int uploaded = 0;
+  int errors = 0;
+  std::string notUploaded;  // the error list, one entry per line (not cut)
+  bool saved = false;       // project.xml was written with the new stamps
+};
+
+// The controls the upload disables while it runs, and the wait hook that
+// keeps the window responsive during blocking calls on its own thread (the
+// upload makes none there, so it is off during a run).
+struct UploadWindowState {
+  bool doorwayUploadEnabled = true;
+  bool pageControlEnabled = true;
+  bool waitHookEnabled = true;
+};
+
+class FtpUpload {
+ public:
+  explicit FtpUpload(PublishingEnvironment env);
+  ~FtpUpload();
+  FtpUpload(const FtpUpload&) = delete;
+  FtpUpload& operator=(const FtpUpload&) = delete;
+
+  // "&Upload starten": lists the files, starts the workers and returns.
+  UploadStart DoorwayUploadClick();
+
+  // A run is under way (until its last worker has reported).
+  bool Running() const { return running_.load(); }
+  // Processes the front end's pending events until the run has reported and
+  // its workers have ended. Returns at once when no run is going.
+  void WaitUntilFinished();
+
+  // The report of the last finished run.
+  const std::optional<UploadOutcome>& LastOutcome() const { return outcome_; }
+
+  const UploadWindowState& WindowState() const { return window_; }
+  // Runs on the user-interface thread whenever WindowState changes.
+  void OnWindowStateChanged(std::function<void()> listener) { windowListener_ = std::move(listener); }
+
+ private:
+  friend class TFtpUploadThread;
+
+  // --- user-interface thread (hand-overs included) ---
+  std::string FetchNextFile(int threadNo);
+  void RecordAttempt(const std::string& currentFile);
+  void PostLog(const std::string& text, LogOptions options);
+  void WorkerFinished(TFtpUploadThread& worker);
+  void ReportRun();
+  void RestoreAfterUpload();
+  void SetWindowState(bool enabled);
+  void JoinWorkers();
+
+  // --- worker threads; take mutex_ ---
+  void CountError();
+  void CountUploaded(const std::string& relativePath);
+  void AddNotUploaded(std::string remotePath);
+
+  PublishingEnvironment env_;
+
+  // State of the user-interface thread; workers reach it only through hand-overs.
+  UploadQueue uploadQueue_;  // UploadQueue
+  int total_ = 0;
+  int runningWorkerCount_ = 0;                                  // RunningWorkerCount
+  std::vector<std::unique_ptr<TFtpUploadThread>> uploadWorkers_;  // UploadWorkers
+  std::optional<ScopedCancelHook> cancelHook_;
+  UploadWindowState window_;
+  std::function<void()> windowListener_;
+  std::optional<UploadOutcome> outcome_;
+  std::string host_;
+
+  // Set before the workers start and not changed while they run.
+  std::filesystem::path doorwayFolder_;
+  std::string remoteBase_;  // FTPPath, ending in "/"
+
+  // Flags read and written by both sides.
+  std::atomic<bool> noConnectionYet_{false};  // NoConnectionYet: only workers clear it
+  std::atomic<bool> terminated_{false};       // Cancel: workers stop after the file in hand
+  std::atomic<bool> closing_{false};          // the owner is going: hand-overs do nothing
+  std::atomic<bool> running_{false};
+
+  // State below is protected by mutex_.
+  std::mutex mutex_;
+  NotUploadedList notUploadedList_ PELMORA_GUARDED_BY(mutex_);  // NotUploadedList
+  int uploaded_ PELMORA_GUARDED_BY(mutex_) = 0;
+  int uploadErrorCount_ PELMORA_GUARDED_BY(mutex_) = 0;  // UploadErrorCount
+
+  // Signals the end of the run to WaitUntilFinished.
+  std::mutex finishedMutex_;
+  std::condition_variable finished_;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,142 @@
+#include "publishing/TFtpUploadThread.h"
+
+#include <filesystem>
+
+#include "app/Frontend.h"
+#include "app/ProgramFlags.h"
+#include "formats/PathHelpers.h"
+#include "formats/UrlHelpers.h"
+#include "publishing/FtpUpload.h"
+#include "publishing/PublishingTexts.h"
+#include "publishing/UploadPlan.h"
+
+namespace pelmora {
+
+TFtpUploadThread::TFtpUploadThread(FtpUpload& run, int threadNo) : run_(run), threadNo_(threadNo) {
+  ConfigureFtpClient(client_, run_.env_);
+}
+
+TFtpUploadThread::~TFtpUploadThread() { Join(); }
+
+void TFtpUploadThread::Start() { thread_ = std::thread([this] { Execute(); }); }
+
+void TFtpUploadThread::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+bool TFtpUploadThread::Stopping() const {
+  return run_.terminated_.load() || run_.env_.flags.CancelRequested.load();
+}
+
+void TFtpUploadThread::Execute() {
+  FetchNextFile();
+  while (!currentFile_.empty() && !Stopping()) {
+    if (!HandleFile()) break;
+  }
+  EndOfWork();
+  WorkerFinished();
+  ended_.store(true);
+}
+
+bool TFtpUploadThread::HandleFile() {
+  if (!client_.Connected()) {
+    PostLog(FormatMessage(texts::kConnecting, {client_.User()}));
+    try {
+      client_.Connect();
+      run_.noConnectionYet_.store(false);
+      PostLog(texts::kConnected);
+    } catch (const std::exception&) {
+      // The steps below fail in their turn and end this worker.
+      run_.CountError();
+    }
+  }
+  bool goOn = false;
+  try {
+    goOn = TransferCurrentFile();
+  } catch (const std::exception&) {
+    run_.CountError();
+    goOn = false;
+  }
+  RecordAttempt();
+  FetchNextFile();
+  return goOn;
+}
+
+bool TFtpUploadThread::TryChangeDirectory(const std::string& directory) {
+  try {
+    client_.ChangeDirectory(directory);
+    return true;
+  } catch (const FtpError&) {
+    return false;
+  }
+}
+
+bool TFtpUploadThread::TransferCurrentFile() {
+  if (Stopping()) return false;
+  if (client_.TransferType() != FtpTransferType::Ascii) client_.SetTransferType(FtpTransferType::Ascii);
+  const RemoteTarget target = RemoteTargetOf(run_.remoteBase_, currentFile_);
+  const ResolvedPath local = ResolveUnderRoot(run_.doorwayFolder_, currentFile_);
+
+  if (EnsureTrailingSlash(client_.CurrentDirectory(), false) != target.directory) {
+    PostLog(FormatMessage(texts::kChangingDirectory, {target.directory}));
+    if (!TryChangeDirectory(target.directory)) {
+      PostLog(FormatMessage(texts::kDirectoryProblem, {target.directory}), {.FileOnly = true});
+      PostLog(FormatMessage(texts::kCreatingDirectory, {target.directory}), {.FileOnly = true});
+      MakeRemoteDirs(client_, target.directory);
+      if (!TryChangeDirectory(target.directory)) {
+        PostLog(FormatMessage(texts::kDirectoryFailed, {target.directory}));
+        run_.AddNotUploaded(target.directory + target.name);
+        run_.CountError();
+        return true;
+      }
+    }
+  }
+  if (Stopping()) return false;
+
+  if (TransferTypeFor(target.name) == FtpTransferType::Binary) client_.SetTransferType(FtpTransferType::Binary);
+  PostLog(FormatMessage(texts::kUploadingFile, {target.name}));
+  try {
+    if (!local) throw FtpError(FtpErrorKind::Local, local.error);
+    client_.StoreFile(local.path, target.name);
+  } catch (const std::exception&) {
+    run_.CountError();
+    PostLog(FormatMessage(texts::kFileUploadFailed, {target.name}));
+    return true;
+  }
+  PostLog(FormatMessage(texts::kFileUploaded, {target.name}), {.FileOnly = true});
+  run_.CountUploaded(currentFile_);
+  std::error_code ignored;
+  std::filesystem::remove(local.path, ignored);
+  PostLog(FormatMessage(texts::kDeletingLocalFile, {TextFromNativePath(local.path)}), {.FileOnly = true});
+  return true;
+}
+
+void TFtpUploadThread::EndOfWork() {
+  if (client_.Connected()) {
+    PostLog(texts::kDisconnecting);
+    client_.Disconnect();
+    PostLog(texts::kDisconnected);
+  }
+  if (run_.noConnectionYet_.load()) PostLog(texts::kNotConnected);
+}
+
+void TFtpUploadThread::FetchNextFile() {
+  std::string next;
+  run_.env_.ui.RunOnUiThread([&] { next = run_.FetchNextFile(threadNo_); });
+  currentFile_ = std::move(next);
+}
+
+void TFtpUploadThread::RecordAttempt() {
+  run_.env_.ui.RunOnUiThread([&] { run_.RecordAttempt(currentFile_); });
+}
+
+void TFtpUploadThread::PostLog(const std::string& text, LogOptions options) {
+  const std::string line = ReplaceFirstHash(text, threadNo_);
+  run_.env_.ui.RunOnUiThread([&] { run_.PostLog(line, options); });
+}
+
+void TFtpUploadThread::WorkerFinished() {
+  run_.env_.ui.RunOnUiThread([&] { run_.WorkerFinished(*this); });
+}
+
+}  // namespace pelmora

@@ -1,0 +1,62 @@
+#pragma once
+// One upload connection: a worker thread with its own FTP session that takes
+// files from the run (FtpUpload) until none are left, Cancel is pressed or a
+// failure ends it. Everything that touches the project, the log or the
+// windows is handed to the user-interface thread, and the worker waits.
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "log/ActivityLog.h"
+#include "platform/FtpClient.h"
+
+namespace pelmora {
+
+class FtpUpload;
+
+class TFtpUploadThread {
+ public:
+  // Created on the user-interface thread; configures its client from the
+  // current settings. The thread starts with Start().
+  TFtpUploadThread(FtpUpload& run, int threadNo);
+  ~TFtpUploadThread();  // joins the thread
+  TFtpUploadThread(const TFtpUploadThread&) = delete;
+  TFtpUploadThread& operator=(const TFtpUploadThread&) = delete;
+
+  void Start();
+  // From any thread: a call blocked in the session fails at once.
+  void AbortTransfer() { client_.Abort(); }
+  bool Ended() const { return ended_.load(); }
+  void Join();
+  int ThreadNo() const { return threadNo_; }
+
+ private:
+  friend class FtpUpload;
+
+  void Execute();
+  // One file; false ends the loop.
+  bool HandleFile();
+  // The guarded part of an iteration; false ends the loop. Throws on a failure
+  // that is not the directory change or the transfer itself.
+  bool TransferCurrentFile();
+  bool TryChangeDirectory(const std::string& directory);
+  void EndOfWork();
+  bool Stopping() const;
+
+  // Hand-overs to the user-interface thread.
+  void FetchNextFile();
+  void RecordAttempt();
+  void PostLog(const std::string& text, LogOptions options = {});
+  void WorkerFinished();
+
+  FtpUpload& run_;
+  const int threadNo_;
+  FtpClient client_;
+  std::string currentFile_;  // CurrentFile; empty: the queue is exhausted
+  bool finished_ = false;    // WorkerFinished has run (user-interface thread)
+  std::atomic<bool> ended_{false};
+  std::thread thread_;
+};
+
+}  // namespace pelmora

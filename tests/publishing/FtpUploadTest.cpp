@@ -1,0 +1,249 @@
+#include "publishing/FtpUpload.h"
+
+#include <gtest/gtest.h>
+
+#include "PublishingWorld.h"
+#include "publishing/UploadPlan.h"
+
+namespace pelmora {
+namespace {
+
+using testing::PublishingWorld;
+namespace fs = std::filesystem;
+
+const std::string kHtml = "<html>\n<body>Seite</body>\n</html>\n";
+const std::string kBinary = std::string("GIF89a\r\n\x00\x01\r\x1a", 12);
+
+bool Empty(const fs::path& folder) { return fs::is_empty(folder); }
+
+class UploadTest : public ::testing::TestWithParam<bool> {};
+
+// Three files and five connections, passive and active: three workers, each
+// file in its place (text as ASCII, the graphic byte for byte), stamped,
+// deleted locally, and the stamps written to project.xml.
+TEST_P(UploadTest, ThreeFilesOverFiveConnections) {
+  PublishingWorld world;
+  world.Start(5, /*passive=*/GetParam(), "/www");
+  world.AddDoorwayFile("index.html", kHtml);
+  world.AddDoorwayFile("img/dw_pixel.gif", kBinary);
+  world.AddDoorwayFile("dw_style.CSS", "body {}\r\n");
+  world.Record(world.Project().DoorwayFiles(), "img/dw_pixel.gif");
+  world.Record(world.Project().DoorwayWebsite(), "index.html");
+
+  FtpUpload upload(world.Env());
+  ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+  EXPECT_FALSE(upload.WindowState().doorwayUploadEnabled);
+  upload.WaitUntilFinished();
+
+  ASSERT_TRUE(upload.LastOutcome());
+  EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Succeeded) << world.WindowText();
+  EXPECT_EQ(upload.LastOutcome()->uploaded, 3);
+  EXPECT_EQ(world.Project().settings.Text(Setting::FtpPath), "/www/");
+  EXPECT_EQ(world.server.ReadFile("www/index.html"), kHtml);
+  EXPECT_EQ(world.server.ReadFile("www/img/dw_pixel.gif"), kBinary);
+  EXPECT_EQ(world.server.ReadFile("www/dw_style.CSS"), "body {}\n");  // ASCII: the server's line ends
+  EXPECT_TRUE(Empty(world.Project().DoorwayFolder() / "img"));
+  EXPECT_FALSE(fs::exists(world.Project().DoorwayFolder() / "index.html"));
+
+  EXPECT_EQ(world.CountLines("FTP-Thread 3: Verbindung hergestellt."), 1u);
+  EXPECT_EQ(world.CountLines("FTP-Thread 4"), 0u);
+  EXPECT_TRUE(world.Logged("Upload war erfolgreich."));
+  EXPECT_TRUE(world.ui.messages.empty());
+  EXPECT_EQ(world.Stamp(world.Project().DoorwayFiles(), "img/dw_pixel.gif"), "2007-09-18 14:03:59");
+  EXPECT_EQ(world.Stamp(world.Project().DoorwayWebsite(), "index.html"), "2007-09-18 14:03:59");
+  EXPECT_NE(testing::ReadFile(world.Project().DocumentPath()).find("upload=\"2007-09-18 14:03:59\""),
+            std::string::npos);
+  EXPECT_FALSE(world.flags.OperationRunning.load());
+  EXPECT_TRUE(upload.WindowState().doorwayUploadEnabled);
+  EXPECT_EQ(world.progress.State().position, 3);
+  EXPECT_FALSE(world.progress.State().visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(PassiveAndActive, UploadTest, ::testing::Bool());
+
+// 100 files in 20 folders over 10 connections, with every worker call handed
+// to this thread as a user-interface thread would run it.
+TEST(Upload, HundredFilesInTwentyFoldersOverTenConnections) {
+  PublishingWorld world;
+  world.Start(10, true, "");
+  world.ui.SetQueueHandOver(true);
+  for (int i = 0; i < 100; ++i)
+    world.AddDoorwayFile("d" + std::to_string(i % 20) + "/f" + std::to_string(i) + ".html", kHtml);
+  world.AddDoorwayFile(".htaccess", "secret");
+
+  FtpUpload upload(world.Env());
+  ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+  upload.WaitUntilFinished();
+
+  ASSERT_TRUE(upload.LastOutcome());
+  EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Succeeded) << world.WindowText();
+  EXPECT_EQ(upload.LastOutcome()->total, 100);
+  EXPECT_EQ(world.Project().settings.Text(Setting::FtpPath), "/");
+  for (int i = 0; i < 100; ++i) {
+    const std::string path = "d" + std::to_string(i % 20) + "/f" + std::to_string(i) + ".html";
+    ASSERT_EQ(world.server.ReadFile(path), kHtml) << path;
+  }
+  EXPECT_EQ(world.server.ReadFile(".htaccess"), "<missing>");
+  EXPECT_TRUE(fs::exists(world.Project().DoorwayFolder() / ".htaccess"));
+  EXPECT_EQ(world.CountLines("FTP-Thread 10: Verbindung hergestellt."), 1u);
+  EXPECT_EQ(world.progress.State().position, 100);
+}
+
+// A file whose folder cannot be created is listed under its relative path and
+// under its remote path; the other files go up; the local file stays.
+TEST(Upload, FolderThatCannotBeCreated) {
+  test::FtpTestServer::Options options;
+  options.read_only_folder = "ro";
+  PublishingWorld world(options);
+  world.Start(2);
+  world.AddDoorwayFile("ok.html", kHtml);
+  world.AddDoorwayFile("ro/sub/x.html", kHtml);
+
+  FtpUpload upload(world.Env());
+  ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+  upload.WaitUntilFinished();
+
+  ASSERT_TRUE(upload.LastOutcome());
+  EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Failed);
+  EXPECT_EQ(upload.LastOutcome()->errors, 1);
+  EXPECT_EQ(upload.LastOutcome()->notUploaded, "ro\\sub\\x.html\r\n/ro/sub/x.html\r\n");
+  EXPECT_EQ(world.server.ReadFile("ok.html"), kHtml);
+  EXPECT_TRUE(fs::exists(world.Project().DoorwayFolder() / "ro/sub/x.html"));
+  EXPECT_TRUE(world.Logged("Fehler: Verzeichniswechsel nach \"/ro/sub/\" endg\xFCltig fehlgeschlagen."));
+  EXPECT_TRUE(world.Logged("Upload wurde mit 1 Fehler(n) beendet."));
+  ASSERT_EQ(world.ui.messages.size(), 1u);
+  EXPECT_EQ(world.ui.messages[0].text,
+            "Es traten Fehler auf, 1 von 2 Dateien wurden hochgeladen.\r\n\r\nFolgende Dateien konnten nicht "
+            "hochgeladen werden:\r\n\r\nro\\sub\\x.html\r\n/ro/sub/x.html\r\n");
+}
+
+// Every login fails: the connection error box, no error list, nothing
+// deleted, and the password appears nowhere.
+TEST(Upload, FailedLoginEndsWithTheConnectionError) {
+  PublishingWorld world;
+  world.Start(2);
+  world.AddDoorwayFile("a.html", kHtml);
+  world.AddDoorwayFile("b.html", kHtml);
+  world.AddDoorwayFile("c.html", kHtml);
+  PublishingEnvironment env = world.Env();
+  env.password = "Wr0ng-Secret-7531";
+
+  FtpUpload upload(env);
+  ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+  upload.WaitUntilFinished();
+
+  ASSERT_TRUE(upload.LastOutcome());
+  EXPECT_EQ(upload.LastOutcome()->result, UploadResult::NoConnection);
+  ASSERT_EQ(world.ui.messages.size(), 1u);
+  EXPECT_EQ(world.ui.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(world.ui.messages[0].text.rfind("Die Verbindung zum Host " + world.server.HostText() +
+                                                " konnte nicht hergestellt werden.",
+                                            0),
+            0u);
+  EXPECT_EQ(world.CountLines("Verbindung konnte nicht hergestellt werden."), 2u);  // one per worker
+  for (const char* name : {"a.html", "b.html", "c.html"})
+    EXPECT_TRUE(fs::exists(world.Project().DoorwayFolder() / name)) << name;
+  EXPECT_EQ(world.WindowText().find("Wr0ng-Secret"), std::string::npos);
+  EXPECT_EQ(world.MessageTexts().find("Wr0ng-Secret"), std::string::npos);
+  EXPECT_EQ(world.WindowText().find(world.server.Password()), std::string::npos);
+}
+
+// The server drops the session in the middle of the big file: that file
+// fails and stays, the worker reconnects and sends the rest.
+TEST(Upload, ServerDropsTheConnectionMidTransfer) {
+  test::FtpTestServer::Options options;
+  options.drop_after_bytes = 20000;
+  PublishingWorld world(options);
+  world.Start(1);
+  world.AddDoorwayFile("a.html", kHtml);
+  world.AddDoorwayFile("big.gif", std::string(200000, 'x'));
+  world.AddDoorwayFile("c.html", kHtml);
+
+  FtpUpload upload(world.Env());
+  ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+  upload.WaitUntilFinished();
+
+  ASSERT_TRUE(upload.LastOutcome());
+  EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Failed) << world.WindowText();
+  EXPECT_EQ(upload.LastOutcome()->uploaded, 2);
+  EXPECT_EQ(upload.LastOutcome()->notUploaded, "big.gif\r\n");
+  EXPECT_EQ(world.server.ReadFile("c.html"), kHtml);
+  EXPECT_TRUE(fs::exists(world.Project().DoorwayFolder() / "big.gif"));
+  EXPECT_TRUE(world.Logged("FTP-Thread 1: Fehler: Upload der Datei \"big.gif\" fehlgeschlagen."));
+  EXPECT_EQ(world.CountLines("FTP-Thread 1: Verbindung hergestellt."), 2u);
+}
+
+// Cancel in the middle: workers finish the file in hand and stop; the warning
+// gives the counts; the rest stays in the doorway folder for the next run.
+TEST(Upload, CancelDuringARun) {
+  PublishingWorld world;
+  world.Start(2);
+  world.ui.SetQueueHandOver(true);
+  for (int i = 0; i < 40; ++i) world.AddDoorwayFile("f" + std::to_string(100 + i) + ".html", kHtml);
+  world.ui.OnProcessEvents([&] {
+    if (world.progress.State().position >= 5 && world.progress.State().visible) world.progress.PressCancel();
+  });
+
+  FtpUpload upload(world.Env());
+  ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+  upload.WaitUntilFinished();
+
+  ASSERT_TRUE(upload.LastOutcome());
+  const UploadOutcome outcome = *upload.LastOutcome();
+  EXPECT_EQ(outcome.result, UploadResult::Cancelled);
+  EXPECT_GE(outcome.uploaded, 4);
+  EXPECT_LT(outcome.uploaded, 40);
+  EXPECT_TRUE(world.Logged("Warnung: Upload wurde vom Benutzer abgebrochen!"));
+  EXPECT_TRUE(world.Logged(std::to_string(outcome.uploaded) + " von 40 Dateien wurden hochgeladen."));
+  EXPECT_EQ(ListUploadFiles(world.Project().DoorwayFolder()).size(), 40u - outcome.uploaded);
+  EXPECT_FALSE(world.flags.CancelRequested.load());
+  EXPECT_FALSE(world.flags.OperationRunning.load());
+
+  // The next run sends exactly what is left.
+  world.ui.OnProcessEvents({});
+  ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+  upload.WaitUntilFinished();
+  EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Succeeded);
+  EXPECT_EQ(upload.LastOutcome()->total, 40 - outcome.uploaded);
+  EXPECT_TRUE(Empty(world.Project().DoorwayFolder()));
+}
+
+TEST(Upload, NothingToUploadOrNotAllowed) {
+  PublishingWorld world;
+  world.Start(5);
+  FtpUpload upload(world.Env());
+  EXPECT_EQ(upload.DoorwayUploadClick(), UploadStart::NothingToUpload);
+  EXPECT_TRUE(world.Logged("Hinweis: Es konnten keine hochzuladenden Dateien gefunden werden."));
+  EXPECT_FALSE(world.flags.OperationRunning.load());
+  EXPECT_TRUE(upload.WindowState().pageControlEnabled);
+
+  world.AddDoorwayFile("a.html", kHtml);
+  world.flags.OperationRunning.store(true);
+  EXPECT_EQ(upload.DoorwayUploadClick(), UploadStart::Refused);
+  world.flags.OperationRunning.store(false);
+  world.Project().settings.SetText(Setting::FtpUser, "");
+  EXPECT_EQ(upload.DoorwayUploadClick(), UploadStart::Refused);
+  EXPECT_TRUE(fs::exists(world.Project().DoorwayFolder() / "a.html"));
+}
+
+// Closing the window in the middle of a run: the owner goes away, and no
+// worker touches the project or the log after that.
+TEST(Upload, DestroyingTheOwnerDuringARunStopsTheWorkers) {
+  PublishingWorld world;
+  world.Start(3);
+  world.ui.SetQueueHandOver(true);
+  for (int i = 0; i < 30; ++i) world.AddDoorwayFile("f" + std::to_string(i) + ".html", kHtml);
+  std::size_t linesAtClose = 0;
+  {
+    FtpUpload upload(world.Env());
+    ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+    while (world.progress.State().position < 3) world.ui.ProcessPendingEvents();
+    linesAtClose = world.log.WindowLines().size();
+  }
+  EXPECT_EQ(world.log.WindowLines().size(), linesAtClose);
+  EXPECT_FALSE(world.flags.OperationRunning.load());
+  EXPECT_EQ(world.ui.PumpUiCalls(), 0);
+}
+
+}  // namespace
+}  // namespace pelmora
