@@ -54,9 +54,13 @@ CopyOutcome WebsiteFromDirClick(AcquisitionContext& context) {
       "Bitte w\xE4hlen Sie das Quellverzeichnis mit Ihrer Website aus:",
       NativePathFromText(project.settings.Text(Setting::WebsiteSourceFolder)));
   if (!folder) return {};
-  project.settings.SetText(Setting::WebsiteSourceFolder, FolderText(*folder));
-  project.modified = true;
+  RememberSourceFolder(project, *folder);
   return CopyWebsiteFromFolder(context, *folder);
+}
+
+void RememberSourceFolder(Project& project, const std::filesystem::path& folder) {
+  project.settings.SetText(Setting::WebsiteSourceFolder, FolderText(folder));
+  project.modified = true;
 }
 
 CopyOutcome CopyWebsiteFromFolder(AcquisitionContext& context, const std::filesystem::path& folder) {

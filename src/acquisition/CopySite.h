@@ -21,6 +21,9 @@ struct CopyOutcome {
 // source folder (remembered in the project), then copies.
 CopyOutcome WebsiteFromDirClick(AcquisitionContext& context);
 
+// Keeps folder (with a trailing "/") as the source folder of the project.
+void RememberSourceFolder(Project& project, const std::filesystem::path& folder);
+
 // Copies the site from folder (the command without its folder chooser): every
 // file below folder that passes the download filter is copied to the same
 // place below www and recorded as a downloaded page.

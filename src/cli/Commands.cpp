@@ -1,11 +1,15 @@
 // The commands of pelmora-cli: one line per command, in the order "help"
 // lists them.
 #include "cli/Command.h"
+#include "cli/CopySiteCommand.h"
+#include "cli/DemoCommand.h"
+#include "cli/DownloadCommand.h"
 #include "cli/FilesCommand.h"
 #include "cli/GenerateCommand.h"
 #include "cli/HelpCommand.h"
 #include "cli/KeywordsCommand.h"
 #include "cli/LinkCodeCommand.h"
+#include "cli/PagesCommand.h"
 #include "cli/PlaceholdersCommand.h"
 #include "cli/ProjectCommands.h"
 #include "cli/RemoveServerCommand.h"
@@ -30,6 +34,9 @@ const std::vector<CommandFactory>& CommandTable() {
       Make<GetProjectCommand>,
       Make<RenameProjectCommand>,
       Make<DeleteProjectCommand>,
+      Make<DownloadCommand>,
+      Make<CopySiteCommand>,
+      Make<PagesCommand>,
       Make<KeywordsCommand>,
       Make<PlaceholdersCommand>,
       Make<GenerateCommand>,
@@ -37,6 +44,7 @@ const std::vector<CommandFactory>& CommandTable() {
       Make<FilesCommand>,
       Make<UploadCommand>,
       Make<RemoveServerCommand>,
+      Make<DemoCommand>,
   };
   return table;
 }
