@@ -1,0 +1,64 @@
+#include "cli/UploadCommand.h"
+
+#include <optional>
+
+#include "app/Application.h"
+#include "app/ProgressWindow.h"
+#include "cli/UploadCommandSupport.h"
+#include "project/ProjectStore.h"
+#include "publishing/FtpUpload.h"
+#include "publishing/PublishingTexts.h"
+
+namespace pelmora::cli {
+
+std::string_view UploadCommand::Details() const {
+  static const std::string text =
+      "Uploads everything in the project's doorway folder over the configured number\n"
+      "of connections (options/ftp/@connections) below options/ftp/@path, and deletes\n"
+      "each file locally once it is on the server. Exit code 1 when any file failed,\n"
+      "no connection could be made, or the upload was cancelled.\n\n" +
+      std::string(kPasswordHelp);
+  return text;
+}
+
+int UploadCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
+  std::optional<std::string> name;
+  bool passwordFromStdin = false;
+  for (const std::string& arg : args) {
+    if (arg == "--password-stdin") {
+      passwordFromStdin = true;
+    } else if (!arg.starts_with("-") && !name) {
+      name = arg;
+    } else {
+      return UsageError(context, "unexpected argument \"" + arg + "\"");
+    }
+  }
+  if (!name) return UsageError(context, "upload needs a project NAME");
+
+  auto store = OpenNamedProject(context, *name);
+  if (!store) return kExitFailed;
+  const ProjectSettings& settings = store->Current().settings;
+  if (settings.Text(Setting::FtpHost).empty() || settings.Text(Setting::FtpUser).empty()) {
+    context.PrintError(texts::kFtpDataMissing);
+    return kExitFailed;
+  }
+
+  Application& app = context.App();
+  ProgressWindow progress(app.Ui(), app.Flags());
+  FtpUpload upload(PublishingEnvironment{app.Ui(), app.Log(), app.Flags(), progress, *store, app.Settings(),
+                                         app.ClockSource(), PasswordForRun(passwordFromStdin)});
+  switch (upload.DoorwayUploadClick()) {
+    case UploadStart::Refused:
+      context.PrintError("Es l\xE4uft bereits eine andere Aktion.");
+      return kExitFailed;
+    case UploadStart::NothingToUpload:
+      return kExitOk;
+    case UploadStart::Started:
+      break;
+  }
+  upload.WaitUntilFinished();
+  const auto& outcome = upload.LastOutcome();
+  return outcome && outcome->result == UploadResult::Succeeded && outcome->saved ? kExitOk : kExitFailed;
+}
+
+}  // namespace pelmora::cli

@@ -1,0 +1,41 @@
+#include "cli/UploadCommandSupport.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/Application.h"
+#include "formats/Cp1252.h"
+#include "project/ProjectName.h"
+#include "project/ProjectStore.h"
+
+namespace pelmora::cli {
+
+std::unique_ptr<ProjectStore> OpenNamedProject(CommandContext& context, const std::string& utf8Name) {
+  Application& app = context.App();
+  auto store = std::make_unique<ProjectStore>(
+      ProjectEnvironment{app.Folders().dataFolder, UiLanguageFromId(app.Language()), app.Ui(), app.Log(),
+                         app.DialogFlagStore(), app.Secrets(), app.ClockSource(), app.Flags()});
+  store->FillProjectList();
+  const std::string name = Utf8ToCp1252(utf8Name);
+  if (name.empty() || !store->IsInProjectList(name)) {
+    context.PrintError("Das Projekt \"" + name + "\" existiert nicht.");
+    return nullptr;
+  }
+  store->SelectProjectName(name);
+  if (!store->OpenProject()) return nullptr;
+  return store;
+}
+
+std::optional<std::string> PasswordForRun(bool fromStdin) {
+  if (fromStdin) {
+    std::string line;
+    std::getline(std::cin, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    return Utf8ToCp1252(line);
+  }
+  if (const char* password = std::getenv(kFtpPasswordVariable); password != nullptr)
+    return Utf8ToCp1252(password);
+  return std::nullopt;
+}
+
+}  // namespace pelmora::cli
