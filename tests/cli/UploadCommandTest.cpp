@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "cli/Command.h"
+#include "log/Clock.h"
+#include "platform/FtpTestServer.h"
+#include "platform/SecretStore.h"
+
+namespace pelmora::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Feeds a text to std::cin for the duration of a scope.
+class StdinText {
+ public:
+  explicit StdinText(const std::string& text) : buffer_(text), old_(std::cin.rdbuf(buffer_.rdbuf())) {}
+  ~StdinText() {
+    std::cin.rdbuf(old_);
+    std::cin.clear();
+  }
+
+ private:
+  std::istringstream buffer_;
+  std::streambuf* old_;
+};
+
+class UploadCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pelmora-cli-upload-XXXXXX";
+    root_ = mkdtemp(pattern);
+    ASSERT_TRUE(server_.Start()) << server_.Error();
+    ASSERT_EQ(Run({"new", "p", "options/ftp/@host=" + server_.HostText(), "options/ftp/@user=" + server_.User(),
+                   "options/ftp/@path=/site", "options/ftp/@connections=3", "options/ftp/@passive_mode=yes"}),
+              kExitOk)
+        << err.str();
+  }
+  void TearDown() override {
+    ::unsetenv("PELMORA_FTP_PASSWORD");
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  int Run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    CliOptions options;
+    options.programFolder = root_ / "program";
+    options.appDataFolder = root_ / "appdata";
+    options.registryFile = root_ / "registry.ini";
+    options.clock = &clock;
+    options.secretStore = &secrets;
+    args.insert(args.begin(), {"--data-dir", (root_ / "data").string()});
+    return RunCli(args, out, err, options);
+  }
+
+  void Write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  fs::path Doorway() const { return root_ / "data" / "p" / "doorway"; }
+
+  fs::path root_;
+  std::ostringstream out, err;
+  FixedClock clock{{2007, 9, 18, 14, 3, 59}};
+  MemorySecretStore secrets;
+  test::FtpTestServer server_;
+};
+
+TEST_F(UploadCliTest, UploadsWithThePasswordFromStandardInput) {
+  Write(Doorway() / "a.html", "<html></html>\n");
+  Write(Doorway() / "img" / "b.gif", "GIF");
+  StdinText input(server_.Password() + "\n");
+  EXPECT_EQ(Run({"upload", "p", "--password-stdin"}), kExitOk) << err.str();
+  EXPECT_EQ(server_.ReadFile("site/a.html"), "<html></html>\n");
+  EXPECT_EQ(server_.ReadFile("site/img/b.gif"), "GIF");
+  EXPECT_FALSE(fs::exists(Doorway() / "a.html"));
+  EXPECT_NE(err.str().find("Upload war erfolgreich."), std::string::npos);
+  EXPECT_EQ(err.str().find(server_.Password()), std::string::npos);
+  EXPECT_EQ(out.str().find(server_.Password()), std::string::npos);
+}
+
+TEST_F(UploadCliTest, WrongPasswordFromTheEnvironmentFailsWithoutShowingIt) {
+  Write(Doorway() / "a.html", "x");
+  ::setenv("PELMORA_FTP_PASSWORD", "Wr0ng-Secret-7531", 1);
+  EXPECT_EQ(Run({"upload", "p"}), kExitFailed);
+  EXPECT_NE(err.str().find("konnte nicht hergestellt werden"), std::string::npos);
+  EXPECT_EQ(err.str().find("Wr0ng-Secret"), std::string::npos);
+  EXPECT_EQ(out.str().find("Wr0ng-Secret"), std::string::npos);
+  EXPECT_TRUE(fs::exists(Doorway() / "a.html"));
+}
+
+TEST_F(UploadCliTest, RemoveServerOldThenRestore) {
+  // Records with upload stamps, as the generation run and an upload leave them.
+  const fs::path document = root_ / "data" / "p" / "project.xml";
+  std::stringstream text;
+  text << std::ifstream(document, std::ios::binary).rdbuf();
+  std::string xml = text.str();
+  xml.insert(xml.rfind("</qnl>"),
+             "<doorway_files><file rel_url=\"old.html\" upload=\"2007-09-10 10:00:00\"/>"
+             "<file rel_url=\"new.html\" upload=\"2007-09-17 10:00:00\"/></doorway_files>");
+  Write(document, xml);
+  for (const char* name : {"old.html", "new.html", "seiten_andere.html", "img/dw_pixel.gif", "dw_style.css"})
+    server_.WriteFile(std::string("site/") + name, "<!--dwp-->" + std::string(200, 'x'));
+  ::setenv("PELMORA_FTP_PASSWORD", server_.Password().c_str(), 1);
+
+  EXPECT_EQ(Run({"remove-server", "p", "--old", "--before", "2007-09-15"}), kExitOk) << err.str();
+  EXPECT_EQ(server_.ReadFile("site/old.html"), "<missing>");
+  EXPECT_NE(server_.ReadFile("site/new.html"), "<missing>");
+
+  EXPECT_EQ(Run({"remove-server", "p", "--restore", "--verify"}), kExitOk) << err.str();
+  for (const char* name : {"new.html", "seiten_andere.html", "img/dw_pixel.gif", "dw_style.css"})
+    EXPECT_EQ(server_.ReadFile(std::string("site/") + name), "<missing>") << name;
+  EXPECT_EQ(err.str().find(server_.Password()), std::string::npos);
+
+  // Nothing is stamped any more.
+  EXPECT_EQ(Run({"remove-server", "p", "--restore"}), kExitOk);
+  EXPECT_NE(err.str().find("Es konnten keine zu l\xC3\xB6schenden oder neu hochzuladenden Dateien gefunden werden."),
+            std::string::npos);
+}
+
+TEST_F(UploadCliTest, UsageErrors) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"upload"},
+           {"upload", "p", "--frob"},
+           {"remove-server", "p"},
+           {"remove-server", "p", "--old", "--restore"},
+           {"remove-server", "p", "--restore", "--before", "2007-09-01"},
+           {"remove-server", "p", "--old", "--before", "2007-13-01"},
+       }) {
+    EXPECT_EQ(Run(args), kExitUsage) << args[0] << " " << (args.size() > 1 ? args.back() : "");
+  }
+  EXPECT_EQ(Run({"upload", "nosuch"}), kExitFailed);
+}
+
+}  // namespace
+}  // namespace pelmora::cli
