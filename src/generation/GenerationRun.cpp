@@ -22,6 +22,7 @@
 #include "log/AppException.h"
 #include "log/DialogFlags.h"
 #include "project/ProjectStore.h"
+#include "generation/TextSearch.h"
 
 namespace pelmora {
 namespace {
@@ -114,7 +115,7 @@ void BuildPageTable(TDoorwayRun& run) {
 void ReplaceTemplatePlaceholders(TDoorwayRun& run, const KeywordEntry& entry) {
   for (const TemplatePlaceholder& placeholder : entry.placeholders) {
     const std::string marker = "<!--#" + placeholder.name + "#-->";
-    if (run.PageText.find(marker) == std::string::npos) continue;
+    if (!PageContains(run.PageText, marker)) continue;
     ReplaceAllText(run.PageText, marker, SubstitutePlaceholders(run, placeholder.value));
   }
 }

@@ -12,17 +12,16 @@ namespace pelmora {
 std::string JoinLinesCrLf(std::string_view text) {
   std::string result;
   result.reserve(text.size() + text.size() / 32 + 2);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t lineEnd = text.find_first_of("\r\n", i);
-    if (lineEnd == std::string_view::npos) {
-      result.append(text.substr(i)).append("\r\n");
-      break;
-    }
-    result.append(text.substr(i, lineEnd - i)).append("\r\n");
-    i = lineEnd + 1;
-    if (text[lineEnd] == '\r' && i < text.size() && text[i] == '\n') ++i;
+  std::size_t lineStart = 0;
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    result.append(text.substr(lineStart, i - lineStart)).append("\r\n");
+    if (c == '\r' && i + 1 < size && text[i + 1] == '\n') ++i;
+    lineStart = i + 1;
   }
+  if (lineStart < size) result.append(text.substr(lineStart)).append("\r\n");
   return result;
 }
 

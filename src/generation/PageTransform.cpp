@@ -12,6 +12,7 @@
 #include "generation/Placeholders.h"
 #include "generation/SitemapCode.h"
 #include "project/Project.h"
+#include "generation/TextSearch.h"
 
 namespace pelmora {
 namespace {
@@ -283,13 +284,13 @@ void TransformPage(TDoorwayRun& run) {
   run.Description = ComputeDescription(run, false);
   RemoveSitemapCode(page, run.LinkSettings());
 
-  if (page.find(kTextBodystart) != std::string::npos) {
+  if (PageContains(page, kTextBodystart)) {
     const std::string text =
         SubstitutePlaceholders(run, s.Text(Setting::InsertTextBodyStart)) + std::string(kCrLf) + std::string(kStdGroupText);
     ReplaceAllText(page, kTextBodystart, text);
     walk.BodystartInserted() = true;
   }
-  if (page.find(kTextBodyend) != std::string::npos) {
+  if (PageContains(page, kTextBodyend)) {
     std::string text = run.NoTextBodystart && !walk.BodystartInserted()
                            ? std::string(kStdGroupText) + std::string(kCrLf)
                            : std::string();
@@ -301,7 +302,7 @@ void TransformPage(TDoorwayRun& run) {
   // The tree records positions only, so the page itself serves as the working copy.
   std::unique_ptr<TKvTagInfo> tree = ParseHtml(page);
   walk.Walk(*tree);
-  if (page.find(kDwSitemapCodeProhibited) != std::string::npos) {
+  if (PageContains(page, kDwSitemapCodeProhibited)) {
     ReplaceAllText(page, kDwSitemapCodeProhibited, "");
   } else {
     InsertSitemapCode(*tree, page, walk.Offset(), run.LinkCodeWithMarkers());

@@ -5,13 +5,14 @@
 #include "formats/TextHelpers.h"
 #include "generation/DoorwayRun.h"
 #include "project/Project.h"
+#include "generation/TextSearch.h"
 
 namespace pelmora {
 
 std::string ReplaceEachOccurrence(std::string_view text, std::string_view placeholder,
                                   const std::function<std::string()>& next) {
+  if (placeholder.empty() || !PageContains(text, placeholder)) return std::string(text);
   const std::size_t lastExact = text.rfind(placeholder);
-  if (placeholder.empty() || lastExact == std::string_view::npos) return std::string(text);
   std::string result;
   result.reserve(text.size());
   std::size_t from = 0;
@@ -49,7 +50,7 @@ std::string SubstitutePlaceholders(TDoorwayRun& run, std::string_view text) {
   }
   s = ReplaceEachOccurrence(s, "%link_extern%", [&run] { return run.hooks.NextExternalLink(run); });
   s = ReplaceEachOccurrence(s, "%link_intern%", [&run] { return PickInternalLink(run); });
-  if (s.find("%mistakes%") != std::string::npos) ReplaceAllText(s, "%mistakes%", run.hooks.BuildMistakesText(run));
+  if (PageContains(s, "%mistakes%")) ReplaceAllText(s, "%mistakes%", run.hooks.BuildMistakesText(run));
   return s;
 }
 
