@@ -93,11 +93,17 @@ TEST_F(WebsiteDownloadTest, StartRedirectSetsIndexFileAndRedirectTargetsKeepThei
   EXPECT_EQ(world.projectSettings().Text(Setting::WebsiteIndexFile), "index.php");
   EXPECT_EQ(world.LoggedAfter("Downloade Datei: "),
             (std::vector<std::string>{b, b + "index.php", b + "old.html", b + "new.php?x=1", b + "frames.html",
-                                      b + "top.html", b + "bottom.html", b + "frames2.html"}));
+                                      b + "top.html", b + "bottom.html", b + "frames2.html",
+                                      b + "_/echo-headers"}));
   const std::vector<PageRecord> records = world.Records();
-  ASSERT_EQ(records.size(), 6u);
+  ASSERT_EQ(records.size(), 7u);
   EXPECT_EQ(records[0], (PageRecord{"index.php", "index.html", "PHP-Start"}));
   EXPECT_EQ(records[1], (PageRecord{"new.php?x=1", "new.php#x%3D1.html", "Neu"}));
+
+  // Requests carry the page they were found on and the user agent of the global settings.
+  const std::string headers = ReadFile(world.Www() / "_" / "echo-headers.html");
+  EXPECT_NE(headers.find("Referer: " + b + "index.php\r\n"), std::string::npos) << headers;
+  EXPECT_NE(headers.find(std::string("User-Agent: ") + kDefaultHttpUserAgent + "\r\n"), std::string::npos);
 
   const std::vector<std::string> messages = world.MessageTexts();
   ASSERT_EQ(messages.size(), 3u);  // the frames warning only once

@@ -1,1 +1,1 @@
-<html><head><title>PHP-Start</title></head><body><a href="old.html">alt</a> <a href="frames.html">f</a> <a href="frames2.html">f2</a></body></html>
+<html><head><title>PHP-Start</title></head><body><a href="old.html">alt</a> <a href="frames.html">f</a> <a href="frames2.html">f2</a> <a href="/_/echo-headers">h</a></body></html>
