@@ -1,9 +1,18 @@
+#include "generation/ExternalLinks.h"
 #include "generation/GenerationHooks.h"
+#include "generation/TextGroups.h"
+#include "generation/TypoVariants.h"
 
 namespace pelmora {
 
-// Text groups, typo variants and external links plug in here as they arrive;
-// until then a run behaves as without them.
-GenerationHooks StandardGenerationHooks() { return PlainGenerationHooks(); }
+GenerationHooks StandardGenerationHooks() {
+  GenerationHooks hooks;
+  // The typo list of the run's data folder, read when the run first needs it.
+  hooks.MakeTypoVariants = MakeTypoVariantsHook(nullptr);
+  hooks.BuildMistakesText = [](TDoorwayRun& run) { return BuildMistakesText(run); };
+  hooks.NextExternalLink = [](TDoorwayRun& run) { return NextExternalLink(run); };
+  hooks.InsertGroupTexts = [](TDoorwayRun& run) { InsertGroupTexts(run); };
+  return hooks;
+}
 
 }  // namespace pelmora

@@ -1,0 +1,125 @@
+#include "generation/TextGroupList.h"
+
+#include <algorithm>
+
+#include "formats/TextHelpers.h"
+#include "generation/PageFiles.h"
+#include "generation/TextGroups.h"
+#include "log/ActivityLog.h"
+
+namespace pelmora {
+
+int AddTextGroup(Project& project, std::string_view text) {
+  const int id = project.NewGroupId();
+  project.groups.push_back(TextGroup{std::string(text), id});
+  project.modified = true;
+  return id;
+}
+
+std::optional<std::size_t> FindTextGroup(const Project& project, int id) {
+  for (std::size_t i = 0; i < project.groups.size(); ++i) {
+    if (project.groups[i].id == id) return i;
+  }
+  return std::nullopt;
+}
+
+void RemoveTextGroup(Project& project, std::size_t index) {
+  if (index >= project.groups.size()) return;
+  const int id = project.groups[index].id;
+  for (std::size_t k = 0; k < project.keywords.size(); ++k) UnlinkKeywordGroup(project, k, id);
+  // The counter keeps the number, so it is never handed out again.
+  project.groupCounter = std::max(project.groupCounter, id);
+  project.groups.erase(project.groups.begin() + static_cast<std::ptrdiff_t>(index));
+  project.modified = true;
+}
+
+bool MoveTextGroup(Project& project, std::size_t index, bool up) {
+  if (index >= project.groups.size()) return false;
+  if (up ? index == 0 : index + 1 >= project.groups.size()) return false;
+  std::swap(project.groups[index], project.groups[up ? index - 1 : index + 1]);
+  project.modified = true;
+  return true;
+}
+
+bool LinkKeywordGroup(Project& project, std::size_t keyword, int id) {
+  if (keyword >= project.keywords.size()) return false;
+  std::string& groups = project.keywords[keyword].groups;
+  if (KeywordHasGroup(id, groups)) return false;
+  groups = TrimControl(groups + " " + std::to_string(id));
+  project.modified = true;
+  return true;
+}
+
+bool UnlinkKeywordGroup(Project& project, std::size_t keyword, int id) {
+  if (keyword >= project.keywords.size()) return false;
+  std::string& groups = project.keywords[keyword].groups;
+  std::string padded = " " + groups + " ";
+  const std::string needle = " " + std::to_string(id) + " ";
+  // Adjacent copies share their blank, so one pass may leave some behind.
+  bool changed = false;
+  while (padded.find(needle) != std::string::npos) {
+    ReplaceAllText(padded, needle, " ");
+    changed = true;
+  }
+  if (!changed) return false;
+  groups = TrimControl(padded);
+  project.modified = true;
+  return true;
+}
+
+void ClearGroupAssignments(Project& project) {
+  for (KeywordEntry& entry : project.keywords) {
+    if (!entry.groups.empty()) {
+      entry.groups.clear();
+      project.modified = true;
+    }
+  }
+}
+
+std::optional<int> ImportTextGroups(Project& project, const std::filesystem::path& file,
+                                    GroupImportOptions options, ActivityLog& log) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  if (options.delimiter.empty()) options.useDelimiter = false;
+  const std::string text = ReadPageText(file);
+  log.LogLine("Importiere Gruppe(n) aus Datei \"" + file.string() + "\"...");
+  int imported = 0;
+  std::size_t a = 0;
+  while (a < text.size()) {
+    std::size_t q = options.useDelimiter ? text.find(options.delimiter, a) : std::string::npos;
+    if (q == std::string::npos) q = text.size() - 1;  // the last piece drops the final character
+    const std::string_view piece = std::string_view(text).substr(a, q - a);
+    const std::string group = options.appendDelimiter ? TrimControlLeft(std::string(piece) + options.delimiter)
+                                                      : TrimControl(piece);
+    if (!group.empty()) {
+      AddTextGroup(project, group);
+      ++imported;
+    }
+    // Only the delimiter's first character is passed over.
+    a = q + 1;
+  }
+  log.LogLine(std::to_string(imported) + " Gruppen wurden importiert.");
+  project.modified = true;
+  return imported;
+}
+
+int RecommendedGroupCount(std::size_t keywords) {
+  int e = 0;
+  while (e < 64 && (std::uint64_t{1} << e) <= keywords) ++e;
+  return e;
+}
+
+TextGroupStatistics ComputeGroupStatistics(const Project& project) {
+  TextGroupStatistics statistics;
+  statistics.keywords = project.keywords.size();
+  statistics.groups = project.groups.size();
+  for (const TextGroup& group : project.groups) statistics.characters += static_cast<std::int64_t>(group.text.size());
+  if (statistics.groups > 0) {
+    statistics.charactersPerGroup = statistics.characters / static_cast<std::int64_t>(statistics.groups);
+  }
+  const std::size_t exponent = std::min<std::size_t>(63, statistics.groups);
+  statistics.combinations = (std::uint64_t{1} << exponent) - 1;
+  return statistics;
+}
+
+}  // namespace pelmora

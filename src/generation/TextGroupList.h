@@ -1,0 +1,59 @@
+#pragma once
+// The text group list of a project as the group window edits it: groups in
+// list order with numbers from the project's counter, links between keywords
+// and groups, import from a text file and the statistics of the assignment
+// page. Every change marks the project as changed.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "project/Project.h"
+
+namespace pelmora {
+
+class ActivityLog;
+
+// Appends a group with the next free number; returns that number.
+int AddTextGroup(Project& project, std::string_view text);
+// The list position of the group with this number.
+std::optional<std::size_t> FindTextGroup(const Project& project, int id);
+// Deletes the group at index and takes it off every keyword. Its number is
+// never handed out again.
+void RemoveTextGroup(Project& project, std::size_t index);
+// Swaps the group at index with its neighbour; false at the end of the list.
+bool MoveTextGroup(Project& project, std::size_t index, bool up);
+
+// Links or unlinks a keyword and a group; false when nothing changed.
+bool LinkKeywordGroup(Project& project, std::size_t keyword, int id);
+bool UnlinkKeywordGroup(Project& project, std::size_t keyword, int id);
+// "Alle entfernen": every keyword's group list becomes empty.
+void ClearGroupAssignments(Project& project);
+
+struct GroupImportOptions {
+  bool useDelimiter = false;  // off: the whole file is one group
+  std::string delimiter;      // "\n" for "Zeilenumbruch"
+  bool appendDelimiter = false;
+};
+
+// Every piece of the file between delimiters becomes a group. Nothing happens
+// (no value) when the file does not exist; otherwise the number of new groups.
+std::optional<int> ImportTextGroups(Project& project, const std::filesystem::path& file,
+                                    GroupImportOptions options, ActivityLog& log);
+
+// The smallest e with 2^e greater than the number of keywords.
+int RecommendedGroupCount(std::size_t keywords);
+
+struct TextGroupStatistics {
+  std::size_t keywords = 0;
+  std::size_t groups = 0;
+  std::int64_t characters = 0;         // "%d Zeichen"
+  std::int64_t charactersPerGroup = 0;  // "%d Zeichen/Gruppe"
+  std::uint64_t combinations = 0;       // 2^min(63, groups) - 1
+};
+TextGroupStatistics ComputeGroupStatistics(const Project& project);
+
+}  // namespace pelmora

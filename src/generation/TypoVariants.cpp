@@ -1,0 +1,79 @@
+#include "generation/TypoVariants.h"
+
+#include <exception>
+
+#include "formats/HtmlEntities.h"
+#include "formats/TextHelpers.h"
+#include "generation/DoorwayRun.h"
+#include "log/ActivityLog.h"
+#include "project/Project.h"
+
+namespace pelmora {
+
+void MakeTypoVariants(std::vector<std::string>& variants, const TypoList& typos) {
+  if (variants.empty()) return;
+  const std::string keyword = variants[0];
+  for (char c = 'a'; c <= 'z'; ++c) {
+    const std::string pair(2, c);
+    if (keyword.find(pair) != std::string::npos) {
+      variants.push_back(ReplaceFirstText(keyword, pair, std::string(1, c), false));
+    }
+  }
+  for (const TypoPair& typo : typos.Pairs()) {
+    if (typo.from.empty()) continue;
+    std::size_t p = PosFrom(typo.from, keyword, 1);
+    while (p > 0 && variants.size() <= kMaxVariantElements) {
+      const std::size_t half = variants.size();
+      variants.resize(2 * half);
+      for (std::size_t i = 0; i < half; ++i) {
+        std::string t = variants[i];
+        // Earlier substitutions of another length may have shifted the text
+        // a little, hence the search from two characters before.
+        std::size_t q = 0;
+        if (i == 0) {
+          q = p;
+        } else if (p < 2 || t.size() >= p - 2) {
+          q = PosFrom(typo.from, t, static_cast<std::ptrdiff_t>(p) - 2);
+        }
+        variants[half + i] = q > 0 ? ReplaceRange(t, q, typo.from.size(), typo.to) : std::string();
+      }
+      p = PosFrom(typo.from, keyword, static_cast<std::ptrdiff_t>(p) + 1);
+    }
+  }
+  if (variants.size() > kMaxVariantElements) variants.resize(kMaxVariantElements);
+}
+
+std::string BuildMistakesText(const std::vector<std::string>& variants, bool htmlMode) {
+  const std::string lineBreak = htmlMode ? "<br>" : "<br />";
+  std::string text;
+  for (std::size_t i = 1; i < variants.size(); ++i) {
+    if (variants[i].empty()) continue;
+    if (i == 2) text += EncodeHtmlText("Diesen Text nicht beachten - automatisch generierte Rechtschreibfehler...") + lineBreak;
+    if (i == 4) {
+      text += EncodeHtmlText("Komplizierte oder viele W\xF6rter f\xFChren zu vielen Buchstabendrehern...") + lineBreak;
+    }
+    text += EncodeHtmlText(variants[i]) + lineBreak;
+  }
+  return text;
+}
+
+std::string BuildMistakesText(TDoorwayRun& run) {
+  return BuildMistakesText(run.Variants, run.project.settings.Bool(Setting::NoXhtml));
+}
+
+std::function<void(TDoorwayRun&)> MakeTypoVariantsHook(std::shared_ptr<const TypoList> typos) {
+  return [typos = std::move(typos)](TDoorwayRun& run) mutable {
+    if (!typos) {
+      try {
+        typos = std::make_shared<const TypoList>(LoadTypoList(run.services.dataFolder, run.services.log));
+      } catch (const std::exception& error) {
+        // A broken list must not stop the pages: they get doubled-letter variants only.
+        run.services.log.LogError(error);
+        typos = std::make_shared<const TypoList>();
+      }
+    }
+    MakeTypoVariants(run.Variants, *typos);
+  };
+}
+
+}  // namespace pelmora
