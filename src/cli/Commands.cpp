@@ -1,12 +1,15 @@
 // The commands of pelmora-cli: one line per command, in the order "help"
 // lists them.
+#include "cli/CleanCommand.h"
 #include "cli/Command.h"
+#include "cli/CopyOutCommand.h"
 #include "cli/CopySiteCommand.h"
 #include "cli/DemoCommand.h"
 #include "cli/DownloadCommand.h"
 #include "cli/FilesCommand.h"
 #include "cli/GenerateCommand.h"
 #include "cli/HelpCommand.h"
+#include "cli/IntegrateCommand.h"
 #include "cli/KeywordsCommand.h"
 #include "cli/LinkCodeCommand.h"
 #include "cli/PagesCommand.h"
@@ -42,8 +45,11 @@ const std::vector<CommandFactory>& CommandTable() {
       Make<GenerateCommand>,
       Make<LinkCodeCommand>,
       Make<FilesCommand>,
+      Make<IntegrateCommand>,
       Make<UploadCommand>,
       Make<RemoveServerCommand>,
+      Make<CopyOutCommand>,
+      Make<CleanCommand>,
       Make<DemoCommand>,
   };
   return table;
