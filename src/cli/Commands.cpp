@@ -8,15 +8,19 @@
 #include "cli/DownloadCommand.h"
 #include "cli/FilesCommand.h"
 #include "cli/GenerateCommand.h"
+#include "cli/GroupsCommand.h"
 #include "cli/HelpCommand.h"
 #include "cli/IntegrateCommand.h"
 #include "cli/KeywordsCommand.h"
 #include "cli/LinkCodeCommand.h"
+#include "cli/LinksCommand.h"
 #include "cli/PagesCommand.h"
 #include "cli/PlaceholdersCommand.h"
 #include "cli/ProjectCommands.h"
 #include "cli/RemoveServerCommand.h"
+#include "cli/ResearchCommand.h"
 #include "cli/SettingsCommand.h"
+#include "cli/TyposCommand.h"
 #include "cli/UploadCommand.h"
 
 namespace pelmora::cli {
@@ -42,6 +46,10 @@ const std::vector<CommandFactory>& CommandTable() {
       Make<PagesCommand>,
       Make<KeywordsCommand>,
       Make<PlaceholdersCommand>,
+      Make<GroupsCommand>,
+      Make<LinksCommand>,
+      Make<TyposCommand>,
+      Make<ResearchCommand>,
       Make<GenerateCommand>,
       Make<LinkCodeCommand>,
       Make<FilesCommand>,
