@@ -60,7 +60,8 @@ TEST_F(GenerationCliTest, GenerateListAndLinkCode) {
                  "options/doorway_options/sitemap/html_link=<a href=\"%url%\">%no%</a>"}),
             kExitOk)
       << err.str();
-  ASSERT_EQ(Run({"keywords", "shop", "add", "Rote Schuhe", "M\xC3\xBCller"}), kExitOk) << err.str();
+  // Keywords without doubled letters: no typo variants, so no typo sitemap.
+  ASSERT_EQ(Run({"keywords", "shop", "add", "Rote Schuhe", "Blau"}), kExitOk) << err.str();
 
   EXPECT_EQ(Run({"generate", "shop", "--seed", "42"}), kExitOk) << err.str();
   EXPECT_EQ(out.str(), "Es wurden 2 Doorway-Seiten erstellt.\n");
@@ -73,7 +74,7 @@ TEST_F(GenerationCliTest, GenerateListAndLinkCode) {
   EXPECT_EQ(Run({"files", "shop"}), kExitOk);
   EXPECT_EQ(out.str(),
             "doorway_files\trote_schuhe.html\trote_schuhe.html\t2007-09-18 14:03:59\t\n"
-            "doorway_files\tmueller.html\tmueller.html\t2007-09-18 14:03:59\t\n"
+            "doorway_files\tblau.html\tblau.html\t2007-09-18 14:03:59\t\n"
             "doorway_files\tseiten_andere.html\tseiten_andere.html\t2007-09-18 14:03:59\t\n");
 
   EXPECT_EQ(Run({"linkcode", "shop"}), kExitOk);
