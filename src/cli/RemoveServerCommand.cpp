@@ -19,9 +19,10 @@ std::optional<XMLDateTime> ParseDay(const std::string& text) {
   for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
     if (text[i] < '0' || text[i] > '9') return std::nullopt;
   }
-  const std::chrono::year_month_day day{std::chrono::year(std::stoi(text.substr(0, 4))),
-                                        std::chrono::month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
-                                        std::chrono::day(static_cast<unsigned>(std::stoi(text.substr(8, 2))))};
+  const std::chrono::year_month_day day{
+      std::chrono::year(std::stoi(text.substr(0, 4))),
+      std::chrono::month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
+      std::chrono::day(static_cast<unsigned>(std::stoi(text.substr(8, 2))))};
   if (!day.ok()) return std::nullopt;
   return XMLDateTime(std::chrono::local_days(day));
 }
@@ -79,16 +80,18 @@ int RemoveServerCommand::Execute(CommandContext& context, const std::vector<std:
   if (!store) return kExitFailed;
   Application& app = context.App();
   ProgressWindow progress(app.Ui(), app.Flags());
-  PublishingEnvironment env{app.Ui(), app.Log(), app.Flags(), progress, *store, app.Settings(),
-                            app.ClockSource(), PasswordForRun(passwordFromStdin)};
+  PublishingEnvironment env{app.Ui(), app.Log(),      app.Flags(),       progress,
+                            *store,   app.Settings(), app.ClockSource(), PasswordForRun(passwordFromStdin)};
   if (!CanOpenRemovalDialog(env)) return kExitFailed;
 
   const RemovalDialogState dialog = MakeRemovalDialogState(store->Current());
   FtpRemoval removal(env);
-  const RemovalOutcome outcome = old ? removal.AlteDwEntfernenClick(before.value_or(dialog.nurVorDatum), verify)
-                                     : removal.AllesEntfernenClick(verify);
-  return outcome.result == RemovalResult::Succeeded || outcome.result == RemovalResult::NothingToDo ? kExitOk
-                                                                                                    : kExitFailed;
+  const RemovalOutcome outcome =
+      old ? removal.AlteDwEntfernenClick(before.value_or(dialog.nurVorDatum), verify)
+          : removal.AllesEntfernenClick(verify);
+  return outcome.result == RemovalResult::Succeeded || outcome.result == RemovalResult::NothingToDo
+             ? kExitOk
+             : kExitFailed;
 }
 
 }  // namespace pelmora::cli

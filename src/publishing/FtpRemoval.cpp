@@ -34,14 +34,16 @@ std::string HeadOfFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string head(kDoorwayTestLength + 1, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  if (static_cast<std::size_t>(in.gcount()) <= kDoorwayTestLength) return std::string(kDoorwayTestLength, ' ');
+  if (static_cast<std::size_t>(in.gcount()) <= kDoorwayTestLength)
+    return std::string(kDoorwayTestLength, ' ');
   head.resize(kDoorwayTestLength);
   return head;
 }
 
 std::string ReadWholeFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("Datei \"" + TextFromNativePath(file) + "\" konnte nicht gelesen werden.");
+  if (!in)
+    throw std::runtime_error("Datei \"" + TextFromNativePath(file) + "\" konnte nicht gelesen werden.");
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -50,7 +52,8 @@ void WriteTempFile(const std::filesystem::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   out.flush();
-  if (!out) throw std::runtime_error("Datei \"" + TextFromNativePath(file) + "\" konnte nicht geschrieben werden.");
+  if (!out)
+    throw std::runtime_error("Datei \"" + TextFromNativePath(file) + "\" konnte nicht geschrieben werden.");
 }
 
 // A file that the server says is not there (no such file or folder) is gone;
@@ -125,7 +128,8 @@ RemovalOutcome FtpRemoval::Run(Action action, const std::vector<std::string>& re
     ShowOkBox(env_.ui, MessageKind::Information, text);
     outcome.result = RemovalResult::NothingToDo;
   } else {
-    env_.log.LogLine(FormatMessage(texts::kFilesFound, {std::to_string(outcome.found)}), {.BlankAfter = true});
+    env_.log.LogLine(FormatMessage(texts::kFilesFound, {std::to_string(outcome.found)}),
+                     {.BlankAfter = true});
     errorCount_ = 0;
     noConnectionYet_ = true;
     const std::string host = env_.store.Current().settings.Text(Setting::FtpHost);

@@ -25,17 +25,17 @@ namespace pelmora {
 class Project;
 
 enum class RemovalResult {
-  Refused,        // another operation runs
-  NothingToDo,    // no stamped files; no connection was made
+  Refused,      // another operation runs
+  NothingToDo,  // no stamped files; no connection was made
   NoConnection,
   Cancelled,
   Succeeded,
-  Failed,         // errors were counted
+  Failed,  // errors were counted
 };
 
 struct RemovalOutcome {
   RemovalResult result = RemovalResult::Refused;
-  int found = 0;   // files to delete plus pages to restore
+  int found = 0;  // files to delete plus pages to restore
   int errors = 0;
 };
 

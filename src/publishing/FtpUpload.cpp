@@ -54,7 +54,8 @@ UploadStart FtpUpload::DoorwayUploadClick() {
   SetWindowState(false);
 
   host_ = settings.Text(Setting::FtpHost);
-  env_.log.LogLine(FormatMessage(texts::kUploadStarting, {host_}), {.NewParagraph = true, .BlankAfter = true});
+  env_.log.LogLine(FormatMessage(texts::kUploadStarting, {host_}),
+                   {.NewParagraph = true, .BlankAfter = true});
   env_.progress.SetPosition(0);
   env_.progress.ShowBar(true);
   env_.progress.SetText(FormatMessage(texts::kUploadProgress, {host_}));
@@ -102,7 +103,8 @@ std::string FtpUpload::FetchNextFile(int threadNo) {
   if (closing_.load()) return {};
   try {
     const int connections = env_.store.Current().settings.Int(Setting::FtpConnections);
-    std::optional<std::string> next = uploadQueue_.Take(NextFileIndex(uploadQueue_.Count(), connections, threadNo));
+    std::optional<std::string> next =
+        uploadQueue_.Take(NextFileIndex(uploadQueue_.Count(), connections, threadNo));
     return next ? std::move(*next) : std::string();
   } catch (const std::exception&) {
     return {};
@@ -163,9 +165,9 @@ void FtpUpload::ReportRun() {
   } else {
     outcome.result = UploadResult::Failed;
     env_.log.LogLine(FormatMessage(texts::kUploadErrors, {std::to_string(outcome.errors)}), section);
-    const std::string box =
-        FormatMessage(texts::kUploadErrorBox, {std::to_string(outcome.uploaded), std::to_string(outcome.total),
-                                               CutErrorList(outcome.notUploaded)});
+    const std::string box = FormatMessage(
+        texts::kUploadErrorBox,
+        {std::to_string(outcome.uploaded), std::to_string(outcome.total), CutErrorList(outcome.notUploaded)});
     ShowOkBox(env_.ui, MessageKind::Information, box);
   }
 

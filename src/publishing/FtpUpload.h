@@ -45,8 +45,8 @@ enum class UploadStart {
 enum class UploadResult {
   NoConnection,  // no worker ever logged in
   Cancelled,
-  Succeeded,     // no errors
-  Failed,        // errors; the error box was shown
+  Succeeded,  // no errors
+  Failed,     // errors; the error box was shown
 };
 
 struct UploadOutcome {
@@ -113,7 +113,7 @@ class FtpUpload {
   // State of the user-interface thread; workers reach it only through hand-overs.
   UploadQueue uploadQueue_;  // UploadQueue
   int total_ = 0;
-  int runningWorkerCount_ = 0;                                  // RunningWorkerCount
+  int runningWorkerCount_ = 0;                                    // RunningWorkerCount
   std::vector<std::unique_ptr<TFtpUploadThread>> uploadWorkers_;  // UploadWorkers
   std::optional<ScopedCancelHook> cancelHook_;
   UploadWindowState window_;

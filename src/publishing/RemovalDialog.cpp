@@ -68,7 +68,8 @@ RemovalDialogState MakeRemovalDialogState(Project& project) {
 bool CanOpenRemovalDialog(const PublishingEnvironment& env) {
   const ProjectSettings& settings = env.store.Current().settings;
   const std::string& password = env.password ? *env.password : settings.Text(Setting::FtpPassword);
-  if (!settings.Text(Setting::FtpHost).empty() && !settings.Text(Setting::FtpUser).empty() && !password.empty())
+  if (!settings.Text(Setting::FtpHost).empty() && !settings.Text(Setting::FtpUser).empty() &&
+      !password.empty())
     return true;
   ShowOkBox(env.ui, MessageKind::Error, texts::kFtpDataMissing);
   return false;

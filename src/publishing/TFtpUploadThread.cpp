@@ -18,7 +18,9 @@ TFtpUploadThread::TFtpUploadThread(FtpUpload& run, int threadNo) : run_(run), th
 
 TFtpUploadThread::~TFtpUploadThread() { Join(); }
 
-void TFtpUploadThread::Start() { thread_ = std::thread([this] { Execute(); }); }
+void TFtpUploadThread::Start() {
+  thread_ = std::thread([this] { Execute(); });
+}
 
 void TFtpUploadThread::Join() {
   if (thread_.joinable()) thread_.join();
@@ -93,7 +95,8 @@ bool TFtpUploadThread::TransferCurrentFile() {
   }
   if (Stopping()) return false;
 
-  if (TransferTypeFor(target.name) == FtpTransferType::Binary) client_.SetTransferType(FtpTransferType::Binary);
+  if (TransferTypeFor(target.name) == FtpTransferType::Binary)
+    client_.SetTransferType(FtpTransferType::Binary);
   PostLog(FormatMessage(texts::kUploadingFile, {target.name}));
   try {
     if (!local) throw FtpError(FtpErrorKind::Local, local.error);

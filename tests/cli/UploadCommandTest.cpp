@@ -35,9 +35,10 @@ class UploadCliTest : public ::testing::Test {
     char pattern[] = "/tmp/pelmora-cli-upload-XXXXXX";
     root_ = mkdtemp(pattern);
     ASSERT_TRUE(server_.Start()) << server_.Error();
-    ASSERT_EQ(Run({"new", "p", "options/ftp/@host=" + server_.HostText(), "options/ftp/@user=" + server_.User(),
-                   "options/ftp/@path=/site", "options/ftp/@connections=3", "options/ftp/@passive_mode=yes"}),
-              kExitOk)
+    ASSERT_EQ(
+        Run({"new", "p", "options/ftp/@host=" + server_.HostText(), "options/ftp/@user=" + server_.User(),
+             "options/ftp/@path=/site", "options/ftp/@connections=3", "options/ftp/@passive_mode=yes"}),
+        kExitOk)
         << err.str();
   }
   void TearDown() override {
@@ -120,7 +121,8 @@ TEST_F(UploadCliTest, RemoveServerOldThenRestore) {
 
   // Nothing is stamped any more.
   EXPECT_EQ(Run({"remove-server", "p", "--restore"}), kExitOk);
-  EXPECT_NE(err.str().find("Es konnten keine zu l\xC3\xB6schenden oder neu hochzuladenden Dateien gefunden werden."),
+  EXPECT_NE(err.str().find(
+                "Es konnten keine zu l\xC3\xB6schenden oder neu hochzuladenden Dateien gefunden werden."),
             std::string::npos);
 }
 

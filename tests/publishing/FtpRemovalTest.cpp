@@ -1,8 +1,7 @@
-#include "publishing/FtpRemoval.h"
-
 #include <gtest/gtest.h>
 
 #include "PublishingWorld.h"
+#include "publishing/FtpRemoval.h"
 #include "publishing/RemovalDialog.h"
 
 namespace pelmora {
@@ -81,9 +80,10 @@ TEST(Removal, RestoreWithVerification) {
   world.server.WriteFile("img/dw_pixel.gif", "GIF89a");
   world.server.WriteFile("dw_style.css", "body {}");
   world.server.WriteFile("index.html", "<!--doorway_site-->changed");
-  testing::WriteFile(world.Project().WwwFolder() / "index.html",
-                     "<html><body>Hallo\r\n<!--sitemap_code_begin--><a href=\"x\">x</a><!--sitemap_code_end-->\r\n"
-                     "</body></html>\r\n");
+  testing::WriteFile(
+      world.Project().WwwFolder() / "index.html",
+      "<html><body>Hallo\r\n<!--sitemap_code_begin--><a href=\"x\">x</a><!--sitemap_code_end-->\r\n"
+      "</body></html>\r\n");
 
   FtpRemoval removal(world.Env());
   const RemovalOutcome outcome = removal.AllesEntfernenClick(true);

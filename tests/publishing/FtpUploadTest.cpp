@@ -1,8 +1,7 @@
-#include "publishing/FtpUpload.h"
-
 #include <gtest/gtest.h>
 
 #include "PublishingWorld.h"
+#include "publishing/FtpUpload.h"
 #include "publishing/UploadPlan.h"
 
 namespace pelmora {
@@ -136,10 +135,10 @@ TEST(Upload, FailedLoginEndsWithTheConnectionError) {
   EXPECT_EQ(upload.LastOutcome()->result, UploadResult::NoConnection);
   ASSERT_EQ(world.ui.messages.size(), 1u);
   EXPECT_EQ(world.ui.messages[0].kind, MessageKind::Error);
-  EXPECT_EQ(world.ui.messages[0].text.rfind("Die Verbindung zum Host " + world.server.HostText() +
-                                                " konnte nicht hergestellt werden.",
-                                            0),
-            0u);
+  EXPECT_EQ(
+      world.ui.messages[0].text.rfind(
+          "Die Verbindung zum Host " + world.server.HostText() + " konnte nicht hergestellt werden.", 0),
+      0u);
   EXPECT_EQ(world.CountLines("Verbindung konnte nicht hergestellt werden."), 2u);  // one per worker
   for (const char* name : {"a.html", "b.html", "c.html"})
     EXPECT_TRUE(fs::exists(world.Project().DoorwayFolder() / name)) << name;

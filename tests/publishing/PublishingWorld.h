@@ -66,8 +66,9 @@ struct PublishingWorld : ProjectWorld {
     return text;
   }
   std::size_t CountLines(const std::string& needle) const {
-    return static_cast<std::size_t>(std::count_if(log.WindowLines().begin(), log.WindowLines().end(),
-                                                  [&](const std::string& line) { return line.find(needle) != std::string::npos; }));
+    return static_cast<std::size_t>(
+        std::count_if(log.WindowLines().begin(), log.WindowLines().end(),
+                      [&](const std::string& line) { return line.find(needle) != std::string::npos; }));
   }
 
   test::FtpTestServer server;

@@ -5,7 +5,9 @@
 #include "core/ProjectTestSupport.h"
 #include "formats/PathHelpers.h"
 #include "platform/FtpTestServer.h"
+#include "project/ProjectSettings.h"
 #include "publishing/NotUploadedList.h"
+#include "publishing/UploadPage.h"
 #include "publishing/UploadPlan.h"
 #include "publishing/UploadQueue.h"
 
@@ -17,8 +19,8 @@ TEST(UploadPlan, ListsRecursivelySkipsDotNamesAndSortsWithoutCase) {
   for (const char* name : {"b.html", "A.html", "sub/Z.gif", "Sub2/a.css", ".htaccess", ".hidden/x.html",
                            "sub/.keep", "\xC4rger.html"})
     testing::WriteFile(folder / NativePathFromText(name), "x");
-  EXPECT_EQ(ListUploadFiles(folder), (std::vector<std::string>{"A.html", "b.html", "Sub2\\a.css", "sub\\Z.gif",
-                                                                "\xC4rger.html"}));
+  EXPECT_EQ(ListUploadFiles(folder),
+            (std::vector<std::string>{"A.html", "b.html", "Sub2\\a.css", "sub\\Z.gif", "\xC4rger.html"}));
   EXPECT_TRUE(ListUploadFiles(folder / "missing").empty());
   std::filesystem::remove_all(folder);
 }
@@ -29,16 +31,17 @@ TEST(UploadPlan, WorkDivisionSpreadsWorkersOverTheQueue) {
     int connections, threadNo;
     std::size_t index;
   };
-  for (const Case& c : std::vector<Case>{{100, 5, 1, 0},
-                                         {100, 5, 2, 20},
-                                         {100, 5, 5, 80},
-                                         {99, 5, 3, 38},
-                                         {3, 5, 3, 0},  // fewer files than connections: everyone takes the first
-                                         {4, 5, 5, 0},
-                                         {10, 10, 10, 9},
-                                         {0, 5, 1, 0},    // empty queue: nothing
-                                         {10, 2, 5, 10},  // connections lowered below the worker number: nothing
-                                         {10, 0, 1, 10}}) {
+  for (const Case& c :
+       std::vector<Case>{{100, 5, 1, 0},
+                         {100, 5, 2, 20},
+                         {100, 5, 5, 80},
+                         {99, 5, 3, 38},
+                         {3, 5, 3, 0},  // fewer files than connections: everyone takes the first
+                         {4, 5, 5, 0},
+                         {10, 10, 10, 9},
+                         {0, 5, 1, 0},    // empty queue: nothing
+                         {10, 2, 5, 10},  // connections lowered below the worker number: nothing
+                         {10, 0, 1, 10}}) {
     EXPECT_EQ(NextFileIndex(c.queue, c.connections, c.threadNo), c.index)
         << c.queue << " files, K=" << c.connections << ", worker " << c.threadNo;
   }
@@ -63,7 +66,8 @@ TEST(UploadPlan, RemoteTargets) {
 
 TEST(UploadPlan, ErrorListIsCutAfter999CharactersOnlyWhenLongerThan1000) {
   EXPECT_EQ(CutErrorList(std::string(1000, 'a')), std::string(1000, 'a'));
-  EXPECT_EQ(CutErrorList(std::string(1001, 'a')), std::string(999, 'a') + "...\r\n(Die Liste wurde abgeschnitten.)");
+  EXPECT_EQ(CutErrorList(std::string(1001, 'a')),
+            std::string(999, 'a') + "...\r\n(Die Liste wurde abgeschnitten.)");
 }
 
 TEST(UploadPlan, MessageHelpers) {
@@ -95,6 +99,17 @@ TEST(NotUploadedList, RemovesTheFirstMatchWithoutCaseAndKeepsOrder) {
   list.Add("/sub/x.html");
   EXPECT_EQ(list.Text(), "a.html\r\nsub\\b.GIF\r\nc.css\r\n/sub/x.html\r\n");
   EXPECT_EQ(list.Count(), 4u);
+}
+
+TEST(UploadPage, ResultLinks) {
+  ProjectSettings settings;
+  settings.SetText(Setting::WebsiteUrl, "http://www.example.com");
+  settings.SetText(Setting::SitemapFileName, "seiten.html");
+  UploadPageLinks links = MakeUploadPageLinks(settings);
+  EXPECT_EQ(links.urlWebsite, "http://www.example.com");
+  EXPECT_EQ(links.urlSitemap, "http://www.example.com/seiten.html");
+  settings.SetText(Setting::WebsiteDownloadUrl, "http://127.0.0.1:8080/");
+  EXPECT_EQ(MakeUploadPageLinks(settings).urlWebsite, "http://127.0.0.1:8080/");
 }
 
 TEST(MakeRemoteDirs, CreatesNestedFoldersAndIgnoresFailures) {
