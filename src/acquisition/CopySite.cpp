@@ -102,8 +102,9 @@ CopyOutcome CopyWebsiteFromFolder(AcquisitionContext& context, const std::filesy
     }
     if (!HasTopLevelIndex(files, project.settings.Text(Setting::WebsiteIndexFile))) {
       outcome.indexMissing = true;
-      ShowSwitchableMessage(env.ui, env.dialogFlags, kDsaNoIndex,
-                            "Die Indexdatei konnte nicht gefunden werden. Ggf. hat sie einen anderen Dateinamen.");
+      ShowSwitchableMessage(
+          env.ui, env.dialogFlags, kDsaNoIndex,
+          "Die Indexdatei konnte nicht gefunden werden. Ggf. hat sie einen anderen Dateinamen.");
     }
   } catch (const std::exception& error) {
     outcome.failed = true;

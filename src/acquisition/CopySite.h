@@ -11,7 +11,7 @@
 namespace pelmora {
 
 struct CopyOutcome {
-  bool ran = false;           // false: invalid address, chooser cancelled or another operation busy
+  bool ran = false;  // false: invalid address, chooser cancelled or another operation busy
   std::size_t filesCopied = 0;
   bool failed = false;        // ended early by an error (already reported)
   bool indexMissing = false;  // no top-level file named like the server index file

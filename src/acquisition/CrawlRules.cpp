@@ -35,7 +35,8 @@ std::string_view OriginOf(std::string_view address) {
 std::string NormalisePath(std::string_view address) {
   const std::size_t pathEnd = std::min(address.find('?'), address.find('#'));
   const std::string_view head = address.substr(0, pathEnd);
-  const std::string_view tail = pathEnd == std::string_view::npos ? std::string_view() : address.substr(pathEnd);
+  const std::string_view tail =
+      pathEnd == std::string_view::npos ? std::string_view() : address.substr(pathEnd);
 
   std::size_t pathStart = 0;
   if (const std::size_t colon = head.find("://"); colon != std::string_view::npos) {
@@ -83,7 +84,8 @@ void CutFragmentAndQuery(std::string& address, bool keepQuery) {
   const std::size_t query = address.find('?');
   const std::size_t slash = address.rfind('/', query == std::string::npos ? std::string::npos : query);
   const std::size_t segmentStart = slash == std::string::npos ? 0 : slash + 1;
-  if (const std::size_t hash = address.find('#', segmentStart); hash != std::string::npos) address.resize(hash);
+  if (const std::size_t hash = address.find('#', segmentStart); hash != std::string::npos)
+    address.resize(hash);
   if (keepQuery) return;
   if (const std::size_t q = address.find('?', segmentStart); q != std::string::npos) address.resize(q);
 }
@@ -104,7 +106,8 @@ void ForEachPart(std::string_view text, char separator, Visit&& visit) {
 std::string AbsoluteAddress(std::string_view reference, std::string_view baseDirectory) {
   if (IsAbsoluteHttp(reference)) return std::string(reference);
   if (reference.starts_with("//")) return std::string(SchemeOf(baseDirectory)) + ":" + std::string(reference);
-  if (reference.starts_with("/")) return NormalisePath(std::string(OriginOf(baseDirectory)) + std::string(reference));
+  if (reference.starts_with("/"))
+    return NormalisePath(std::string(OriginOf(baseDirectory)) + std::string(reference));
   std::string joined(baseDirectory);
   if (joined.empty() || joined.back() != '/') joined += '/';
   joined += reference;

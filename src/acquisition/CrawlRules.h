@@ -44,7 +44,8 @@ std::vector<std::string> SplitLines(std::string_view text);
 // allowed ones (exact case) unless it has none.
 class DownloadFilter {
  public:
-  DownloadFilter(std::string baseAddress, std::string_view excludedFolders, std::string_view allowedExtensions);
+  DownloadFilter(std::string baseAddress, std::string_view excludedFolders,
+                 std::string_view allowedExtensions);
 
   bool UrlPassesFilter(std::string_view address) const;
   const std::string& BaseAddress() const { return base_; }

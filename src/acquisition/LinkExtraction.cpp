@@ -37,7 +37,8 @@ PageLinks ExtractLinks(std::string_view text, const std::function<void()>& onFra
     if (end > start) {
       const std::string_view tag = std::string_view(lower).substr(start, end - start);
       const std::size_t blank = tag.find(' ');
-      const std::string_view name = blank == std::string_view::npos ? std::string_view() : tag.substr(0, blank);
+      const std::string_view name =
+          blank == std::string_view::npos ? std::string_view() : tag.substr(0, blank);
       std::string_view attribute;
       if (name == "a" || name == "base") {
         attribute = " href";
@@ -50,7 +51,8 @@ PageLinks ExtractLinks(std::string_view text, const std::function<void()>& onFra
         const std::size_t equals =
             found == std::string_view::npos ? found : tag.find('=', found + attribute.size());
         if (equals != std::string_view::npos) {
-          const std::string rest = TrimControl(std::string_view(flat).substr(start + equals + 1, end - start - equals - 1));
+          const std::string rest =
+              TrimControl(std::string_view(flat).substr(start + equals + 1, end - start - equals - 1));
           std::string value(AttributeValue(rest));
           if (name == "base") {
             result.base = std::move(value);

@@ -11,8 +11,8 @@
 namespace pelmora {
 
 struct PageLinks {
-  std::vector<std::string> links;     // href of a elements, src of frames, in document order
-  std::optional<std::string> base;    // href of the last base element
+  std::vector<std::string> links;   // href of a elements, src of frames, in document order
+  std::optional<std::string> base;  // href of the last base element
 };
 
 // Scans the tags of the page: "a" and "base" give their href, "frame" its src

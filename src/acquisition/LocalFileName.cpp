@@ -22,7 +22,8 @@ std::optional<LocalFile> LocalFileName(std::string_view address, const LocalFile
     if (c == '/') c = '\\';
   }
   const std::string& extension = naming.localExtension;
-  const std::string dotExtension = extension.empty() || extension.front() == '.' ? extension : "." + extension;
+  const std::string dotExtension =
+      extension.empty() || extension.front() == '.' ? extension : "." + extension;
 
   const auto resolve = [&](std::string_view relative) -> std::optional<LocalFile> {
     ResolvedPath resolved = ResolveUnderRoot(naming.wwwFolder, relative);
@@ -33,7 +34,8 @@ std::optional<LocalFile> LocalFileName(std::string_view address, const LocalFile
   if (name.empty() || name.back() == '\\') return resolve(name + naming.localIndexFile);
 
   if (const std::size_t query = name.find('?'); query != std::string::npos) {
-    name = name.substr(0, query) + "#" + UrlEncodeText(std::string_view(name).substr(query + 1)) + dotExtension;
+    name =
+        name.substr(0, query) + "#" + UrlEncodeText(std::string_view(name).substr(query + 1)) + dotExtension;
   } else {
     name = ChangeFileExtension(name, extension);
   }

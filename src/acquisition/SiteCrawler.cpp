@@ -19,8 +19,10 @@ namespace pelmora {
 namespace {
 
 constexpr const char* kFramesWarning =
-    "Ihre Website benutzt zumindest teilweise Frames. Frames sind zur Suchmaschinenoptimierung nicht besonders "
-    "gut geeignet. Sie sollten dar\xFC" "ber nachdenken, auf Frames zu verzichten.";
+    "Ihre Website benutzt zumindest teilweise Frames. Frames sind zur Suchmaschinenoptimierung nicht "
+    "besonders "
+    "gut geeignet. Sie sollten dar\xFC"
+    "ber nachdenken, auf Frames zu verzichten.";
 
 bool HasQuery(std::string_view address) {
   const std::size_t query = address.find('?');
@@ -82,7 +84,8 @@ void SiteCrawler::DownloadPage(const std::string& startAddress) {
     try {
       const std::string& entry = frame.links[frame.next++];
       services_.http.SetReferer(frame.address);
-      std::string address = FilterParameters(ResolveLink(entry, frame.baseDirectory, allowParameters_), parametersToDrop_);
+      std::string address =
+          FilterParameters(ResolveLink(entry, frame.baseDirectory, allowParameters_), parametersToDrop_);
       if (address.empty()) continue;
       if (!IsVisited(address)) {
         if (filter_.UrlPassesFilter(address)) {
@@ -151,11 +154,13 @@ std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string&
   std::string target = location.empty() ? location : AbsoluteAddress(location, directory);
 
   if (address == base_) {
-    if (target.size() < base_.size() || !SameTextNoCase(std::string_view(target).substr(0, base_.size()), base_)) {
+    if (target.size() < base_.size() ||
+        !SameTextNoCase(std::string_view(target).substr(0, base_.size()), base_)) {
       MessageRequest message;
       message.kind = MessageKind::Error;
-      message.text = "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur externen URL \"" + target +
-                     "\".\r\nDie Website kann nicht optimiert werden.";
+      message.text =
+          "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur externen URL \"" + target +
+          "\".\r\nDie Website kann nicht optimiert werden.";
       services_.ui.ShowMessage(message);
       Fail();
       return std::nullopt;
@@ -165,9 +170,10 @@ std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string&
     if (target != settings.Text(Setting::WebsiteIndexFile)) {
       settings.SetText(Setting::WebsiteIndexFile, target);
       services_.project.modified = true;
-      ShowSwitchableMessage(services_.ui, services_.dialogFlags, kDsaIndexFwd,
-                            "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur Datei \"" + target +
-                                "\". Diese wird als neue Indexdatei gesetzt.");
+      ShowSwitchableMessage(
+          services_.ui, services_.dialogFlags, kDsaIndexFwd,
+          "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur Datei \"" + target +
+              "\". Diese wird als neue Indexdatei gesetzt.");
     }
   }
   if (!HasQuery(address)) target += kDownloadAlwaysMarker;

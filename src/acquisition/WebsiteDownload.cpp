@@ -96,7 +96,8 @@ DownloadOutcome WebsiteDownloadClick(AcquisitionContext& context, HttpClient& ht
                         project.settings.Bool(Setting::DoorwayUseDefaultPage));
     try {
       ResetDownloadedSite(project);
-      crawler.AddVisited(project.settings.Text(Setting::WebsiteUrl) + project.settings.Text(Setting::SitemapFileName));
+      crawler.AddVisited(project.settings.Text(Setting::WebsiteUrl) +
+                         project.settings.Text(Setting::SitemapFileName));
       crawler.DownloadPage(base);
     } catch (...) {
       outcome.errors = crawler.Errors();

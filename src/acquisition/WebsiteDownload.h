@@ -13,7 +13,7 @@ class Frontend;
 class HttpClient;
 
 struct DownloadOutcome {
-  bool ran = false;        // false: another operation was busy or the address was invalid
+  bool ran = false;  // false: another operation was busy or the address was invalid
   bool cancelled = false;
   std::int32_t errors = 0;
   std::size_t pagesStored = 0;

@@ -1,12 +1,18 @@
 #include "cli/DownloadCommandSupport.h"
 
+#include <pthread.h>
+
+#include <ctime>
+
 #include "app/Application.h"
+#include "app/ProgramFlags.h"
 #include "formats/Cp1252.h"
 #include "project/ProjectName.h"
 
 namespace pelmora::cli {
 
-std::unique_ptr<ProjectStore> OpenProjectForAcquisition(CommandContext& context, const std::string& utf8Name) {
+std::unique_ptr<ProjectStore> OpenProjectForAcquisition(CommandContext& context,
+                                                        const std::string& utf8Name) {
   const std::string name = Utf8ToCp1252(utf8Name);
   if (name.empty()) {
     context.PrintError("Der Projektname darf nicht leer sein.");
@@ -34,16 +40,6 @@ AcquisitionSession::AcquisitionSession(CommandContext& context, std::unique_ptr<
     : store_(std::move(store)),
       progress_(context.App().Ui(), context.App().Flags()),
       context_{*store_, context.App().Flags(), context.App().Settings(), progress_, {}} {}
-
-}  // namespace pelmora::cli
-
-#include <pthread.h>
-
-#include <ctime>
-
-#include "app/ProgramFlags.h"
-
-namespace pelmora::cli {
 
 CancelOnInterrupt::CancelOnInterrupt(ProgramFlags& flags) {
   sigset_t interrupt;

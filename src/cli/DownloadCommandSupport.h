@@ -2,13 +2,20 @@
 // What the download, copy-site and pages commands share: opening a project by
 // name and the context of the acquisition operations.
 
+#include <atomic>
+#include <csignal>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "acquisition/AcquisitionContext.h"
 #include "app/ProgressWindow.h"
 #include "cli/Command.h"
 #include "project/ProjectStore.h"
+
+namespace pelmora {
+class ProgramFlags;
+}
 
 namespace pelmora::cli {
 
@@ -30,14 +37,6 @@ class AcquisitionSession {
 };
 
 }  // namespace pelmora::cli
-
-#include <atomic>
-#include <csignal>
-#include <thread>
-
-namespace pelmora {
-class ProgramFlags;
-}
 
 namespace pelmora::cli {
 

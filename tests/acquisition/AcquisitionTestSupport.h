@@ -15,7 +15,9 @@
 
 namespace pelmora::testing {
 
-inline std::filesystem::path AcquisitionData() { return std::filesystem::path(PELMORA_TEST_DATA_DIR) / "acquisition"; }
+inline std::filesystem::path AcquisitionData() {
+  return std::filesystem::path(PELMORA_TEST_DATA_DIR) / "acquisition";
+}
 
 struct PageRecord {
   std::string relUrl, relFn, title;
@@ -39,7 +41,8 @@ struct AcquisitionWorld : ProjectWorld {
   std::vector<PageRecord> Records() {
     std::vector<PageRecord> records;
     for (TXMLElementClass* page : project().DownloadedPages().Records()) {
-      records.push_back({page->Attrs().Get("rel_url"), page->Attrs().Get("rel_fn"), page->Attrs().Get("title")});
+      records.push_back(
+          {page->Attrs().Get("rel_url"), page->Attrs().Get("rel_fn"), page->Attrs().Get("title")});
     }
     return records;
   }

@@ -11,7 +11,8 @@ using testing::PageRecord;
 using testing::WriteFile;
 namespace fs = std::filesystem;
 
-constexpr const char* kNoIndex = "Die Indexdatei konnte nicht gefunden werden. Ggf. hat sie einen anderen Dateinamen.";
+constexpr const char* kNoIndex =
+    "Die Indexdatei konnte nicht gefunden werden. Ggf. hat sie einen anderen Dateinamen.";
 
 class CopySiteTest : public ::testing::Test {
  protected:
@@ -37,7 +38,7 @@ TEST_F(CopySiteTest, CopiesFilteredFilesSubfoldersFirstAndRecordsThem) {
   EXPECT_EQ(outcome.filesCopied, 2u);
   EXPECT_FALSE(outcome.indexMissing);
   EXPECT_EQ(world.Records(), (std::vector<PageRecord>{{"shop/item.php", "shop\\item.php", "A & B"},
-                                                       {"index.html", "index.html", "Start"}}));
+                                                      {"index.html", "index.html", "Start"}}));
   EXPECT_EQ(testing::ReadFile(world.Www() / "index.html"), "<title>Start</title>\n");  // copied as it is
   EXPECT_FALSE(fs::exists(world.Www() / "bilder"));
   EXPECT_FALSE(fs::exists(world.Www() / "old.html"));
@@ -68,7 +69,8 @@ TEST_F(CopySiteTest, IndexFileIsLookedForWithoutCaseAtTheTopOnly) {
 
 TEST_F(CopySiteTest, ExcludedFoldersAreAPrefixTestOnTheDownloadAddress) {
   world.projectSettings().SetText(Setting::WebsiteDownloadUrl, DownloadAddressFromInput("http://host/site"));
-  world.projectSettings().SetText(Setting::FilterDirectories, TidyExcludedFolders(" /shop/ \r\nsonstige/bilder"));
+  world.projectSettings().SetText(Setting::FilterDirectories,
+                                  TidyExcludedFolders(" /shop/ \r\nsonstige/bilder"));
   WriteFile(source / "shop" / "a.html", "x");
   WriteFile(source / "shopping" / "b.html", "x");
   WriteFile(source / "sonstige" / "bilder" / "c.html", "x");

@@ -26,7 +26,8 @@ TEST(ResolveLinkTest, ResolvesLikeABrowserAndCutsWhatIsNotFetched) {
       {"/x.html", "http://host/a/b/", false, "http://host/x.html"},
       {"//cdn.host/x.html", "https://host/a/", false, "https://cdn.host/x.html"},
       {"../../../../x.html", "http://host/a/", false, "http://host/x.html"},  // never above the host
-      {"a//b/./c.html", "http://host:81/d", false, "http://host:81/d/a/b/c.html"},  // a file base counts as folder
+      {"a//b/./c.html", "http://host:81/d", false,
+       "http://host:81/d/a/b/c.html"},  // a file base counts as folder
       {"sub/", "http://host/", false, "http://host/sub/"},
       {"..", "http://host/a/b/", false, "http://host/a/"},
       {"HTTPS://other/p.php?id=1#f", "http://host/", false, "HTTPS://other/p.php"},
@@ -100,9 +101,11 @@ TEST(ExtractLinksTest, FindsHrefsFramesAndBaseInDocumentOrder) {
   const PageLinks links = ExtractLinks(
       "<html><BASE HREF=\"http://x/one/\"><a href=\"a.html\">x</a><A\r\nclass=c HREF='b.php?x=1&amp;y=2'>"
       "<img src=\"i.gif\"><a href=c.html title=t><frame src=\"f.html\"><iframe src=\"if.html\">"
-      "<link href=\"s.css\"><a name=x><a href = \"  spaced.html\" ><base href=\"http://x/two/\"><a href=\"open",
+      "<link href=\"s.css\"><a name=x><a href = \"  spaced.html\" ><base href=\"http://x/two/\"><a "
+      "href=\"open",
       [&] { ++frames; });
-  EXPECT_EQ(links.links, (std::vector<std::string>{"a.html", "b.php?x=1&y=2", "c.html", "f.html", "  spaced.html", "open"}));
+  EXPECT_EQ(links.links, (std::vector<std::string>{"a.html", "b.php?x=1&y=2", "c.html", "f.html",
+                                                   "  spaced.html", "open"}));
   ASSERT_TRUE(links.base.has_value());
   EXPECT_EQ(*links.base, "http://x/two/");
   EXPECT_EQ(frames, 1);
@@ -128,22 +131,24 @@ TEST(LocalFileNameTest, NamesBelowWwwAndNumbersTakenNames) {
   EXPECT_EQ(name("http://host/shop/item.php"), "shop\\item.html");
   EXPECT_EQ(name("http://host/shop/item.php?id=5&x=1"), "shop\\item.php#id%3D5&x%3D1.html");
   EXPECT_EQ(name("http://host/contact"), "contact.html");
-  EXPECT_EQ(LocalFileName("http://host/shop/item.php", naming)->path, temp.Path() / "www" / "shop" / "item.html");
+  EXPECT_EQ(LocalFileName("http://host/shop/item.php", naming)->path,
+            temp.Path() / "www" / "shop" / "item.html");
 
   testing::WriteFile(temp.Path() / "www" / "shop" / "item.html", "x");
   EXPECT_EQ(name("http://host/shop/item.htm"), "shop\\item_2.html");
   testing::WriteFile(temp.Path() / "www" / "shop" / "item_2.html", "x");
   EXPECT_EQ(name("http://host/shop/item.asp"), "shop\\item_3.html");
 
-  for (const char* escaping : {"http://host/../../etc/passwd", "http://host/a/../../x.html", "http://host/..\\..\\x",
-                               "http://host/x\\..\\..\\"}) {
+  for (const char* escaping : {"http://host/../../etc/passwd", "http://host/a/../../x.html",
+                               "http://host/..\\..\\x", "http://host/x\\..\\..\\"}) {
     EXPECT_EQ(name(escaping), "<refused>") << escaping;
   }
   EXPECT_FALSE(std::filesystem::exists(temp.Path() / "x.html"));
 }
 
 TEST(FilterSettingsTest, TidiesFolderListAndDownloadAddress) {
-  EXPECT_EQ(TidyExcludedFolders(" /shop/ \r\n\r\n\tsonstige/bilder \r\n/\r\n//x//"), "shop\r\nsonstige/bilder\r\n/x/");
+  EXPECT_EQ(TidyExcludedFolders(" /shop/ \r\n\r\n\tsonstige/bilder \r\n/\r\n//x//"),
+            "shop\r\nsonstige/bilder\r\n/x/");
   EXPECT_EQ(TidyExcludedFolders(""), "");
   EXPECT_EQ(DownloadAddressFromInput("http://host/site"), "http://host/site/");
   EXPECT_EQ(DownloadAddressFromInput("http://host/site/"), "http://host/site/");

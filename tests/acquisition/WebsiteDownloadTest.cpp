@@ -43,10 +43,10 @@ TEST_F(WebsiteDownloadTest, CrawlsDepthFirstOnceEachAndRecordsThePages) {
   // to each other, page.php with different queries, all fetched once; images,
   // mailto, javascript, other hosts and the doorway page's links never.
   EXPECT_EQ(world.LoggedAfter("Downloade Datei: "),
-            (std::vector<std::string>{b, b + "a/b/page.html", b + "a/x.html", b + "a/b/y.html", b + "root.html",
-                                      b + "dir/", b + "contact", b + "page.php", b + "doorway.html",
-                                      b + "missing.html", b + "escape.html", b + "x/../../../outside.html",
-                                      b + "long.html", b + "multi/line.html"}));
+            (std::vector<std::string>{
+                b, b + "a/b/page.html", b + "a/x.html", b + "a/b/y.html", b + "root.html", b + "dir/",
+                b + "contact", b + "page.php", b + "doorway.html", b + "missing.html", b + "escape.html",
+                b + "x/../../../outside.html", b + "long.html", b + "multi/line.html"}));
   EXPECT_EQ(world.Records(),
             (std::vector<PageRecord>{{"index.html", "index.html", "Start & Ziel"},
                                      {"a/b/page.html", "a\\b\\page.html", "Seite B"},
@@ -77,7 +77,8 @@ TEST_F(WebsiteDownloadTest, CrawlsDepthFirstOnceEachAndRecordsThePages) {
   // Pages are stored with CR LF after every line; the page index is rebuilt and the project saved.
   EXPECT_EQ(ReadFile(world.Www() / "a" / "b" / "page.html").substr(0, 50),
             "<html><head><title>Seite B</title></head><body>\r\n<");
-  EXPECT_EQ(ReadFile(world.Www() / "a" / "x.html"), "<html><head><title>X</title></head><body>x</body></html>\r\n");
+  EXPECT_EQ(ReadFile(world.Www() / "a" / "x.html"),
+            "<html><head><title>X</title></head><body>x</body></html>\r\n");
   EXPECT_TRUE(fs::exists(world.project().folder / "files.dat"));
   EXPECT_FALSE(world.project().modified);
   EXPECT_FALSE(world.flags.OperationRunning);
@@ -92,9 +93,9 @@ TEST_F(WebsiteDownloadTest, StartRedirectSetsIndexFileAndRedirectTargetsKeepThei
   EXPECT_EQ(outcome.errors, 0);
   EXPECT_EQ(world.projectSettings().Text(Setting::WebsiteIndexFile), "index.php");
   EXPECT_EQ(world.LoggedAfter("Downloade Datei: "),
-            (std::vector<std::string>{b, b + "index.php", b + "old.html", b + "new.php?x=1", b + "frames.html",
-                                      b + "top.html", b + "bottom.html", b + "frames2.html",
-                                      b + "_/echo-headers"}));
+            (std::vector<std::string>{b, b + "index.php", b + "old.html", b + "new.php?x=1",
+                                      b + "frames.html", b + "top.html", b + "bottom.html",
+                                      b + "frames2.html", b + "_/echo-headers"}));
   const std::vector<PageRecord> records = world.Records();
   ASSERT_EQ(records.size(), 7u);
   EXPECT_EQ(records[0], (PageRecord{"index.php", "index.html", "PHP-Start"}));
@@ -108,7 +109,8 @@ TEST_F(WebsiteDownloadTest, StartRedirectSetsIndexFileAndRedirectTargetsKeepThei
   const std::vector<std::string> messages = world.MessageTexts();
   ASSERT_EQ(messages.size(), 3u);  // the frames warning only once
   EXPECT_EQ(messages[0],
-            "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur Datei \"index.php\". Diese wird "
+            "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur Datei \"index.php\". "
+            "Diese wird "
             "als neue Indexdatei gesetzt.");
   EXPECT_NE(messages[1].find("Frames"), std::string::npos);
   EXPECT_EQ(messages[2], "Download der Website \"" + b + "\" war erfolgreich.");
@@ -167,7 +169,8 @@ TEST_F(WebsiteDownloadTest, UnreachableServerFailsTheStartPage) {
 }
 
 TEST_F(WebsiteDownloadTest, CancelBreaksTheRunningRequestAtOnce) {
-  testing::WriteFile(world.dataFolder / "slow" / "index.html", "<a href=\"/_/slow?seconds=30\">s</a><a href=x.html>");
+  testing::WriteFile(world.dataFolder / "slow" / "index.html",
+                     "<a href=\"/_/slow?seconds=30\">s</a><a href=x.html>");
   test::HttpTestServer::Options options;
   options.folder = world.dataFolder / "slow";
   server = std::make_unique<test::HttpTestServer>(options);
@@ -183,7 +186,9 @@ TEST_F(WebsiteDownloadTest, CancelBreaksTheRunningRequestAtOnce) {
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_EQ(world.LoggedAfter("Downloade Datei: ").size(), 2u);  // x.html is never fetched
   EXPECT_EQ(world.Records().size(), 1u);
-  EXPECT_EQ(world.LoggedAfter("Download der Website \"" + Base() + "\" wurde vom Benutzer abgebrochen.").size(), 1u);
+  EXPECT_EQ(
+      world.LoggedAfter("Download der Website \"" + Base() + "\" wurde vom Benutzer abgebrochen.").size(),
+      1u);
   EXPECT_TRUE(world.ui.messages.empty());
   EXPECT_FALSE(world.flags.CancelRequested);
   EXPECT_FALSE(world.flags.OperationRunning);

@@ -72,7 +72,8 @@ TEST_F(DownloadCommandTest, DownloadThenListPagesInUtf8) {
             "index.html\tindex.html\tStart & Ziel\n"
             "dir/index.html\tdir\\index.html\tVerzeichnis\n"
             "page.php\tpage.html\tDynamisch\n"
-            "long.html\tlong.html\t" + std::string(75, 'T') + std::string(25, 'u') + "\n");
+            "long.html\tlong.html\t" +
+                std::string(75, 'T') + std::string(25, 'u') + "\n");
 }
 
 TEST_F(DownloadCommandTest, InterruptCancelsTheDownload) {
