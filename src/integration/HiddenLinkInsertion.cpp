@@ -137,9 +137,10 @@ HiddenLinkReport DoorwayEinbindenClick(ProjectStore& store, const HiddenLinkOpti
   if (!project.settings.Text(Setting::WebsiteDownloadUrl).empty()) {
     // The code's links name the website address while the pages came from elsewhere.
     report.refusedDownloadAddress = true;
-    ShowErrorBox(env.ui,
-                 "F\xFCr dieses Projekt wurde eine andere Original-URL angegeben, als f\xFCr die Doorway-Seiten "
-                 "genutzt werden soll. Der versteckte Link kann deshalb nicht automatisch eingebunden werden.");
+    ShowErrorBox(
+        env.ui,
+        "F\xFCr dieses Projekt wurde eine andere Original-URL angegeben, als f\xFCr die Doorway-Seiten "
+        "genutzt werden soll. Der versteckte Link kann deshalb nicht automatisch eingebunden werden.");
     return report;
   }
   store.SaveProject();
@@ -157,8 +158,9 @@ HiddenLinkReport DoorwayEinbindenClick(ProjectStore& store, const HiddenLinkOpti
     const std::vector<SitePage> pages = SelectStaticPages(project, onlyIndex);
     report.selected = static_cast<int>(pages.size());
     CleanUpPreviousInsertion(project);
-    env.log.LogLine(onlyIndex ? "Die Indexdatei wird ausgew\xE4hlt..."
-                              : "Alle Dateien der Originalwebsite mit der Dateiendung .htm/.html wurden ausgew\xE4hlt:");
+    env.log.LogLine(
+        onlyIndex ? "Die Indexdatei wird ausgew\xE4hlt..."
+                  : "Alle Dateien der Originalwebsite mit der Dateiendung .htm/.html wurden ausgew\xE4hlt:");
     env.log.LogLine(std::to_string(pages.size()) + " statische Html-Dateien wurden gefunden.",
                     LogOptions{.BlankAfter = true});
     if (pages.empty()) ShowErrorBox(env.ui, "Es konnten keine statischen Html-Seiten gefunden werden.");
@@ -171,7 +173,8 @@ HiddenLinkReport DoorwayEinbindenClick(ProjectStore& store, const HiddenLinkOpti
   }
 
   // Also after an error: the pages written so far are reported and recorded.
-  const std::string done = "Der versteckte Link wurde in " + std::to_string(report.written) + " Seite(n) eingebunden.";
+  const std::string done =
+      "Der versteckte Link wurde in " + std::to_string(report.written) + " Seite(n) eingebunden.";
   env.log.LogLine(done, kParagraph);
   ShowSwitchableMessage(env.ui, env.dialogFlags, kDsaHiddenLink, done);
   store.SaveProject();

@@ -14,7 +14,7 @@ struct HiddenLinkOptions {
 };
 
 struct HiddenLinkReport {
-  bool started = false;                // the address checks passed and the project was saved
+  bool started = false;                 // the address checks passed and the project was saved
   bool refusedDownloadAddress = false;  // a download address is set: nothing was done
   int selected = 0;                     // static pages chosen
   int written = 0;                      // changed copies written

@@ -21,13 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCopyQuestion =
-    "Was soll kopiert werden?\r\n\r\nHinweis: \"Nur Doorway-Seiten\" enth\xE4lt nicht die ben\xF6tigte CSS-Datei "
+    "Was soll kopiert werden?\r\n\r\nHinweis: \"Nur Doorway-Seiten\" enth\xE4lt nicht die ben\xF6tigte "
+    "CSS-Datei "
     "und GIF-Grafik.";
 constexpr const char* kChooseTarget =
     "Bitte w\xE4hlen Sie das Zielverzeichnis aus: (Warnung: Bereits vorhandene Dateien werden ohne Nachfrage "
-    "\xFC" "berschrieben!)";
+    "\xFC"
+    "berschrieben!)";
 constexpr const char* kDeleteQuestion =
-    "Sollen alle lokal erstellten Dateien gel\xF6scht werden?\r\nHinweis: Die Dateien k\xF6nnen jederzeit unter "
+    "Sollen alle lokal erstellten Dateien gel\xF6scht werden?\r\nHinweis: Die Dateien k\xF6nnen jederzeit "
+    "unter "
     "\"Erstellung\" und \"Einbindung\" neu erstellt werden.";
 
 std::vector<std::string> RecordFiles(RecordList& records) {
@@ -150,7 +153,8 @@ bool DoorwayFilesDelClick(ProjectStore& store) {
 bool DeleteDoorwayFolder(ProjectStore& store) {
   ActivityLog& log = store.Environment().log;
   const fs::path doorway = store.Current().DoorwayFolder();
-  log.LogLine("L\xF6sche das Verzeichnis \"" + FolderText(doorway) + "\"...", LogOptions{.NewParagraph = true});
+  log.LogLine("L\xF6sche das Verzeichnis \"" + FolderText(doorway) + "\"...",
+              LogOptions{.NewParagraph = true});
   if (!DeleteFolderTree(doorway)) {
     log.LogLine("Es konnten nicht alle Dateien gel\xF6scht werden.", LogOptions{.BlankAfter = true});
     return false;

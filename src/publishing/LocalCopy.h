@@ -1,8 +1,8 @@
 #pragma once
 // The doorway folder without a server: copying what waits for upload into a
-// folder of the user's choice ("Kopieren..."), and emptying the doorway
-// folder ("Lokal löschen..."). Both see only what has not been uploaded yet,
-// since the upload deletes each file it sent. Neither touches the records.
+// folder of the user's choice, and emptying the doorway folder. Both see only
+// what has not been uploaded yet, since the upload deletes each file it sent.
+// Neither touches the records.
 
 #include <filesystem>
 #include <string>
@@ -35,9 +35,10 @@ LocalCopyReport DoorwayUploadCopyClick(ProjectStore& store);
 
 // The same with the answers given: nothing is asked, the final notice
 // (which the user can switch off) is still shown.
-LocalCopyReport CopyDoorwayFiles(ProjectStore& store, CopyChoice choice, const std::filesystem::path& targetFolder);
+LocalCopyReport CopyDoorwayFiles(ProjectStore& store, CopyChoice choice,
+                                 const std::filesystem::path& targetFolder);
 
-// "Lokal löschen...": asks, then DeleteDoorwayFolder. False when not
+// Deleting locally: asks, then DeleteDoorwayFolder. False when not
 // confirmed or not everything could be deleted.
 bool DoorwayFilesDelClick(ProjectStore& store);
 

@@ -24,7 +24,8 @@ class IntegrateCliTest : public ::testing::Test {
           "<html><body>%link_begin%<a href=\"%doorway_url%\">%keywords%</a>%link_end%</body></html>");
     Write(root_ / "data" / "style.css", "css");
     Write(root_ / "data" / "pixel.gif", "gif");
-    Write(root_ / "site" / "index.html", "<html><head><title>Start</title></head><body><p>x</p></body></html>");
+    Write(root_ / "site" / "index.html",
+          "<html><head><title>Start</title></head><body><p>x</p></body></html>");
     Write(root_ / "site" / "kontakt.htm", "<html><body>Kontakt</body></html>");
     Write(root_ / "site" / "shop.php", "<html><body>php</body></html>");
   }
@@ -85,7 +86,8 @@ TEST_F(IntegrateCliTest, IntegrateChangesTheStaticPagesOnly) {
   EXPECT_FALSE(fs::exists(Doorway() / "shop.php"));
 
   EXPECT_EQ(Run({"files", "shop"}), kExitOk);
-  EXPECT_NE(out.str().find("doorway_website\tkontakt.htm\tkontakt.htm\t2007-09-18 14:03:59\t\n"), std::string::npos)
+  EXPECT_NE(out.str().find("doorway_website\tkontakt.htm\tkontakt.htm\t2007-09-18 14:03:59\t\n"),
+            std::string::npos)
       << out.str();
 }
 
@@ -123,9 +125,10 @@ TEST_F(IntegrateCliTest, CopyOutByChoice) {
   struct Usage {
     std::vector<std::string> args;
   };
-  for (const Usage& usage : {Usage{{"copy-out", "shop", target.string()}},
-                             Usage{{"copy-out", "shop", target.string(), "--all", "--doorway"}},
-                             Usage{{"copy-out", "shop", "--all"}}, Usage{{"copy-out", "shop", "x", "--every"}}}) {
+  for (const Usage& usage :
+       {Usage{{"copy-out", "shop", target.string()}},
+        Usage{{"copy-out", "shop", target.string(), "--all", "--doorway"}},
+        Usage{{"copy-out", "shop", "--all"}}, Usage{{"copy-out", "shop", "x", "--every"}}}) {
     EXPECT_EQ(Run(usage.args), kExitUsage) << usage.args.back();
   }
 }

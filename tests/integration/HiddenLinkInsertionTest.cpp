@@ -1,10 +1,9 @@
-#include "integration/HiddenLinkInsertion.h"
-
 #include <gtest/gtest.h>
 
 #include "formats/XMLNode.h"
 #include "generation/GenerationWorld.h"
 #include "generation/SitemapCode.h"
+#include "integration/HiddenLinkInsertion.h"
 #include "integration/SitemapLinkCodeDisplay.h"
 
 namespace pelmora {
@@ -36,7 +35,8 @@ struct InsertionWorld : GenerationWorld {
     return keys;
   }
 
-  TXMLElementClass& AddRecord(const std::string& relUrl, const std::string& relFn, const std::string& upload) {
+  TXMLElementClass& AddRecord(const std::string& relUrl, const std::string& relFn,
+                              const std::string& upload) {
     TXMLElementClass& record = project().DoorwayWebsite().Append(relUrl);
     record.Attrs().Set("rel_fn", relFn);
     if (!upload.empty()) record.Attrs().Set("upload", upload);
@@ -51,7 +51,8 @@ TEST(HiddenLinkInsertion, SelectsStaticPagesOnlyAnyLetterCase) {
     bool onlyIndex;
     std::vector<std::string> written;
   };
-  for (const Case& c : {Case{false, {"index.html", "kontakt.htm", "Produkte/Liste.HTML"}}, Case{true, {"index.html"}}}) {
+  for (const Case& c :
+       {Case{false, {"index.html", "kontakt.htm", "Produkte/Liste.HTML"}}, Case{true, {"index.html"}}}) {
     SCOPED_TRACE(c.onlyIndex);
     InsertionWorld world;
     world.project().settings.SetBool(Setting::HiddenLinkOnlyInIndex, c.onlyIndex);
@@ -70,8 +71,9 @@ TEST(HiddenLinkInsertion, SelectsStaticPagesOnlyAnyLetterCase) {
     EXPECT_EQ(world.RecordKeys(), expected);
     for (const std::string& relUrl : expected) EXPECT_TRUE(world.DoorwayExists(relUrl)) << relUrl;
     EXPECT_FALSE(world.DoorwayExists("shop.php"));
-    EXPECT_TRUE(world.Logged(c.onlyIndex ? "Die Indexdatei wird ausgew\xE4hlt..."
-                                         : "Alle Dateien der Originalwebsite mit der Dateiendung .htm/.html"));
+    EXPECT_TRUE(world.Logged(c.onlyIndex
+                                 ? "Die Indexdatei wird ausgew\xE4hlt..."
+                                 : "Alle Dateien der Originalwebsite mit der Dateiendung .htm/.html"));
     EXPECT_TRUE(world.Logged(std::to_string(expected.size()) + " statische Html-Dateien wurden gefunden."));
   }
 }
@@ -146,7 +148,8 @@ TEST(HiddenLinkInsertion, CleanUpDeletesOldCopiesAndDropsRecordsNeverUploaded) {
   EXPECT_EQ(report.selected, 0);
   EXPECT_EQ(report.written, 0);
   EXPECT_EQ(world.RecordKeys(), std::vector<std::string>{"up.html"});
-  for (const char* name : {"old1.html", "old2.html", "up.html"}) EXPECT_FALSE(world.DoorwayExists(name)) << name;
+  for (const char* name : {"old1.html", "old2.html", "up.html"})
+    EXPECT_FALSE(world.DoorwayExists(name)) << name;
   EXPECT_EQ(ReadFile(world.dataFolder / "outside.html"), "keep");
   ASSERT_GE(world.ui.messages.size(), 2u);
   const MessageRequest& none = world.ui.messages[world.ui.messages.size() - 2];
@@ -199,9 +202,10 @@ TEST(HiddenLinkInsertion, ADownloadAddressStopsTheCommandButCopyingTheCodeWorks)
   EXPECT_FALSE(report.started);
   ASSERT_EQ(world.ui.messages.size(), 1u);
   EXPECT_EQ(world.ui.messages[0].kind, MessageKind::Error);
-  EXPECT_EQ(world.ui.messages[0].text,
-            "F\xFCr dieses Projekt wurde eine andere Original-URL angegeben, als f\xFCr die Doorway-Seiten genutzt "
-            "werden soll. Der versteckte Link kann deshalb nicht automatisch eingebunden werden.");
+  EXPECT_EQ(
+      world.ui.messages[0].text,
+      "F\xFCr dieses Projekt wurde eine andere Original-URL angegeben, als f\xFCr die Doorway-Seiten genutzt "
+      "werden soll. Der versteckte Link kann deshalb nicht automatisch eingebunden werden.");
   EXPECT_FALSE(world.DoorwayExists("index.html"));
   EXPECT_TRUE(world.DoorwayExists("old.html"));
   EXPECT_EQ(world.RecordKeys(), std::vector<std::string>{"old.html"});

@@ -1,10 +1,9 @@
-#include "publishing/LocalCopy.h"
-
 #include <gtest/gtest.h>
 
 #include "formats/XMLNode.h"
 #include "generation/GenerationWorld.h"
 #include "integration/HiddenLinkInsertion.h"
+#include "publishing/LocalCopy.h"
 
 namespace pelmora {
 namespace {
@@ -72,17 +71,19 @@ TEST(LocalCopy, AskedCopyReplacesTargetFilesAndReports) {
 
   ASSERT_EQ(world.ui.messages.size(), 2u);
   const MessageRequest& question = world.ui.messages[0];
-  EXPECT_EQ(question.customCaptions,
-            (std::vector<std::string>{"Alle Dateien", "Nur Doorway-Seiten", "Einbindungsseiten", "Abbrechen"}));
-  EXPECT_EQ(question.text,
-            "Was soll kopiert werden?\r\n\r\nHinweis: \"Nur Doorway-Seiten\" enth\xE4lt nicht die ben\xF6tigte "
-            "CSS-Datei und GIF-Grafik.");
+  EXPECT_EQ(question.customCaptions, (std::vector<std::string>{"Alle Dateien", "Nur Doorway-Seiten",
+                                                               "Einbindungsseiten", "Abbrechen"}));
+  EXPECT_EQ(
+      question.text,
+      "Was soll kopiert werden?\r\n\r\nHinweis: \"Nur Doorway-Seiten\" enth\xE4lt nicht die ben\xF6tigte "
+      "CSS-Datei und GIF-Grafik.");
   EXPECT_EQ(world.ui.messages[1].text, "Es wurden 3 von 3 Dateien in das Zielverzeichnis kopiert.");
   EXPECT_TRUE(world.ui.messages[1].dontShowAgainBox);
   ASSERT_EQ(world.ui.folderDialogs.size(), 1u);
   EXPECT_EQ(world.ui.folderDialogs[0],
             "Bitte w\xE4hlen Sie das Zielverzeichnis aus: (Warnung: Bereits vorhandene Dateien werden ohne "
-            "Nachfrage \xFC" "berschrieben!)");
+            "Nachfrage \xFC"
+            "berschrieben!)");
   EXPECT_TRUE(world.Logged("Kopiere Dateien in Verzeichnis: "));
   EXPECT_TRUE(world.Logged("Fertig: 3 von 3 Dateien kopiert."));
   // Records and the doorway folder stay as they were.
@@ -140,7 +141,8 @@ TEST(LocalCopy, SwitchedOffNoticeIsNotShownAgainButStillLogged) {
   CopyDoorwayFiles(*world.store, CopyChoice::WebsitePages, world.target);
   EXPECT_EQ(world.ui.messages.size(), 1u);
   std::size_t finished = 0;
-  for (const std::string& line : world.log.WindowLines()) finished += line.find("Fertig: 1 von 1") != std::string::npos;
+  for (const std::string& line : world.log.WindowLines())
+    finished += line.find("Fertig: 1 von 1") != std::string::npos;
   EXPECT_EQ(finished, 2u);
 }
 
@@ -160,9 +162,10 @@ TEST(LocalDeletion, ConfirmedDeletionLeavesAnEmptyFolderAndTheRecords) {
   EXPECT_TRUE(world.Logged("L\xF6sche das Verzeichnis \""));
   EXPECT_TRUE(world.Logged("Erfolgreich."));
   EXPECT_TRUE(FilesToCopy(*world.store, CopyChoice::AllFiles).empty());
-  EXPECT_EQ(world.ui.messages[0].text,
-            "Sollen alle lokal erstellten Dateien gel\xF6scht werden?\r\nHinweis: Die Dateien k\xF6nnen jederzeit "
-            "unter \"Erstellung\" und \"Einbindung\" neu erstellt werden.");
+  EXPECT_EQ(
+      world.ui.messages[0].text,
+      "Sollen alle lokal erstellten Dateien gel\xF6scht werden?\r\nHinweis: Die Dateien k\xF6nnen jederzeit "
+      "unter \"Erstellung\" und \"Einbindung\" neu erstellt werden.");
 }
 
 TEST(LocalDeletion, WhatCannotBeRemovedIsReportedAndNotRecreated) {
