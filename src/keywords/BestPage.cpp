@@ -20,6 +20,10 @@ void LogSearch(const BestPageEnvironment& env, std::string_view terms) {
   env.log.LogLine("Suche passendste Datei f\xFCr Schlagwort \"" + std::string(terms) + "\"");
 }
 
+// Terms scored together in one scan of the pages; bounds the size of the
+// word automaton for very long keyword lists.
+constexpr std::size_t kTermsPerPass = 4096;
+
 // One terms text as word indexes into the batch's distinct words.
 struct Query {
   std::vector<std::size_t> words;
@@ -59,6 +63,46 @@ class SearchScope {
   bool shown_;
 };
 
+// Scores the pages for terms [first, last): their distinct words share one
+// counter, so each page is scanned once per pass. False when cancelled.
+bool ScorePass(const std::vector<std::string>& terms, std::size_t first, std::size_t last,
+               const std::vector<CachedPage>& texts, std::vector<Query>& queries, SearchScope& scope,
+               const BestPageEnvironment& env) {
+  std::vector<std::string> distinct;
+  std::unordered_map<std::string, std::size_t> wordIndex;
+  for (std::size_t q = first; q < last; ++q) {
+    for (std::string& word : SplitSearchWords(terms[q])) {
+      queries[q].lengths.push_back(word.size());
+      auto [at, added] = wordIndex.try_emplace(word, distinct.size());
+      if (added) distinct.push_back(std::move(word));
+      queries[q].words.push_back(at->second);
+    }
+  }
+  const WordCounter counter(std::move(distinct));
+  std::vector<int> counts;
+  std::vector<int> queryCounts;
+  for (std::size_t p = 0; p < texts.size(); ++p) {
+    const std::string& text = texts[p].lowerText;
+    if (!text.empty()) {
+      counter.Count(text, counts);
+      for (std::size_t q = first; q < last; ++q) {
+        Query& query = queries[q];
+        queryCounts.clear();
+        for (std::size_t word : query.words) queryCounts.push_back(counts[word]);
+        const double score = PageScore(text.size(), query.lengths, queryCounts);
+        if (!query.found || score > query.bestScore) {
+          query.bestScore = score;
+          query.bestPage = p;
+          query.found = true;
+        }
+      }
+    }
+    scope.Advance();
+    if (env.flags.CancelRequested) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 double PageScore(std::size_t n, const std::vector<std::size_t>& wordLengths, const std::vector<int>& counts) {
@@ -80,44 +124,17 @@ double PageScore(std::size_t n, const std::vector<std::size_t>& wordLengths, con
 
 std::optional<std::vector<std::string>> SuggestBestPages(const std::vector<std::string>& terms,
                                                          PageTextCache& pages, const BestPageEnvironment& env) {
-  // The distinct words of all terms share one counter.
-  std::vector<std::string> distinct;
-  std::unordered_map<std::string, std::size_t> wordIndex;
-  std::vector<Query> queries(terms.size());
-  for (std::size_t q = 0; q < terms.size(); ++q) {
-    for (std::string& word : SplitSearchWords(terms[q])) {
-      queries[q].lengths.push_back(word.size());
-      auto [at, added] = wordIndex.try_emplace(word, distinct.size());
-      if (added) distinct.push_back(std::move(word));
-      queries[q].words.push_back(at->second);
-    }
-  }
   const std::vector<CachedPage>& texts = pages.Pages();
-  SearchScope scope(env, texts.size());
+  const std::size_t passes = (terms.size() + kTermsPerPass - 1) / kTermsPerPass;
+  SearchScope scope(env, texts.size() * passes);
   // A single search logs before it starts; a batch logs each search with its
   // hint afterwards, so that every hint follows the line it belongs to.
   const bool single = terms.size() == 1;
   if (single) LogSearch(env, terms.front());
-  const WordCounter counter(std::move(distinct));
-  std::vector<int> counts;
-  std::vector<int> queryCounts;
-  for (std::size_t p = 0; p < texts.size(); ++p) {
-    const std::string& text = texts[p].lowerText;
-    if (!text.empty()) {
-      counter.Count(text, counts);
-      for (Query& query : queries) {
-        queryCounts.clear();
-        for (std::size_t word : query.words) queryCounts.push_back(counts[word]);
-        const double score = PageScore(text.size(), query.lengths, queryCounts);
-        if (!query.found || score > query.bestScore) {
-          query.bestScore = score;
-          query.bestPage = p;
-          query.found = true;
-        }
-      }
-    }
-    scope.Advance();
-    if (env.flags.CancelRequested) return std::nullopt;
+  std::vector<Query> queries(terms.size());
+  for (std::size_t first = 0; first < terms.size(); first += kTermsPerPass) {
+    const std::size_t last = std::min(first + kTermsPerPass, terms.size());
+    if (!ScorePass(terms, first, last, texts, queries, scope, env)) return std::nullopt;
   }
   std::vector<std::string> results;
   results.reserve(queries.size());

@@ -88,6 +88,22 @@ TEST(SuggestBestPage, ProgressOnlyAboveTenPagesAndCancelGivesTheStartPage) {
   EXPECT_EQ(pages, 3);
 }
 
+TEST(SuggestBestPages, LongBatchesGiveEveryTermItsOwnResult) {
+  KeywordWorld world;
+  world.AddPage("hotel.html", PageOf(800, 4));
+  std::vector<std::string> terms(5000, "pension");
+  terms[1] = "hotel";
+  terms.back() = "Hotel";  // scored in a later scan than the first ones
+  PageTextCache cache(world.project);
+  const auto results = SuggestBestPages(terms, cache, world.Env());
+  ASSERT_TRUE(results);
+  ASSERT_EQ(results->size(), terms.size());
+  EXPECT_EQ((*results)[0], "");
+  EXPECT_EQ((*results)[1], "hotel.html");
+  EXPECT_EQ((*results)[4998], "");
+  EXPECT_EQ(results->back(), "hotel.html");
+}
+
 TEST(AutoAssignBestPages, OnlyKeywordsWithTheStartPageGetAProposal) {
   KeywordWorld world;
   world.AddPage("index.html", PageOf(800, 0));
