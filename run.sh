@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_BUILD_TESTS=OFF -DPELMORA_BUILD_BENCH=OFF
 cmake --build build
-build/src/cli/pelmora-cli help "$@"
+build/src/cli/pelmora-cli --data-dir build/demo-data demo "${1:-build/demo-output}"
