@@ -79,6 +79,7 @@ int RemoveServerCommand::Execute(CommandContext& context, const std::vector<std:
   auto store = OpenNamedProject(context, *name);
   if (!store) return kExitFailed;
   Application& app = context.App();
+  ScopedInterruptCancel interrupt(app.Flags());
   ProgressWindow progress(app.Ui(), app.Flags());
   PublishingEnvironment env{app.Ui(), app.Log(),      app.Flags(),       progress,
                             *store,   app.Settings(), app.ClockSource(), PasswordForRun(passwordFromStdin)};

@@ -44,6 +44,7 @@ int UploadCommand::Execute(CommandContext& context, const std::vector<std::strin
   }
 
   Application& app = context.App();
+  ScopedInterruptCancel interrupt(app.Flags());
   ProgressWindow progress(app.Ui(), app.Flags());
   FtpUpload upload(PublishingEnvironment{app.Ui(), app.Log(), app.Flags(), progress, *store, app.Settings(),
                                          app.ClockSource(), PasswordForRun(passwordFromStdin)});
