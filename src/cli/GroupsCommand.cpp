@@ -72,7 +72,8 @@ int Stats(CommandContext& context, Project& project) {
 std::optional<std::size_t> GroupByNumber(CommandContext& context, Project& project, const std::string& text) {
   const auto number = ParseNumber(text);
   std::optional<std::size_t> index;
-  if (number && *number >= 0 && *number <= 0x7FFFFFFF) index = FindTextGroup(project, static_cast<int>(*number));
+  if (number && *number >= 0 && *number <= 0x7FFFFFFF)
+    index = FindTextGroup(project, static_cast<int>(*number));
   if (!index) context.PrintError("Es gibt keine Gruppe mit der Nummer " + Utf8ToCp1252(text) + ".");
   return index;
 }
@@ -91,7 +92,8 @@ int Assign(CommandContext& context, OpenKeywordProject& opened, const AssignOpti
   }
   Application& app = context.App();
   RunRandom random(options.seed ? *options.seed : RunRandom::SeedFromClock());
-  AssignGroups(project, options.onlyNew, minimum, maximum, {app.Log(), app.Ui(), app.DialogFlagStore(), random});
+  AssignGroups(project, options.onlyNew, minimum, maximum,
+               {app.Log(), app.Ui(), app.DialogFlagStore(), random});
   for (const KeywordEntry& entry : project.keywords) {
     context.Out() << Cp1252ToUtf8(entry.keyword) << '\t' << entry.groups << '\n';
   }
@@ -222,7 +224,8 @@ int GroupsCommand::Execute(CommandContext& context, const std::vector<std::strin
     return MoveTextGroup(project, *index, action == "up") ? opened.Save() : kExitOk;
   }
   if (action == "import") {
-    const auto count = ImportTextGroups(project, std::filesystem::path(import.file), import.options, context.App().Log());
+    const auto count =
+        ImportTextGroups(project, std::filesystem::path(import.file), import.options, context.App().Log());
     if (!count) {
       context.PrintError("Die Datei \"" + Utf8ToCp1252(import.file) + "\" existiert nicht.");
       return kExitFailed;

@@ -41,7 +41,8 @@ int LinksCommand::Execute(CommandContext& context, const std::vector<std::string
     for (std::size_t i = 2; i < args.size(); ++i) {
       if (args[i] == "--max") {
         const auto value = i + 1 < args.size() ? ParseNumber(args[i + 1]) : std::nullopt;
-        if (!value || *value < 0 || *value > 999) return UsageError(context, "--max needs a number from 0 to 999");
+        if (!value || *value < 0 || *value > 999)
+          return UsageError(context, "--max needs a number from 0 to 999");
         max = static_cast<int>(*value);
         ++i;
       } else {

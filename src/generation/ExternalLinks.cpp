@@ -49,7 +49,8 @@ std::string NextExternalLink(TDoorwayRun& run) {
     if (cursor >= run.ExternalLinkBudget.size() || run.ExternalLinkBudget[cursor] < 1) continue;
     --run.ExternalLinkBudget[cursor];
     const std::string text = EncodeHtmlText(links[cursor].label);
-    return "<a href=\"" + links[cursor].url + "\" title=\"Go to " + text + "\">" + text + "</a><!-- # ??? # -->";
+    return "<a href=\"" + links[cursor].url + "\" title=\"Go to " + text + "\">" + text +
+           "</a><!-- # ??? # -->";
   }
   ++run.UnreplacedExternalLinks;
   return {};

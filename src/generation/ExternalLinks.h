@@ -24,7 +24,8 @@ int ExternalLinkMax(const ExternalLink& link);
 // "Hinzufügen": false (nothing added) for an empty address or "http://www.".
 bool AddExternalLink(Project& project, std::string_view url, std::string_view text, int max);
 // "Ersetzen": writes the three fields into the entry at index.
-bool ReplaceExternalLink(Project& project, std::size_t index, std::string_view url, std::string_view text, int max);
+bool ReplaceExternalLink(Project& project, std::size_t index, std::string_view url, std::string_view text,
+                         int max);
 // "Entfernen": the entry to select afterwards (the one now at its place, or
 // the last), nothing when the list became empty or index was out of range.
 std::optional<std::size_t> RemoveExternalLink(Project& project, std::size_t index);

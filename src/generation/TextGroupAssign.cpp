@@ -63,8 +63,9 @@ std::size_t ScatteredKeywordIndex(std::size_t count, std::size_t i) {
 void AssignGroups(Project& project, bool onlyNew, int minimum, int maximum, GroupAssignServices services) {
   if (project.groups.empty() || project.keywords.empty()) return;
   if (project.groups.size() > static_cast<std::size_t>(kMaxAssignedGroups)) {
-    ShowSwitchableMessage(services.ui, services.dialogFlags, kDsaGroupsMax62,
-                          "Hinweis: Es werden nur die ersten 62 Gruppen bei der automatischen Zuteilung verwendet.");
+    ShowSwitchableMessage(
+        services.ui, services.dialogFlags, kDsaGroupsMax62,
+        "Hinweis: Es werden nur die ersten 62 Gruppen bei der automatischen Zuteilung verwendet.");
   }
   services.log.LogLine("Teile Gruppen den Schlagw\xF6rtern zu...");
 
@@ -87,7 +88,8 @@ void AssignGroups(Project& project, bool onlyNew, int minimum, int maximum, Grou
     std::vector<double> weights(static_cast<std::size_t>(optionalDraws));
     const double sum = 1.0 - std::ldexp(1.0, static_cast<int>(-optionalDraws));  // sum of 2^(j-R), j < R
     for (long long j = 0; j < optionalDraws; ++j) {
-      weights[static_cast<std::size_t>(j)] = std::ldexp(1.0, static_cast<int>(j - optionalDraws)) / sum * total;
+      weights[static_cast<std::size_t>(j)] =
+          std::ldexp(1.0, static_cast<int>(j - optionalDraws)) / sum * total;
     }
     std::vector<int> ids;
     for (int g = 0; g < used; ++g) ids.push_back(project.groups[static_cast<std::size_t>(g)].id);

@@ -89,8 +89,9 @@ std::optional<int> ImportTextGroups(Project& project, const std::filesystem::pat
     std::size_t q = options.useDelimiter ? text.find(options.delimiter, a) : std::string::npos;
     if (q == std::string::npos) q = text.size() - 1;  // the last piece drops the final character
     const std::string_view piece = std::string_view(text).substr(a, q - a);
-    const std::string group = options.appendDelimiter ? TrimControlLeft(std::string(piece) + options.delimiter)
-                                                      : TrimControl(piece);
+    const std::string group = options.appendDelimiter
+                                  ? TrimControlLeft(std::string(piece) + options.delimiter)
+                                  : TrimControl(piece);
     if (!group.empty()) {
       AddTextGroup(project, group);
       ++imported;
@@ -113,7 +114,8 @@ TextGroupStatistics ComputeGroupStatistics(const Project& project) {
   TextGroupStatistics statistics;
   statistics.keywords = project.keywords.size();
   statistics.groups = project.groups.size();
-  for (const TextGroup& group : project.groups) statistics.characters += static_cast<std::int64_t>(group.text.size());
+  for (const TextGroup& group : project.groups)
+    statistics.characters += static_cast<std::int64_t>(group.text.size());
   if (statistics.groups > 0) {
     statistics.charactersPerGroup = statistics.characters / static_cast<std::int64_t>(statistics.groups);
   }

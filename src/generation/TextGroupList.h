@@ -50,7 +50,7 @@ int RecommendedGroupCount(std::size_t keywords);
 struct TextGroupStatistics {
   std::size_t keywords = 0;
   std::size_t groups = 0;
-  std::int64_t characters = 0;         // "%d Zeichen"
+  std::int64_t characters = 0;          // "%d Zeichen"
   std::int64_t charactersPerGroup = 0;  // "%d Zeichen/Gruppe"
   std::uint64_t combinations = 0;       // 2^min(63, groups) - 1
 };

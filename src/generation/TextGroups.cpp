@@ -73,7 +73,8 @@ bool KeywordHasGroup(int group, std::string_view groups) {
   return padded.find(" " + std::to_string(group) + " ") != std::string::npos;
 }
 
-std::vector<std::string> KeywordGroupTexts(const std::vector<TextGroup>& groups, std::string_view keywordGroups) {
+std::vector<std::string> KeywordGroupTexts(const std::vector<TextGroup>& groups,
+                                           std::string_view keywordGroups) {
   std::vector<std::string> texts;
   if (TrimControl(keywordGroups).empty()) return texts;
   const std::string padded = " " + std::string(keywordGroups) + " ";

@@ -26,7 +26,8 @@ inline constexpr const char* kGroupTextMarker = "<!--group_text-->";
 bool KeywordHasGroup(int group, std::string_view groups);
 
 // The texts of the groups a keyword has, in list order of the groups.
-std::vector<std::string> KeywordGroupTexts(const std::vector<TextGroup>& groups, std::string_view keywordGroups);
+std::vector<std::string> KeywordGroupTexts(const std::vector<TextGroup>& groups,
+                                           std::string_view keywordGroups);
 
 // Turns a text into what goes into the page (entities, placeholders).
 using GroupTextFill = std::function<std::string(std::string_view)>;

@@ -8,7 +8,9 @@
 namespace pelmora {
 namespace {
 
-TXMLElementClass& MistakesElement(TXMLFile& document) { return document.Items().FindOrAddElement("mistakes"); }
+TXMLElementClass& MistakesElement(TXMLFile& document) {
+  return document.Items().FindOrAddElement("mistakes");
+}
 
 std::vector<TXMLElementClass*> MistakeElements(TXMLElementClass& mistakes) {
   std::vector<TXMLElementClass*> elements;

@@ -48,9 +48,12 @@ std::string BuildMistakesText(const std::vector<std::string>& variants, bool htm
   std::string text;
   for (std::size_t i = 1; i < variants.size(); ++i) {
     if (variants[i].empty()) continue;
-    if (i == 2) text += EncodeHtmlText("Diesen Text nicht beachten - automatisch generierte Rechtschreibfehler...") + lineBreak;
+    if (i == 2)
+      text += EncodeHtmlText("Diesen Text nicht beachten - automatisch generierte Rechtschreibfehler...") +
+              lineBreak;
     if (i == 4) {
-      text += EncodeHtmlText("Komplizierte oder viele W\xF6rter f\xFChren zu vielen Buchstabendrehern...") + lineBreak;
+      text += EncodeHtmlText("Komplizierte oder viele W\xF6rter f\xFChren zu vielen Buchstabendrehern...") +
+              lineBreak;
     }
     text += EncodeHtmlText(variants[i]) + lineBreak;
   }

@@ -61,7 +61,8 @@ TEST_F(ExtrasCliTest, GroupsAreAddedMovedLinkedAndRemoved) {
   EXPECT_EQ(Output({"groups", "P", "add", "Zweite f\xC3\xBCr %keyword%"}), "2\n");
   EXPECT_EQ(Output({"groups", "P", "add", "Dritte"}), "3\n");
   EXPECT_EQ(Run({"groups", "P", "up", "3"}), kExitOk);
-  EXPECT_EQ(Output({"groups", "P", "list"}), "1\t1\tErste\\nZeile\n2\t3\tDritte\n3\t2\tZweite f\xC3\xBCr %keyword%\n");
+  EXPECT_EQ(Output({"groups", "P", "list"}),
+            "1\t1\tErste\\nZeile\n2\t3\tDritte\n3\t2\tZweite f\xC3\xBCr %keyword%\n");
   EXPECT_EQ(Run({"groups", "P", "link", "kaffee", "2"}), kExitOk) << err.str();
   EXPECT_EQ(Run({"groups", "P", "link", "Kaffee", "3"}), kExitOk);
   EXPECT_EQ(Run({"groups", "P", "link", "Tee", "2"}), kExitOk);
@@ -130,7 +131,8 @@ TEST_F(ExtrasCliTest, ImportAndAssignWithSeed) {
 
 TEST_F(ExtrasCliTest, LinksAreAddedListedAndRemoved) {
   EXPECT_EQ(Run({"links", "P", "add", "http://www."}), kExitFailed);
-  EXPECT_EQ(Run({"links", "P", "add", "http://a.example/", "Schuhe & mehr", "--max", "2"}), kExitOk) << err.str();
+  EXPECT_EQ(Run({"links", "P", "add", "http://a.example/", "Schuhe & mehr", "--max", "2"}), kExitOk)
+      << err.str();
   EXPECT_EQ(Run({"links", "P", "add", "http://b.example/"}), kExitOk);
   EXPECT_EQ(Run({"links", "P", "add", "http://c.example/", "--max", "1000"}), kExitUsage);
   EXPECT_EQ(Output({"links", "P", "list"}),

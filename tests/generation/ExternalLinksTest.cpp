@@ -1,8 +1,7 @@
-#include "generation/ExternalLinks.h"
-
 #include <gtest/gtest.h>
 
 #include "GenerationWorld.h"
+#include "generation/ExternalLinks.h"
 #include "generation/Placeholders.h"
 
 namespace pelmora {
@@ -16,8 +15,8 @@ std::string Link(const std::string& url, const std::string& text) {
 
 TEST(ExternalLinks, BudgetsGoRoundTheListAndLeftoversAreCounted) {
   GenerationWorld world;
-  world.project().links = {{"http://a.example/", "A", "2"}, {"http://b.example/", "B", "1"},
-                           {"http://c.example/", "C", "0"}};
+  world.project().links = {
+      {"http://a.example/", "A", "2"}, {"http://b.example/", "B", "1"}, {"http://c.example/", "C", "0"}};
   auto run = world.MakeRun();
   run->ExternalLinkBudget = {2, 1, 0};
   run->hooks.NextExternalLink = NextExternalLink;

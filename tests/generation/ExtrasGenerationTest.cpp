@@ -62,12 +62,14 @@ TEST(ExtrasGeneration, PagesCarryGroupsTyposAndLinksAtTheirPlaces) {
   EXPECT_EQ(second.find("group_text"), std::string::npos);
   EXPECT_EQ(second.find("Zweite"), std::string::npos);
 
-  EXPECT_TRUE(world.Logged("Hinweis: 1 %link_extern%-Platzhalter wurden mangels ausgehender Links nicht ersetzt."));
+  EXPECT_TRUE(
+      world.Logged("Hinweis: 1 %link_extern%-Platzhalter wurden mangels ausgehender Links nicht ersetzt."));
   // The variants are linked from the typo sitemap.
   bool typoLinked = false;
   for (const auto& entry : std::filesystem::directory_iterator(world.project().folder / "doorway")) {
     const std::string text = testing::ReadFile(entry.path());
-    if (entry.path().filename() != "spielwiese.html" && text.find("Speilweise") != std::string::npos) typoLinked = true;
+    if (entry.path().filename() != "spielwiese.html" && text.find("Speilweise") != std::string::npos)
+      typoLinked = true;
   }
   EXPECT_TRUE(typoLinked);
 }

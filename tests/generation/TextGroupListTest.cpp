@@ -1,5 +1,3 @@
-#include "generation/TextGroupList.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +5,7 @@
 #include "core/ProjectTestSupport.h"
 #include "generation/RunRandom.h"
 #include "generation/TextGroupAssign.h"
+#include "generation/TextGroupList.h"
 #include "generation/TextGroups.h"
 
 namespace pelmora {
@@ -21,7 +20,8 @@ struct GroupWorld : ProjectWorld {
   }
   Project& project() { return store->Current(); }
   void Keywords(std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) project().keywords.push_back(KeywordEntry{"k" + std::to_string(i), "", "", {}});
+    for (std::size_t i = 0; i < count; ++i)
+      project().keywords.push_back(KeywordEntry{"k" + std::to_string(i), "", "", {}});
   }
   void Groups(int count) {
     for (int i = 0; i < count; ++i) AddTextGroup(project(), "Gruppe " + std::to_string(i + 1));
@@ -224,7 +224,8 @@ TEST(GroupAssignment, SameSeedSameResultAndNoEndlessDraws) {
     world->Groups(5);
     world->Assign(false, -1, -1, 99);
   }
-  for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(first.project().keywords[i].groups, second.project().keywords[i].groups);
+  for (std::size_t i = 0; i < 12; ++i)
+    EXPECT_EQ(first.project().keywords[i].groups, second.project().keywords[i].groups);
   // More forced draws than groups: the draws end once every group is taken.
   GroupWorld world;
   world.Keywords(3);

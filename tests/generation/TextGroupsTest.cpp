@@ -1,6 +1,6 @@
-#include "generation/TextGroups.h"
-
 #include <gtest/gtest.h>
+
+#include "generation/TextGroups.h"
 
 namespace pelmora {
 namespace {
@@ -40,7 +40,8 @@ TEST(GroupMarkers, NoGroupTextRemovesOnlyTheAllGroupsMarker) {
 
 TEST(GroupMarkers, TextsGoThroughTheFill) {
   std::string page = "<!--group_text--> <!--group_text:no1-->";
-  ReplaceGroupMarkers(page, {"x"}, false, [](std::string_view text) { return "[" + std::string(text) + "]"; });
+  ReplaceGroupMarkers(page, {"x"}, false,
+                      [](std::string_view text) { return "[" + std::string(text) + "]"; });
   EXPECT_EQ(page, "[x] [x]");
 }
 

@@ -56,25 +56,28 @@ TEST(TypoVariants, CombinationsThatDoNotApplyStayEmptyAndTheListStopsAtTen) {
   longer.Set("a", "aaa");
   longer.Set("b", "x");
   EXPECT_EQ(Variants("abcab", longer),
-            (std::vector<std::string>{"abcab", "aaabcab", "abcaaab", "aaaaabcab", "axcab", "aaaxcab", "axcaaab",
-                                      "aaaaaxcab", "abcax", "aaaxcab"}));
+            (std::vector<std::string>{"abcab", "aaabcab", "abcaaab", "aaaaabcab", "axcab", "aaaxcab",
+                                      "axcaaab", "aaaaaxcab", "abcax", "aaaxcab"}));
 }
 
 TEST(MistakesText, VariantsWithExplanationLines) {
   EXPECT_EQ(BuildMistakesText({"Kaffee"}, false), "");
   const std::string text = BuildMistakesText({"Spielwiese", "Speilwiese", "Spielweise", "Speilweise"}, false);
-  EXPECT_EQ(text, "Speilwiese<br />Diesen Text nicht beachten - automatisch generierte Rechtschreibfehler...<br />"
-                  "Spielweise<br />Speilweise<br />");
+  EXPECT_EQ(text,
+            "Speilwiese<br />Diesen Text nicht beachten - automatisch generierte Rechtschreibfehler...<br />"
+            "Spielweise<br />Speilweise<br />");
   const std::string five = BuildMistakesText({"k", "a", "", "b", "c&d"}, true);
-  EXPECT_EQ(five, "a<br>b<br>Komplizierte oder viele W&ouml;rter f&uuml;hren zu vielen Buchstabendrehern...<br>"
-                  "c&amp;d<br>");
+  EXPECT_EQ(five,
+            "a<br>b<br>Komplizierte oder viele W&ouml;rter f&uuml;hren zu vielen Buchstabendrehern...<br>"
+            "c&amp;d<br>");
 }
 
 TEST(TypoList, LoadMergesTheAddFileAndDeletesIt) {
   ProjectWorld world;
-  WriteFile(world.dataFolder / "mistakes.xml",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<mistakes>\r\n <mistake from=\"ie\" to=\"ei\" />\r\n"
-            " <mistake from=\"\xC3\x9F\" to=\"ss\" />\r\n <mistake from=\"ie\" to=\"i\" />\r\n</mistakes>\r\n");
+  WriteFile(
+      world.dataFolder / "mistakes.xml",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<mistakes>\r\n <mistake from=\"ie\" to=\"ei\" />\r\n"
+      " <mistake from=\"\xC3\x9F\" to=\"ss\" />\r\n <mistake from=\"ie\" to=\"i\" />\r\n</mistakes>\r\n");
   WriteFile(world.dataFolder / "mistakes.add",
             "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<mistakes><mistake from=\"\xC3\x9F\" to=\"s\" />"
             "<mistake from=\"th\" to=\"t\" /></mistakes>\r\n");
