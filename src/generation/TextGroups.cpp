@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kLengthMarkerStart = "<!--group_text:len";
+constexpr long long kLongestLengthMarkerText = 100000;
 
 bool IsWordEnd(char c) { return c == ' ' || c == '!' || c == ',' || c == '.' || c == '?'; }
 
@@ -50,7 +51,8 @@ void ReplaceLengthMarkers(std::string& page, std::string_view all, const GroupTe
     const std::size_t e = page.find("-->", numberStart);
     const long long n = MarkerNumber(std::string_view(page).substr(
         numberStart, e == std::string::npos ? std::string::npos : e - numberStart));
-    const std::string text = LengthMarkerText(all, n, offset);
+    // A huge number in a template must not fill the memory; pages never need more.
+    const std::string text = LengthMarkerText(all, std::min(n, kLongestLengthMarkerText), offset);
     if (e == std::string::npos) break;  // nothing after this marker can be a marker
 
     const std::string marker = std::string(kLengthMarkerStart) + std::to_string(n) + "-->";

@@ -71,6 +71,9 @@ TEST(GroupLengthMarkers, OddMarkersNeitherBreakNorHang) {
   // Group texts that carry markers themselves are not scanned again.
   const std::string page = Replaced("<!--group_text:len30-->", {"x <!--group_text:len30--> y"});
   EXPECT_NE(page.find("<!--group_text:len30-->"), std::string::npos);
+  // Numbers far beyond any page give a bounded text; negative ones a short one.
+  EXPECT_LT(Replaced("<!--group_text:len9000000000000-->", {"Eins zwei."}).size(), 200000u);
+  EXPECT_EQ(Replaced("[<!--group_text:len-5-->]", {"Eins zwei drei vier"}), "[E]");
   // Markers are found in their exact case, but the replacement takes the
   // first one in any case.
   EXPECT_EQ(Replaced("<!--GROUP_TEXT:LEN5-->|<!--group_text:len5-->", {"Eins zwei drei vier"}),
