@@ -56,7 +56,7 @@ def page(path, title, desc, keys, heading, paras, links=(), img=None, php=None, 
 %(php)s</div>
 <div id="fuss">
   <p>%(shop)s &middot; Marktgasse 7 &middot; 72070 %(town)s &middot; Telefon 07071 123456 &middot;
-  <a href="%(up)simpressum.html">Impressum</a></p>
+  <a href="%(up)sueber-uns.html">Über uns</a> &middot; <a href="%(up)simpressum.html">Impressum</a></p>
 </div>
 </body>
 </html>

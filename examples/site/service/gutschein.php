@@ -31,7 +31,7 @@
 </div>
 <div id="fuss">
   <p>Bäckerei Sonnenkorn &middot; Marktgasse 7 &middot; 72070 Tübingen &middot; Telefon 07071 123456 &middot;
-  <a href="../impressum.html">Impressum</a></p>
+  <a href="../ueber-uns.html">Über uns</a> &middot; <a href="../impressum.html">Impressum</a></p>
 </div>
 </body>
 </html>
