@@ -135,7 +135,7 @@ void KeywVariations::RatingFinished() {
 }
 
 void KeywVariations::CancelClick() {
-  if (!cancelEnabled_) return;
+  if (!cancelEnabled_ || state_ == ResearchState::Idle) return;
   cancelEnabled_ = false;
   env_.flags.Cancel();
 }

@@ -76,7 +76,9 @@ class KeywVariations {
   // False when nothing was started (empty keyword, another operation runs).
   bool SuchenClick();
   // "&Abbrechen": disables itself and runs the program-wide Cancel, which
-  // breaks off the request and tells the rating worker to stop.
+  // breaks off the request and tells the rating worker to stop. Only while
+  // this window's research or rating runs: the Cancel would otherwise stop
+  // whatever else runs, an upload for instance.
   void CancelClick();
   // "Fenster schließen", Esc: cancels as "&Abbrechen" does.
   void CloseClick() { CancelClick(); }

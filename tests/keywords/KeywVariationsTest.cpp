@@ -12,6 +12,7 @@
 
 #include "KeywordTestWorld.h"
 #include "app/GlobalSettings.h"
+#include "app/ProgramFlags.h"
 #include "platform/HttpClient.h"
 #include "formats/TextHelpers.h"
 #include "platform/HttpTestServer.h"
@@ -359,6 +360,15 @@ TEST_F(KeywVariationsTest, OneResearchAtATimeAndClosingStopsTheRating) {
   research.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(5));
   EXPECT_FALSE(world.flags.OperationRunning);
+  EXPECT_FALSE(world.flags.CancelRequested);
+}
+
+TEST_F(KeywVariationsTest, ClosingWhileIdleCancelsNothingElse) {
+  KeywVariations& model = Start(0, "hotel");
+  bool otherOperationCancelled = false;
+  ScopedCancelHook upload(world.flags, [&] { otherOperationCancelled = true; });
+  model.CloseClick();
+  EXPECT_FALSE(otherOperationCancelled);
   EXPECT_FALSE(world.flags.CancelRequested);
 }
 
