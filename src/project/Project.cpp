@@ -2,24 +2,28 @@
 
 #include <algorithm>
 
+#include "formats/Cp1252.h"
 #include "formats/PathHelpers.h"
 #include "formats/XMLNode.h"
 
 namespace pelmora {
 
+// Placeholder names compare without regard to letter case; an empty value removes the entry.
 void KeywordEntry::SetPlaceholder(std::string_view name, std::string_view value) {
-  for (TemplatePlaceholder& placeholder : placeholders) {
-    if (placeholder.name == name) {
-      placeholder.value = std::string(value);
-      return;
-    }
+  auto same = [name](const TemplatePlaceholder& p) { return SameTextNoCase(p.name, name); };
+  auto it = std::find_if(placeholders.begin(), placeholders.end(), same);
+  if (value.empty()) {
+    if (it != placeholders.end()) placeholders.erase(it);
+  } else if (it != placeholders.end()) {
+    it->value = std::string(value);
+  } else {
+    placeholders.push_back({std::string(name), std::string(value)});
   }
-  placeholders.push_back({std::string(name), std::string(value)});
 }
 
 const TemplatePlaceholder* KeywordEntry::FindPlaceholder(std::string_view name) const {
   for (const TemplatePlaceholder& placeholder : placeholders) {
-    if (placeholder.name == name) return &placeholder;
+    if (SameTextNoCase(placeholder.name, name)) return &placeholder;
   }
   return nullptr;
 }

@@ -27,7 +27,7 @@ inline constexpr const char* kProjectRootName = "qnl";
 inline constexpr const char* kProjectDocumentVersion = "1.3.2";
 
 struct TemplatePlaceholder {
-  std::string name;  // unique within its keyword
+  std::string name;  // unique within its keyword, ignoring letter case
   std::string value;
 };
 
@@ -37,7 +37,8 @@ struct KeywordEntry {
   std::string groups;  // text group numbers separated by single spaces
   std::vector<TemplatePlaceholder> placeholders;
 
-  // Sets a placeholder, replacing the value of one with the same name.
+  // Sets a placeholder, replacing the value of one whose name matches without
+  // regard to letter case; an empty value removes it.
   void SetPlaceholder(std::string_view name, std::string_view value);
   const TemplatePlaceholder* FindPlaceholder(std::string_view name) const;
 };
