@@ -104,8 +104,15 @@ RemovalOutcome FtpRemoval::AllesEntfernenClick(bool verify) {
   }
   for (TXMLElementClass* record : project.DoorwayWebsite().Records()) {
     const std::string relUrl = record->Attrs().Get("rel_url");
-    const std::string relFn = record->Attrs().Get("rel_fn");
     if (record->Attrs().Get("upload").empty() || relUrl.empty()) continue;
+    // The download may have stored the page under another name than its address
+    // ("x.htm" becomes "x.html" below www), so the page's own download record
+    // names the original; the changed copy's path is only the fallback.
+    std::string relFn = record->Attrs().Get("rel_fn");
+    if (TXMLElementClass* downloaded = project.DownloadedPages().Find(relUrl)) {
+      const std::string wwwFn = downloaded->Attrs().Get("rel_fn");
+      if (!wwwFn.empty()) relFn = wwwFn;
+    }
     const ResolvedPath original = ResolveUnderRoot(project.WwwFolder(), relFn);
     std::error_code error;
     if (original && !relFn.empty() && std::filesystem::is_regular_file(original.path, error))

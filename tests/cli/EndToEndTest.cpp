@@ -213,11 +213,8 @@ TEST_F(EndToEndTest, DownloadGenerateLinkUploadRemoveAndRestore) {
   ASSERT_EQ(Run({"remove-server", kDemoProjectName, "--restore"}), kExitOk) << err_.str();
   for (const std::string& page : doorwayPages) EXPECT_EQ(OnServer(page), "<missing>") << page;
   EXPECT_EQ(OnServer("dw_style.css"), "<missing>");
-  // Known fault, to be fixed in the removal: a page the download stored under
-  // another name (".htm" kept as ".html") is looked for in www under its
-  // address, not found, and left on the server with the link.
+  // ".htm" pages too, although the download stored them as ".html" below www.
   for (const fs::path& page : staticPages) {
-    if (page.extension() != ".html") continue;
     EXPECT_EQ(WithLf(OnServer(page.string())), WithLf(ReadBytes(kSite / page))) << page;
   }
 }
