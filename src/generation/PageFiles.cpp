@@ -1,6 +1,8 @@
 #include "generation/PageFiles.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -9,7 +11,28 @@
 
 namespace pelmora {
 
+namespace {
+
+// True when every line already ends in CR LF, the usual case for pages the run
+// read itself: every LF follows a CR, and there are as many CRs as LFs, so every
+// CR is followed by its LF.
+bool HasOnlyCrLfLines(std::string_view text) {
+  if (text.empty()) return true;
+  if (text.size() < 2 || text[text.size() - 2] != '\r' || text.back() != '\n') return false;
+  std::size_t lineFeeds = 0;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p) {
+    if (p == begin || p[-1] != '\r') return false;
+    ++lineFeeds;
+  }
+  return static_cast<std::size_t>(std::count(begin, end, '\r')) == lineFeeds;
+}
+
+}  // namespace
+
 std::string JoinLinesCrLf(std::string_view text) {
+  if (HasOnlyCrLfLines(text)) return std::string(text);
   std::string result;
   result.reserve(text.size() + text.size() / 32 + 2);
   std::size_t lineStart = 0;
