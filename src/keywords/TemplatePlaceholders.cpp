@@ -20,26 +20,6 @@
 
 namespace pelmora {
 
-void SetPlaceholderValue(std::vector<TemplatePlaceholder>& placeholders, std::string_view name,
-                         std::string_view value) {
-  const auto found = std::find_if(placeholders.begin(), placeholders.end(),
-                                  [&](const TemplatePlaceholder& p) { return SameTextNoCase(p.name, name); });
-  if (value.empty()) {
-    if (found != placeholders.end()) placeholders.erase(found);
-  } else if (found != placeholders.end()) {
-    found->value = std::string(value);
-  } else {
-    placeholders.push_back({std::string(name), std::string(value)});
-  }
-}
-
-std::string PlaceholderValue(const std::vector<TemplatePlaceholder>& placeholders, std::string_view name) {
-  for (const TemplatePlaceholder& placeholder : placeholders) {
-    if (SameTextNoCase(placeholder.name, name)) return placeholder.value;
-  }
-  return {};
-}
-
 std::optional<PlaceholderEditor> PlaceholderEditor::Open(const KeywordList& list) {
   const std::vector<std::size_t> selection = list.Selection();
   if (selection.empty()) return std::nullopt;

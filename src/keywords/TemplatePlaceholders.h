@@ -24,11 +24,7 @@ class TDSAQuarnelStorage;
 inline constexpr const char* kPlaceholderMarkerStart = "<!--#";
 inline constexpr const char* kPlaceholderMarkerEnd = "#-->";
 
-// Sets (or with an empty value removes) the placeholder name of a list.
-void SetPlaceholderValue(std::vector<TemplatePlaceholder>& placeholders, std::string_view name,
-                         std::string_view value);
-// The value of name, or "" when there is none.
-std::string PlaceholderValue(const std::vector<TemplatePlaceholder>& placeholders, std::string_view name);
+// SetPlaceholderValue and PlaceholderValue come with project/Project.h.
 
 // The placeholder editor of one keyword: a copy of its pairs, edited freely,
 // written back by Apply.

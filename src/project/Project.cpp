@@ -8,8 +8,8 @@
 
 namespace pelmora {
 
-// Placeholder names compare without regard to letter case; an empty value removes the entry.
-void KeywordEntry::SetPlaceholder(std::string_view name, std::string_view value) {
+void SetPlaceholderValue(std::vector<TemplatePlaceholder>& placeholders, std::string_view name,
+                         std::string_view value) {
   auto same = [name](const TemplatePlaceholder& p) { return SameTextNoCase(p.name, name); };
   auto it = std::find_if(placeholders.begin(), placeholders.end(), same);
   if (value.empty()) {
@@ -19,6 +19,17 @@ void KeywordEntry::SetPlaceholder(std::string_view name, std::string_view value)
   } else {
     placeholders.push_back({std::string(name), std::string(value)});
   }
+}
+
+std::string PlaceholderValue(const std::vector<TemplatePlaceholder>& placeholders, std::string_view name) {
+  for (const TemplatePlaceholder& placeholder : placeholders) {
+    if (SameTextNoCase(placeholder.name, name)) return placeholder.value;
+  }
+  return {};
+}
+
+void KeywordEntry::SetPlaceholder(std::string_view name, std::string_view value) {
+  SetPlaceholderValue(placeholders, name, value);
 }
 
 const TemplatePlaceholder* KeywordEntry::FindPlaceholder(std::string_view name) const {

@@ -31,6 +31,13 @@ struct TemplatePlaceholder {
   std::string value;
 };
 
+// Sets (or with an empty value removes) the placeholder name of a list; names
+// match without regard to letter case.
+void SetPlaceholderValue(std::vector<TemplatePlaceholder>& placeholders, std::string_view name,
+                         std::string_view value);
+// The value of name, or "" when there is none.
+std::string PlaceholderValue(const std::vector<TemplatePlaceholder>& placeholders, std::string_view name);
+
 struct KeywordEntry {
   std::string keyword;
   std::string relUrl;  // the assigned downloaded page, or empty
