@@ -4,7 +4,7 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/GenerateCommandSupport.h"
+#include "cli/ProjectLookup.h"
 #include "formats/Cp1252.h"
 #include "publishing/LocalCopy.h"
 

@@ -4,6 +4,7 @@
 
 #include "acquisition/CopySite.h"
 #include "cli/DownloadCommandSupport.h"
+#include "cli/ProjectLookup.h"
 #include "formats/Cp1252.h"
 
 namespace pelmora::cli {
@@ -22,7 +23,7 @@ int CopySiteCommand::Execute(CommandContext& context, const std::vector<std::str
     context.PrintError("Das Verzeichnis \"" + Utf8ToCp1252(args[1]) + "\" existiert nicht.");
     return kExitFailed;
   }
-  auto store = OpenProjectForAcquisition(context, args[0]);
+  auto store = OpenProjectByName(context, args[0]);
   if (!store) return kExitFailed;
   AcquisitionSession session(context, std::move(store));
   if (!session.Store().CheckWebsiteAddress()) return kExitFailed;

@@ -3,6 +3,7 @@
 #include "acquisition/WebsiteDownload.h"
 #include "app/Application.h"
 #include "cli/DownloadCommandSupport.h"
+#include "cli/ProjectLookup.h"
 #include "platform/HttpClient.h"
 
 namespace pelmora::cli {
@@ -17,7 +18,7 @@ std::string_view DownloadCommand::Details() const {
 
 int DownloadCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
   if (args.size() != 1) return UsageError(context, "download takes one project NAME");
-  auto store = OpenProjectForAcquisition(context, args[0]);
+  auto store = OpenProjectByName(context, args[0]);
   if (!store) return kExitFailed;
   AcquisitionSession session(context, std::move(store));
   HttpClient http;

@@ -11,31 +11,6 @@
 
 namespace pelmora::cli {
 
-std::unique_ptr<ProjectStore> OpenProjectForAcquisition(CommandContext& context,
-                                                        const std::string& utf8Name) {
-  const std::string name = Utf8ToCp1252(utf8Name);
-  if (name.empty()) {
-    context.PrintError("Der Projektname darf nicht leer sein.");
-    return nullptr;
-  }
-  if (auto problem = ProjectNameProblem(name)) {
-    context.PrintError(*problem);
-    return nullptr;
-  }
-  Application& app = context.App();
-  auto store = std::make_unique<ProjectStore>(
-      ProjectEnvironment{app.Folders().dataFolder, UiLanguageFromId(app.Language()), app.Ui(), app.Log(),
-                         app.DialogFlagStore(), app.Secrets(), app.ClockSource(), app.Flags()});
-  store->FillProjectList();
-  if (!store->IsInProjectList(name)) {
-    context.PrintError("Das Projekt \"" + name + "\" existiert nicht.");
-    return nullptr;
-  }
-  store->SelectProjectName(name);
-  if (!store->OpenProject()) return nullptr;
-  return store;
-}
-
 AcquisitionSession::AcquisitionSession(CommandContext& context, std::unique_ptr<ProjectStore> store)
     : store_(std::move(store)),
       progress_(context.App().Ui(), context.App().Flags()),

@@ -1,6 +1,6 @@
 #pragma once
-// What the download, copy-site and pages commands share: opening a project by
-// name and the context of the acquisition operations.
+// What the download, copy-site and pages commands share: the context of the
+// acquisition operations and Ctrl+C handling.
 
 #include <atomic>
 #include <csignal>
@@ -18,10 +18,6 @@ class ProgramFlags;
 }
 
 namespace pelmora::cli {
-
-// The store with the named project open, or nullptr after an error message
-// (name refused, no such project, or opening failed).
-std::unique_ptr<ProjectStore> OpenProjectForAcquisition(CommandContext& context, const std::string& utf8Name);
 
 // The project store, progress window and context of one acquisition command.
 class AcquisitionSession {

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "app/Application.h"
-#include "cli/GenerateCommandSupport.h"
+#include "cli/ProjectLookup.h"
 #include "integration/HiddenLinkInsertion.h"
 
 namespace pelmora::cli {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/DownloadCommandSupport.h"
+#include "cli/ProjectLookup.h"
 #include "formats/Cp1252.h"
 #include "formats/XMLNode.h"
 
@@ -23,7 +24,7 @@ std::string_view PagesCommand::Details() const {
 
 int PagesCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
   if (args.size() != 1) return UsageError(context, "pages takes one project NAME");
-  auto store = OpenProjectForAcquisition(context, args[0]);
+  auto store = OpenProjectByName(context, args[0]);
   if (!store) return kExitFailed;
   std::string text;
   for (TXMLElementClass* page : store->Current().DownloadedPages().Records()) {

@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "app/ProgressWindow.h"
+#include "cli/ProjectLookup.h"
 #include "cli/UploadCommandSupport.h"
 #include "project/ProjectStore.h"
 #include "publishing/FtpRemoval.h"
@@ -76,7 +77,7 @@ int RemoveServerCommand::Execute(CommandContext& context, const std::vector<std:
   if (old == restore) return UsageError(context, "choose one of --old and --restore");
   if (before && !old) return UsageError(context, "--before goes with --old");
 
-  auto store = OpenNamedProject(context, *name);
+  auto store = OpenProjectByName(context, *name);
   if (!store) return kExitFailed;
   Application& app = context.App();
   ScopedInterruptCancel interrupt(app.Flags());

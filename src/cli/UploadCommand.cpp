@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/ProgressWindow.h"
+#include "cli/ProjectLookup.h"
 #include "cli/UploadCommandSupport.h"
 #include "project/ProjectStore.h"
 #include "publishing/FtpUpload.h"
@@ -35,7 +36,7 @@ int UploadCommand::Execute(CommandContext& context, const std::vector<std::strin
   }
   if (!name) return UsageError(context, "upload needs a project NAME");
 
-  auto store = OpenNamedProject(context, *name);
+  auto store = OpenProjectByName(context, *name);
   if (!store) return kExitFailed;
   const ProjectSettings& settings = store->Current().settings;
   if (settings.Text(Setting::FtpHost).empty() || settings.Text(Setting::FtpUser).empty()) {

@@ -12,22 +12,6 @@
 
 namespace pelmora::cli {
 
-std::unique_ptr<ProjectStore> OpenNamedProject(CommandContext& context, const std::string& utf8Name) {
-  Application& app = context.App();
-  auto store = std::make_unique<ProjectStore>(
-      ProjectEnvironment{app.Folders().dataFolder, UiLanguageFromId(app.Language()), app.Ui(), app.Log(),
-                         app.DialogFlagStore(), app.Secrets(), app.ClockSource(), app.Flags()});
-  store->FillProjectList();
-  const std::string name = Utf8ToCp1252(utf8Name);
-  if (name.empty() || !store->IsInProjectList(name)) {
-    context.PrintError("Das Projekt \"" + name + "\" existiert nicht.");
-    return nullptr;
-  }
-  store->SelectProjectName(name);
-  if (!store->OpenProject()) return nullptr;
-  return store;
-}
-
 std::optional<std::string> PasswordForRun(bool fromStdin) {
   if (fromStdin) {
     std::string line;

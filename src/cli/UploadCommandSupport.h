@@ -23,10 +23,6 @@ namespace pelmora::cli {
 // The variable that gives the FTP password for one run.
 inline constexpr const char* kFtpPasswordVariable = "PELMORA_FTP_PASSWORD";
 
-// A store with the named project open; nullptr (reason printed) when it does
-// not exist or cannot be opened.
-std::unique_ptr<ProjectStore> OpenNamedProject(CommandContext& context, const std::string& utf8Name);
-
 // The password for this run: the first line of standard input with
 // fromStdin, else the environment variable when set; nothing means the
 // project's saved password. Windows-1252.

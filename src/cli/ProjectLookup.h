@@ -1,5 +1,5 @@
 #pragma once
-// Opening the named project for the generation commands (generate, linkcode, files).
+// Opening the project a command names.
 
 #include <memory>
 #include <string>
