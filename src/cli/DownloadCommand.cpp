@@ -3,6 +3,7 @@
 #include "acquisition/WebsiteDownload.h"
 #include "app/Application.h"
 #include "cli/DownloadCommandSupport.h"
+#include "cli/InterruptCancel.h"
 #include "cli/ProjectLookup.h"
 #include "platform/HttpClient.h"
 

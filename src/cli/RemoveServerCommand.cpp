@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "app/ProgressWindow.h"
+#include "cli/InterruptCancel.h"
 #include "cli/ProjectLookup.h"
 #include "cli/UploadCommandSupport.h"
 #include "project/ProjectStore.h"
@@ -80,7 +81,7 @@ int RemoveServerCommand::Execute(CommandContext& context, const std::vector<std:
   auto store = OpenProjectByName(context, *name);
   if (!store) return kExitFailed;
   Application& app = context.App();
-  ScopedInterruptCancel interrupt(app.Flags());
+  const CancelOnInterrupt interrupt(app.Flags());
   ProgressWindow progress(app.Ui(), app.Flags());
   PublishingEnvironment env{app.Ui(), app.Log(),      app.Flags(),       progress,
                             *store,   app.Settings(), app.ClockSource(), PasswordForRun(passwordFromStdin)};

@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/ProgressWindow.h"
+#include "cli/InterruptCancel.h"
 #include "cli/ProjectLookup.h"
 #include "cli/UploadCommandSupport.h"
 #include "project/ProjectStore.h"
@@ -45,7 +46,7 @@ int UploadCommand::Execute(CommandContext& context, const std::vector<std::strin
   }
 
   Application& app = context.App();
-  ScopedInterruptCancel interrupt(app.Flags());
+  const CancelOnInterrupt interrupt(app.Flags());
   ProgressWindow progress(app.Ui(), app.Flags());
   FtpUpload upload(PublishingEnvironment{app.Ui(), app.Log(), app.Flags(), progress, *store, app.Settings(),
                                          app.ClockSource(), PasswordForRun(passwordFromStdin)});

@@ -24,22 +24,4 @@ std::optional<std::string> PasswordForRun(bool fromStdin) {
   return std::nullopt;
 }
 
-ScopedInterruptCancel::ScopedInterruptCancel(ProgramFlags& flags) {
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &interrupt, &previousMask_);
-  watcher_ = std::thread([this, &flags, interrupt] {
-    int signal = 0;
-    while (sigwait(&interrupt, &signal) == 0 && !done_.load()) flags.Cancel();
-  });
-}
-
-ScopedInterruptCancel::~ScopedInterruptCancel() {
-  done_.store(true);
-  pthread_kill(watcher_.native_handle(), SIGINT);  // wakes the watcher, which sees done_
-  watcher_.join();
-  pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
-}
-
 }  // namespace pelmora::cli

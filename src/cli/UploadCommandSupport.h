@@ -1,14 +1,10 @@
 #pragma once
-// What the upload and remove-server commands share: opening the project and
-// finding the FTP password for the run.
+// What the upload and remove-server commands share: finding the FTP password
+// for the run.
 
-#include <pthread.h>
-
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/Command.h"
@@ -27,24 +23,6 @@ inline constexpr const char* kFtpPasswordVariable = "PELMORA_FTP_PASSWORD";
 // fromStdin, else the environment variable when set; nothing means the
 // project's saved password. Windows-1252.
 std::optional<std::string> PasswordForRun(bool fromStdin);
-
-// While it lives, Ctrl-C (SIGINT) presses Cancel instead of killing the
-// program, so that a run stops after the file in hand, reports and saves
-// its upload stamps. Create it before any thread of the operation starts:
-// threads started later inherit the blocked signal, and one watcher thread
-// takes it with sigwait.
-class ScopedInterruptCancel {
- public:
-  explicit ScopedInterruptCancel(ProgramFlags& flags);
-  ~ScopedInterruptCancel();
-  ScopedInterruptCancel(const ScopedInterruptCancel&) = delete;
-  ScopedInterruptCancel& operator=(const ScopedInterruptCancel&) = delete;
-
- private:
-  sigset_t previousMask_;
-  std::atomic<bool> done_{false};
-  std::thread watcher_;
-};
 
 inline constexpr std::string_view kPasswordHelp =
     "The FTP password comes from standard input with --password-stdin (its first\n"
