@@ -1,6 +1,7 @@
 #include "formats/HtmlParser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -10,19 +11,40 @@
 namespace pelmora {
 
 TKvTagKind TagKindOfName(std::string_view lowerName) {
-  struct Entry {
-    std::string_view name;
-    TKvTagKind kind;
-  };
-  static constexpr Entry kKinds[] = {
-      {"text", tkText}, {"html", tkHtml},   {"head", tkHead}, {"title", tkTitle}, {"meta", tkMeta},
-      {"body", tkBody}, {"h1", tkH1},       {"h2", tkH2},     {"h3", tkH3},       {"h4", tkH4},
-      {"h5", tkH5},     {"p", tkP},         {"br", tkBr},     {"table", tkTable}, {"th", tkTh},
-      {"tr", tkTr},     {"td", tkTd},       {"img", tkImg},   {"a", tkA},
-  };
-  for (const Entry& e : kKinds)
-    if (e.name == lowerName) return e.kind;
-  return tkOther;
+  // Called for every element of every page: decide by length and letters
+  // rather than comparing against each known name.
+  const auto is = [&](std::string_view name) { return lowerName == name; };
+  switch (lowerName.size()) {
+    case 1:
+      switch (lowerName[0]) {
+        case 'p': return tkP;
+        case 'a': return tkA;
+        default: return tkOther;
+      }
+    case 2:
+      if (lowerName[0] == 'h' && lowerName[1] >= '1' && lowerName[1] <= '5')
+        return static_cast<TKvTagKind>(tkH1 + (lowerName[1] - '1'));
+      if (is("br")) return tkBr;
+      if (is("th")) return tkTh;
+      if (is("tr")) return tkTr;
+      if (is("td")) return tkTd;
+      return tkOther;
+    case 3:
+      return is("img") ? tkImg : tkOther;
+    case 4:
+      if (is("text")) return tkText;
+      if (is("html")) return tkHtml;
+      if (is("head")) return tkHead;
+      if (is("meta")) return tkMeta;
+      if (is("body")) return tkBody;
+      return tkOther;
+    case 5:
+      if (is("title")) return tkTitle;
+      if (is("table")) return tkTable;
+      return tkOther;
+    default:
+      return tkOther;
+  }
 }
 
 TKvTagInfo::~TKvTagInfo() {
@@ -81,6 +103,11 @@ bool IsVoidElementName(const std::string& lowerName) {
   // name, or a run of neighbouring names joined by '#'.
   static constexpr std::string_view kVoid = "#meta#base#img#br#link#hr#frame#";
   if (lowerName.empty() || lowerName.size() + 2 > kVoid.size()) return false;
+  if (lowerName.find('#') == std::string::npos) {
+    // The common case: one name.
+    static constexpr std::string_view kNames[] = {"meta", "base", "img", "br", "link", "hr", "frame"};
+    return std::find(std::begin(kNames), std::end(kNames), std::string_view(lowerName)) != std::end(kNames);
+  }
   for (std::size_t at = kVoid.find(lowerName); at != std::string_view::npos; at = kVoid.find(lowerName, at + 1))
     if (at > 0 && kVoid[at - 1] == '#' && at + lowerName.size() < kVoid.size() && kVoid[at + lowerName.size()] == '#')
       return true;
@@ -92,16 +119,22 @@ bool OpensImplicitBody(const TKvTagInfo& node) {
     case tkH1: case tkH2: case tkH3: case tkH4: case tkH5:
     case tkP: case tkTable: case tkImg: case tkA:
       return true;
-    default:
-      return node.Name == "center" || node.Name == "b" || node.Name == "i" || node.Name == "u" ||
-             node.Name == "div";
+    default: {
+      const std::string_view name = node.Name;
+      if (name.size() == 1) return name[0] == 'b' || name[0] == 'i' || name[0] == 'u';
+      return name == "div" || name == "center";
+    }
   }
 }
 
 bool TakesImplicitBody(const TKvTagInfo& container) {
   // The container may still be open, so its name is not lower-cased yet.
-  const std::string name = container.Name.size() <= 4 ? LowerCase(container.Name) : std::string();
-  return name == "html" || name == "head" || name == "file";
+  const std::string& name = container.Name;
+  if (name.size() != 4) return false;
+  char lower[4];
+  for (std::size_t k = 0; k < 4; ++k) lower[k] = LowerChar(name[k]);
+  const std::string_view lowerName(lower, 4);
+  return lowerName == "html" || lowerName == "head" || lowerName == "file";
 }
 
 class Scanner {
@@ -175,6 +208,7 @@ class Scanner {
 
   void Step() {
     ScanFrame& f = frames_.back();
+    if (TakeRun(f)) return;
     const char c = At(i_);
     if (IsWhitespace(c)) {
       if (f.state == ScanState::TagName) {
@@ -229,6 +263,59 @@ class Scanner {
       Ordinary(f, c);
     }
     if (!f.finished) ++i_;
+  }
+
+  // Takes a run of characters that the state treats alike in one go: the
+  // same effect as stepping through them one by one, without the per-character
+  // bookkeeping. Returns false when the current character needs a full step.
+  bool TakeRun(ScanFrame& f) {
+    const char* const begin = s_.data() + (i_ - 1);
+    const char* const end = s_.data() + n_;
+    const char* stop = begin;
+    switch (f.state) {
+      case ScanState::Content: {
+        stop = static_cast<const char*>(std::memchr(begin, '<', static_cast<std::size_t>(end - begin)));
+        if (stop == nullptr) stop = end;
+        if (stop == begin) return false;
+        f.cur->Text.append(begin, stop);
+        if (f.cur->ContentStart == 0) f.cur->ContentStart = i_;
+        i_ += static_cast<std::int32_t>(stop - begin);
+        chain_.SetTopContentEnd(i_ - 1);
+        return true;
+      }
+      case ScanState::Comment: {
+        // Nothing inside a comment matters but the '>' that may end it.
+        stop = static_cast<const char*>(std::memchr(begin, '>', static_cast<std::size_t>(end - begin)));
+        if (stop == nullptr) stop = end;
+        if (stop == begin) return false;
+        i_ += static_cast<std::int32_t>(stop - begin);
+        return true;
+      }
+      case ScanState::Outside:
+        while (stop != end && *stop != '<' && *stop != '>') ++stop;
+        if (stop == begin) return false;
+        Ordinary(f, *begin);  // opens the text node
+        f.cur->Text.append(begin + 1, stop);
+        break;
+      case ScanState::TagName:
+        while (stop != end && *stop != '<' && *stop != '>' && !IsWhitespace(*stop)) ++stop;
+        if (stop == begin) return false;
+        f.cur->Name.append(begin, stop);
+        break;
+      case ScanState::Attributes:
+        while (stop != end && *stop != '<' && *stop != '>' && !IsWhitespace(*stop)) ++stop;
+        if (stop == begin) return false;
+        attr_.append(begin, stop);
+        for (const char* p = begin; p != stop; ++p) {
+          attrDoubleQuotes_ += *p == '"';
+          attrApostrophes_ += *p == '\'';
+        }
+        break;
+      default:
+        return false;
+    }
+    i_ += static_cast<std::int32_t>(stop - begin);
+    return true;
   }
 
   void Ordinary(ScanFrame& f, char c) {

@@ -5,6 +5,8 @@
 //  - an end tag sets ContentEnd on the path from the top down to the element
 //    it closes (or on the whole path when it closes nothing), and
 //  - a finished element raises the TagEnd of every node above it.
+// The name index that finds an enclosing element by an end tag's name is
+// also built only when an end tag does not close the top.
 // Positions are settled into a node when it becomes the top again or leaves
 // the path, which is the only time anyone reads them.
 
@@ -38,7 +40,7 @@ class OpenChain {
 
   // Level of the deepest node below the top whose lower-cased name is
   // lowerName, or -1. Only names of up to kMaxEndTagName characters are kept.
-  std::ptrdiff_t DeepestBelowTopNamed(const std::string& lowerName) const;
+  std::ptrdiff_t DeepestBelowTopNamed(const std::string& lowerName);
 
   static constexpr std::size_t kMaxEndTagName = 9;
 
@@ -55,13 +57,27 @@ class OpenChain {
     std::uint64_t time;
   };
 
-  void NameEntry(Entry& entry);
+  // A lower-cased name of up to kMaxEndTagName characters, with its length.
+  struct NameKey {
+    explicit NameKey(std::string_view name);
+    bool operator==(const NameKey&) const = default;
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+  };
+  struct NameKeyHash {
+    std::size_t operator()(const NameKey& key) const;
+  };
+
+  void NameEntry(Entry& entry, std::size_t level);
   void UnnameEntry(Entry& entry);
 
   std::vector<Entry> entries_;
   // Ranges still to apply, thresholds and times rising towards the back.
   std::vector<ContentEndRange> ranges_;
-  std::unordered_map<std::string, std::vector<std::size_t>> names_;
+  // Levels below the top by name, the deepest last. Filled lazily: levels
+  // 0 .. indexed_ - 1 are in it, and the top never is.
+  std::unordered_map<NameKey, std::vector<std::size_t>, NameKeyHash> names_;
+  std::size_t indexed_ = 0;
   std::uint64_t clock_ = 0;
 };
 

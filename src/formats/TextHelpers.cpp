@@ -1,6 +1,7 @@
 #include "formats/TextHelpers.h"
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "formats/Cp1252.h"
@@ -39,7 +40,13 @@ std::string TrimControlRight(std::string_view text) {
 
 void ReplaceAllText(std::string& text, std::string_view oldText, std::string_view newText) {
   if (oldText.empty()) return;
-  std::size_t hit = text.find(oldText);
+  // memmem skips ahead; std::string::find stops at every occurrence of the
+  // first character, and markers start with '<', the commonest one in pages.
+  const auto find = [&](std::size_t from) -> std::size_t {
+    const void* hit = ::memmem(text.data() + from, text.size() - from, oldText.data(), oldText.size());
+    return hit == nullptr ? std::string::npos : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+  };
+  std::size_t hit = find(0);
   if (hit == std::string::npos) return;
   std::string result;
   result.reserve(text.size());
@@ -48,7 +55,7 @@ void ReplaceAllText(std::string& text, std::string_view oldText, std::string_vie
     result.append(text, from, hit - from);
     result.append(newText);
     from = hit + oldText.size();
-    hit = text.find(oldText, from);
+    hit = find(from);
   }
   result.append(text, from, std::string::npos);
   text = std::move(result);

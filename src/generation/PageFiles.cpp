@@ -1,10 +1,14 @@
 #include "generation/PageFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "formats/PathHelpers.h"
 #include "log/Clock.h"
@@ -12,6 +16,28 @@
 namespace pelmora {
 
 namespace {
+
+// Owns an open file descriptor.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~FileDescriptor() { Close(); }
+
+  int get() const { return fd_; }
+  int Close() { return fd_ < 0 ? 0 : ::close(std::exchange(fd_, -1)); }
+
+ private:
+  int fd_;
+};
 
 // True when every line already ends in CR LF, the usual case for pages the run
 // read itself: every LF follows a CR, and there are as many CRs as LFs, so every
@@ -49,30 +75,58 @@ std::string JoinLinesCrLf(std::string_view text) {
 }
 
 std::string ReadPageText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Thousands of pages per run: one open, one sized buffer, no stream layers.
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
     throw EGenerationFileError("Die Datei \"" + TextFromNativePath(path) + "\" kann nicht ge\xF6" "ffnet werden.");
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    throw EGenerationFileError("Die Datei \"" + TextFromNativePath(path) + "\" kann nicht gelesen werden.");
+  std::string text;
+  struct stat info {};
+  if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) text.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw EGenerationFileError("Die Datei \"" + TextFromNativePath(path) + "\" kann nicht gelesen werden.");
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
   }
-  return JoinLinesCrLf(text.str());
+  if (HasOnlyCrLfLines(text)) return text;
+  return JoinLinesCrLf(text);
 }
 
 void WritePageText(const std::filesystem::path& path, std::string_view text) {
-  std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
   // Pages are new files in a folder the run emptied, thousands per run: a
-  // plain write, checked, instead of a synced replacement of each one.
-  const std::string data = JoinLinesCrLf(text);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  out.close();
-  if (!out) {
-    throw EGenerationFileError("Die Datei \"" + TextFromNativePath(path) + "\" kann nicht erstellt werden.");
+  // plain write, checked, instead of a synced replacement of each one. The
+  // folder is made only when the file cannot be created without it.
+  const auto cannotCreate = [&] {
+    return EGenerationFileError("Die Datei \"" + TextFromNativePath(path) + "\" kann nicht erstellt werden.");
+  };
+  const auto create = [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); };
+  FileDescriptor file(create());
+  if (file.get() < 0 && errno == ENOENT && path.has_parent_path()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    file = FileDescriptor(create());
   }
+  if (file.get() < 0) throw cannotCreate();
+
+  std::string joined;
+  if (!HasOnlyCrLfLines(text)) {
+    joined = JoinLinesCrLf(text);
+    text = joined;
+  }
+  while (!text.empty()) {
+    const ssize_t written = ::write(file.get(), text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw cannotCreate();
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (file.Close() != 0) throw cannotCreate();
 }
 
 std::string RecordTimeStamp(const Clock& clock) {
