@@ -1,6 +1,8 @@
 #include "formats/TextHelpers.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -38,15 +40,76 @@ std::string TrimControlRight(std::string_view text) {
   return std::string(text.substr(0, n));
 }
 
+void TrimControlRightInPlace(std::string& text) {
+  std::size_t n = text.size();
+  while (n > 0 && IsControl(text[n - 1])) --n;
+  text.resize(n);
+}
+
+namespace {
+
+// How common a byte is in pages (HTML with German text): lower is rarer.
+// Only the order matters; the search looks for a pattern's rarest byte.
+constexpr std::array<std::uint8_t, 256> kByteCommonness = [] {
+  std::array<std::uint8_t, 256> rank{};
+  for (int c = 0; c < 256; ++c) rank[c] = c < 32 ? 40 : c >= 128 ? 90 : 60;
+  for (int c = 'a'; c <= 'z'; ++c) rank[c] = 200;
+  for (const char c : std::string_view("etnisradhulcgmo")) rank[static_cast<unsigned char>(c)] = 230;
+  for (int c = 'A'; c <= 'Z'; ++c) rank[c] = 140;
+  for (int c = '0'; c <= '9'; ++c) rank[c] = 130;
+  for (const char c : std::string_view("<>/\"=.,-:;'")) rank[static_cast<unsigned char>(c)] = 190;
+  rank[' '] = 255;
+  rank['\r'] = rank['\n'] = rank['\t'] = 180;
+  for (const char c : std::string_view("!%#_|~^`{}[]@$*+?&()")) rank[static_cast<unsigned char>(c)] = 30;
+  return rank;
+}();
+
+std::size_t MemmemFind(std::string_view text, std::string_view pattern, std::size_t from) {
+  const void* hit = ::memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
+  return hit == nullptr ? std::string_view::npos
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
+}  // namespace
+
+std::size_t FindText(std::string_view text, std::string_view pattern, std::size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  // Short texts: the plain search is cheapest (memmem prepares a table first).
+  constexpr std::size_t kShortText = 512;
+  if (text.size() - from < kShortText || pattern.size() < 2) return text.find(pattern, from);
+  if (pattern.size() > text.size() - from) return std::string_view::npos;
+
+  // Long texts: jump with memchr between occurrences of the pattern's rarest
+  // byte ("!" in "<!--marker-->", "%" in "%placeholder%") and compare there.
+  // When that byte turns out to be common in this text, memmem takes over,
+  // so no text makes the search slow.
+  std::size_t rare = 0;
+  for (std::size_t k = 1; k < pattern.size(); ++k) {
+    if (kByteCommonness[static_cast<unsigned char>(pattern[k])] <
+        kByteCommonness[static_cast<unsigned char>(pattern[rare])]) {
+      rare = k;
+    }
+  }
+  const char* const data = text.data();
+  const char* const last = data + (text.size() - pattern.size());  // last possible start
+  const char* start = data + from;
+  std::size_t misses = 0;
+  while (start <= last) {
+    const char* at = static_cast<const char*>(
+        std::memchr(start + rare, pattern[rare], static_cast<std::size_t>(last - start) + 1));
+    if (at == nullptr) return std::string_view::npos;
+    const char* candidate = at - rare;
+    if (std::memcmp(candidate, pattern.data(), pattern.size()) == 0) return static_cast<std::size_t>(candidate - data);
+    start = candidate + 1;
+    if (++misses > 8 && static_cast<std::size_t>(start - data - from) < misses * 64)
+      return MemmemFind(text, pattern, static_cast<std::size_t>(start - data));
+  }
+  return std::string_view::npos;
+}
+
 void ReplaceAllText(std::string& text, std::string_view oldText, std::string_view newText) {
   if (oldText.empty()) return;
-  // memmem skips ahead; std::string::find stops at every occurrence of the
-  // first character, and markers start with '<', the commonest one in pages.
-  const auto find = [&](std::size_t from) -> std::size_t {
-    const void* hit = ::memmem(text.data() + from, text.size() - from, oldText.data(), oldText.size());
-    return hit == nullptr ? std::string::npos : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-  };
-  std::size_t hit = find(0);
+  std::size_t hit = FindText(text, oldText);
   if (hit == std::string::npos) return;
   std::string result;
   result.reserve(text.size());
@@ -55,7 +118,7 @@ void ReplaceAllText(std::string& text, std::string_view oldText, std::string_vie
     result.append(text, from, hit - from);
     result.append(newText);
     from = hit + oldText.size();
-    hit = find(from);
+    hit = FindText(text, oldText, from);
   }
   result.append(text, from, std::string::npos);
   text = std::move(result);

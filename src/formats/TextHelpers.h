@@ -22,6 +22,16 @@ class EConvertError : public std::runtime_error {
 std::string TrimControl(std::string_view text);
 std::string TrimControlLeft(std::string_view text);
 std::string TrimControlRight(std::string_view text);
+void TrimControlRightInPlace(std::string& text);
+
+// 0-based offset of the first occurrence of pattern at or after from, or
+// npos; an empty pattern is found at from. Pages are tens of kilobytes full of
+// '<' and markers start with "<!--", so long texts are searched with a
+// method that skips ahead instead of stopping at every first character.
+std::size_t FindText(std::string_view text, std::string_view pattern, std::size_t from = 0);
+inline bool ContainsText(std::string_view text, std::string_view pattern) {
+  return FindText(text, pattern) != std::string_view::npos;
+}
 
 // Replaces every occurrence of oldText by newText in one left-to-right pass
 // (replacements are not scanned again). An empty oldText changes nothing.

@@ -22,7 +22,6 @@
 #include "log/AppException.h"
 #include "log/DialogFlags.h"
 #include "project/ProjectStore.h"
-#include "generation/TextSearch.h"
 
 namespace pelmora {
 namespace {
@@ -115,12 +114,13 @@ void BuildPageTable(TDoorwayRun& run) {
 void ReplaceTemplatePlaceholders(TDoorwayRun& run, const KeywordEntry& entry) {
   for (const TemplatePlaceholder& placeholder : entry.placeholders) {
     const std::string marker = "<!--#" + placeholder.name + "#-->";
-    if (!PageContains(run.PageText, marker)) continue;
+    if (!ContainsText(run.PageText, marker)) continue;
     ReplaceAllText(run.PageText, marker, SubstitutePlaceholders(run, placeholder.value));
   }
 }
 
 void ReplaceRandomKeywords(TDoorwayRun& run) {
+  if (!ContainsText(run.PageText, "%random-keyword%")) return;  // spares a copy of the page
   const auto& keywords = run.project.keywords;
   run.PageText = ReplaceEachOccurrence(run.PageText, "%random-keyword%", [&run, &keywords] {
     return EncodeHtmlText(keywords[static_cast<std::size_t>(run.random.Draw(static_cast<int>(keywords.size())))].keyword);
@@ -160,7 +160,7 @@ void MakeDoorwayPage(TDoorwayRun& run, const KeywordEntry& entry) {
   if (!s.Bool(Setting::NoDoorwayIdentifier) && !run.PageText.starts_with(kDoorwayPageMarker)) {
     run.PageText.insert(0, std::string(kDoorwayPageMarker) + "\r\n");
   }
-  run.PageText = TrimControlRight(run.PageText);
+  TrimControlRightInPlace(run.PageText);
 
   log.LogLine("Doorway-Seite \"" + run.Keyword + "\" wurde erstellt.");
   WritePageText(run.DoorwayFilePath, run.PageText);

@@ -39,27 +39,51 @@ class FileDescriptor {
   int fd_;
 };
 
-// True when every line already ends in CR LF, the usual case for pages the run
-// read itself: every LF follows a CR, and there are as many CRs as LFs, so every
-// CR is followed by its LF.
-bool HasOnlyCrLfLines(std::string_view text) {
-  if (text.empty()) return true;
-  if (text.size() < 2 || text[text.size() - 2] != '\r' || text.back() != '\n') return false;
+// The line breaks of a text, when they are all CR LF already. That is the
+// usual case for pages the run read itself, so they can be written as they
+// are, with at most one CR LF added at the end.
+enum class LineBreaks { CrLfOnly, CrLfOnlyButLast, Mixed };
+
+LineBreaks ClassifyLineBreaks(std::string_view text) {
+  if (text.empty()) return LineBreaks::CrLfOnly;
+  // Every LF follows a CR, and there are as many CRs as LFs, so every CR is
+  // followed by its LF.
   std::size_t lineFeeds = 0;
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p) {
-    if (p == begin || p[-1] != '\r') return false;
+    if (p == begin || p[-1] != '\r') return LineBreaks::Mixed;
     ++lineFeeds;
   }
-  return static_cast<std::size_t>(std::count(begin, end, '\r')) == lineFeeds;
+  if (static_cast<std::size_t>(std::count(begin, end, '\r')) != lineFeeds) return LineBreaks::Mixed;
+  return text.back() == '\n' ? LineBreaks::CrLfOnly : LineBreaks::CrLfOnlyButLast;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written = ::write(fd, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 }  // namespace
 
 std::string JoinLinesCrLf(std::string_view text) {
-  if (HasOnlyCrLfLines(text)) return std::string(text);
   std::string result;
+  switch (ClassifyLineBreaks(text)) {
+    case LineBreaks::CrLfOnly:
+      return std::string(text);
+    case LineBreaks::CrLfOnlyButLast:
+      result.reserve(text.size() + 2);
+      return result.append(text).append("\r\n");
+    case LineBreaks::Mixed:
+      break;
+  }
   result.reserve(text.size() + text.size() / 32 + 2);
   std::size_t lineStart = 0;
   const std::size_t size = text.size();
@@ -93,7 +117,14 @@ std::string ReadPageText(const std::filesystem::path& path) {
     }
     text.append(buffer, static_cast<std::size_t>(got));
   }
-  if (HasOnlyCrLfLines(text)) return text;
+  switch (ClassifyLineBreaks(text)) {
+    case LineBreaks::CrLfOnly:
+      return text;
+    case LineBreaks::CrLfOnlyButLast:
+      return text.append("\r\n");
+    case LineBreaks::Mixed:
+      break;
+  }
   return JoinLinesCrLf(text);
 }
 
@@ -114,19 +145,19 @@ void WritePageText(const std::filesystem::path& path, std::string_view text) {
   if (file.get() < 0) throw cannotCreate();
 
   std::string joined;
-  if (!HasOnlyCrLfLines(text)) {
-    joined = JoinLinesCrLf(text);
-    text = joined;
+  std::string_view ending;
+  switch (ClassifyLineBreaks(text)) {
+    case LineBreaks::CrLfOnly:
+      break;
+    case LineBreaks::CrLfOnlyButLast:
+      ending = "\r\n";
+      break;
+    case LineBreaks::Mixed:
+      joined = JoinLinesCrLf(text);
+      text = joined;
+      break;
   }
-  while (!text.empty()) {
-    const ssize_t written = ::write(file.get(), text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw cannotCreate();
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  if (file.Close() != 0) throw cannotCreate();
+  if (!WriteAll(file.get(), text) || !WriteAll(file.get(), ending) || file.Close() != 0) throw cannotCreate();
 }
 
 std::string RecordTimeStamp(const Clock& clock) {

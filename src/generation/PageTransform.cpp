@@ -12,7 +12,6 @@
 #include "generation/Placeholders.h"
 #include "generation/SitemapCode.h"
 #include "project/Project.h"
-#include "generation/TextSearch.h"
 
 namespace pelmora {
 namespace {
@@ -284,13 +283,13 @@ void TransformPage(TDoorwayRun& run) {
   run.Description = ComputeDescription(run, false);
   RemoveSitemapCode(page, run.LinkSettings());
 
-  if (PageContains(page, kTextBodystart)) {
+  if (ContainsText(page, kTextBodystart)) {
     const std::string text =
         SubstitutePlaceholders(run, s.Text(Setting::InsertTextBodyStart)) + std::string(kCrLf) + std::string(kStdGroupText);
     ReplaceAllText(page, kTextBodystart, text);
     walk.BodystartInserted() = true;
   }
-  if (PageContains(page, kTextBodyend)) {
+  if (ContainsText(page, kTextBodyend)) {
     std::string text = run.NoTextBodystart && !walk.BodystartInserted()
                            ? std::string(kStdGroupText) + std::string(kCrLf)
                            : std::string();
@@ -302,7 +301,7 @@ void TransformPage(TDoorwayRun& run) {
   // The tree records positions only, so the page itself serves as the working copy.
   std::unique_ptr<TKvTagInfo> tree = ParseHtml(page);
   walk.Walk(*tree);
-  if (PageContains(page, kDwSitemapCodeProhibited)) {
+  if (ContainsText(page, kDwSitemapCodeProhibited)) {
     ReplaceAllText(page, kDwSitemapCodeProhibited, "");
   } else {
     InsertSitemapCode(*tree, page, walk.Offset(), run.LinkCodeWithMarkers());

@@ -5,13 +5,12 @@
 #include "formats/TextHelpers.h"
 #include "generation/DoorwayRun.h"
 #include "project/Project.h"
-#include "generation/TextSearch.h"
 
 namespace pelmora {
 
 std::string ReplaceEachOccurrence(std::string_view text, std::string_view placeholder,
                                   const std::function<std::string()>& next) {
-  if (placeholder.empty() || !PageContains(text, placeholder)) return std::string(text);
+  if (placeholder.empty() || !ContainsText(text, placeholder)) return std::string(text);
   const std::size_t lastExact = text.rfind(placeholder);
   std::string result;
   result.reserve(text.size());
@@ -50,7 +49,7 @@ std::string SubstitutePlaceholders(TDoorwayRun& run, std::string_view text) {
   }
   s = ReplaceEachOccurrence(s, "%link_extern%", [&run] { return run.hooks.NextExternalLink(run); });
   s = ReplaceEachOccurrence(s, "%link_intern%", [&run] { return PickInternalLink(run); });
-  if (PageContains(s, "%mistakes%")) ReplaceAllText(s, "%mistakes%", run.hooks.BuildMistakesText(run));
+  if (ContainsText(s, "%mistakes%")) ReplaceAllText(s, "%mistakes%", run.hooks.BuildMistakesText(run));
   return s;
 }
 

@@ -4,7 +4,6 @@
 
 #include "formats/TextHelpers.h"
 #include "project/Project.h"
-#include "generation/TextSearch.h"
 
 namespace pelmora {
 namespace {
@@ -20,7 +19,7 @@ void InsertAt(std::string& work, std::int64_t index, std::string_view text) {
 }
 
 std::size_t EraseFirst(std::string& text, std::string_view what) {
-  const std::size_t at = FindInPage(text, what);
+  const std::size_t at = FindText(text, what);
   if (at == std::string::npos) return 0;
   text.erase(at, what.size());
   return what.size();
@@ -76,13 +75,13 @@ std::string BuildSitemapLinkCode(const SitemapLinkSettings& settings, bool withM
 }
 
 std::int32_t RemoveSitemapCode(std::string& text, const SitemapLinkSettings& settings) {
-  const std::size_t begin = FindInPage(text, kSitemapCodeBegin);
+  const std::size_t begin = FindText(text, kSitemapCodeBegin);
   if (begin == std::string::npos) return 0;
   std::size_t end = std::string::npos;
   const std::string endWithLineBreak = std::string(kSitemapCodeEnd) + std::string(kCrLf);
-  if (const std::size_t at = FindInPage(text, endWithLineBreak); at != std::string::npos) {
+  if (const std::size_t at = FindText(text, endWithLineBreak); at != std::string::npos) {
     end = at + endWithLineBreak.size();
-  } else if (const std::size_t plain = FindInPage(text, kSitemapCodeEnd); plain != std::string::npos) {
+  } else if (const std::size_t plain = FindText(text, kSitemapCodeEnd); plain != std::string::npos) {
     end = plain + kSitemapCodeEnd.size();
   } else {
     return 0;
@@ -108,7 +107,7 @@ void EnsureContentEnd(TKvTagInfo& node, const std::string& work, std::int32_t of
   if (node.ContentEnd > 0 && static_cast<std::int64_t>(node.ContentEnd) + offset <= length) return;
   const std::int64_t start = node.ContentStart > 0 ? node.ContentStart : 1;
   for (std::string_view marker : endMarkers) {
-    const std::size_t found = start - 1 <= length ? FindInPage(work, marker, static_cast<std::size_t>(start - 1))
+    const std::size_t found = start - 1 <= length ? FindText(work, marker, static_cast<std::size_t>(start - 1))
                                                   : std::string::npos;
     if (found != std::string::npos) {
       node.ContentEnd = static_cast<std::int32_t>(static_cast<std::int64_t>(found) + 1 - offset - 1);

@@ -9,7 +9,6 @@
 #include "generation/DoorwayRun.h"
 #include "log/ActivityLog.h"
 #include "project/Project.h"
-#include "generation/TextSearch.h"
 
 namespace pelmora {
 namespace {
@@ -86,18 +85,18 @@ bool ChooseTemplate(TDoorwayRun& run, bool verbose) {
 }
 
 void RemoveMarkedBlocks(std::string& text) {
-  if (!PageContains(text, kRemoveBegin)) return;
+  if (!ContainsText(text, kRemoveBegin)) return;
   std::string result;
   result.reserve(text.size());
   std::size_t from = 0;
   for (;;) {
-    const std::size_t begin = FindInPage(text, kRemoveBegin, from);
+    const std::size_t begin = FindText(text, kRemoveBegin, from);
     if (begin == std::string::npos) break;
-    std::size_t end = FindInPage(text, kRemoveEnd, from);
+    std::size_t end = FindText(text, kRemoveEnd, from);
     while (end != std::string::npos && end < begin) {
       result.append(text, from, end - from);  // a stray end marker is dropped
       from = end + kRemoveEnd.size();
-      end = FindInPage(text, kRemoveEnd, from);
+      end = FindText(text, kRemoveEnd, from);
     }
     if (end == std::string::npos) break;
     result.append(text, from, begin - from);
@@ -118,7 +117,7 @@ void ReadTemplateMarkers(TDoorwayRun& run) {
       {"<!--no_group_text-->", run.NoGroupText},
   };
   for (const Marker& marker : markers) {
-    marker.flag = PageContains(run.PageText, marker.text);
+    marker.flag = ContainsText(run.PageText, marker.text);
     if (marker.flag) ReplaceAllText(run.PageText, marker.text, "");
   }
 }

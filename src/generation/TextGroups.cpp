@@ -8,7 +8,6 @@
 #include "formats/TextHelpers.h"
 #include "generation/DoorwayRun.h"
 #include "generation/Placeholders.h"
-#include "generation/TextSearch.h"
 
 namespace pelmora {
 namespace {
@@ -41,15 +40,15 @@ void ReplaceLengthMarkers(std::string& page, std::string_view all, const GroupTe
   // Each marker present now is visited at most once, so group texts that
   // themselves carry markers cannot make the scan run on forever.
   std::size_t visitsLeft = 0;
-  for (std::size_t at = FindInPage(page, kLengthMarkerStart); at != std::string::npos;
-       at = FindInPage(page, kLengthMarkerStart, at + 1)) {
+  for (std::size_t at = FindText(page, kLengthMarkerStart); at != std::string::npos;
+       at = FindText(page, kLengthMarkerStart, at + 1)) {
     ++visitsLeft;
   }
   long long offset = 0;
-  std::size_t p = FindInPage(page, kLengthMarkerStart);
+  std::size_t p = FindText(page, kLengthMarkerStart);
   while (p != std::string::npos && visitsLeft-- > 0) {
     const std::size_t numberStart = p + kLengthMarkerStart.size();
-    const std::size_t e = FindInPage(page, "-->", numberStart);
+    const std::size_t e = FindText(page, "-->", numberStart);
     const long long n = MarkerNumber(std::string_view(page).substr(
         numberStart, e == std::string::npos ? std::string::npos : e - numberStart));
     // A huge number in a template must not fill the memory; pages never need more.
@@ -65,7 +64,7 @@ void ReplaceLengthMarkers(std::string& page, std::string_view all, const GroupTe
       // Continue where the scan stood, shifted by the edit, and never inside the new text.
       if (at < e) next = at + replacement.size() + (e > at + marker.size() ? e - (at + marker.size()) : 0);
     }
-    p = FindInPage(page, kLengthMarkerStart, next);
+    p = FindText(page, kLengthMarkerStart, next);
   }
 }
 
@@ -128,7 +127,7 @@ std::string LengthMarkerText(std::string_view all, long long n, long long& offse
 
 void ReplaceGroupMarkers(std::string& page, const std::vector<std::string>& groupTexts, bool noGroupText,
                          const GroupTextFill& fill) {
-  if (FindInPage(page, "<!--group_text") != std::string::npos) {
+  if (FindText(page, "<!--group_text") != std::string::npos) {
     ReplaceAllText(page, kStdGroupTextMarker, "");
   } else {
     ReplaceAllText(page, kStdGroupTextMarker, kGroupTextMarker);
@@ -142,13 +141,13 @@ void ReplaceGroupMarkers(std::string& page, const std::vector<std::string>& grou
   for (const std::string& text : groupTexts) {
     ++k;
     const std::string numbered = "<!--group_text:no" + std::to_string(k) + "-->";
-    if (FindInPage(page, numbered) != std::string::npos) ReplaceAllText(page, numbered, fill(text));
+    if (FindText(page, numbered) != std::string::npos) ReplaceAllText(page, numbered, fill(text));
     if (!all.empty()) all.append(kCrLf);
     all.append(text);
   }
   all = TrimControl(all);
-  if (FindInPage(page, kGroupTextMarker) != std::string::npos) ReplaceAllText(page, kGroupTextMarker, fill(all));
-  if (FindInPage(page, kLengthMarkerStart) != std::string::npos) ReplaceLengthMarkers(page, all, fill);
+  if (FindText(page, kGroupTextMarker) != std::string::npos) ReplaceAllText(page, kGroupTextMarker, fill(all));
+  if (FindText(page, kLengthMarkerStart) != std::string::npos) ReplaceLengthMarkers(page, all, fill);
 }
 
 void InsertGroupTexts(TDoorwayRun& run) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "formats/UrlHelpers.h"
 
 namespace pelmora {
@@ -30,6 +34,27 @@ TEST(TextHelpers, ReplaceAllScansOnceLeftToRight) {
     std::string text = c.text;
     ReplaceAllText(text, c.oldText, c.newText);
     EXPECT_EQ(text, c.expected) << c.text;
+  }
+}
+
+// FindText jumps between a pattern's rarest bytes on long texts and gives up
+// on that for memmem when the byte is common there; all must agree with find.
+TEST(TextHelpers, FindTextAgreesWithThePlainSearch) {
+  std::mt19937 rng(7);
+  const std::string alphabet = "<!-->%ab \r\n";
+  const std::vector<std::string> patterns = {"<!--", "<!--group_text-->", "%random-keyword%", "!!", "a", "ab",
+                                             "-->", "  ", "<!--x", std::string(600, 'a')};
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const std::size_t length = rng() % 3000;
+    const bool uniform = round % 4 == 0;  // long runs of one byte: the fallback
+    for (std::size_t k = 0; k < length; ++k) text += uniform ? 'a' : alphabet[rng() % alphabet.size()];
+    if (round % 3 == 0 && !text.empty()) text.insert(rng() % text.size(), patterns[rng() % patterns.size()]);
+    for (const std::string& pattern : patterns) {
+      const std::size_t from = text.empty() ? 0 : rng() % (text.size() + 2);
+      ASSERT_EQ(FindText(text, pattern, from), std::string_view(text).find(pattern, from))
+          << "pattern " << pattern << " from " << from << " length " << text.size();
+    }
   }
 }
 
