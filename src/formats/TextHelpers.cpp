@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "formats/Cp1252.h"
 
@@ -111,14 +113,58 @@ void ReplaceAllText(std::string& text, std::string_view oldText, std::string_vie
   if (oldText.empty()) return;
   std::size_t hit = FindText(text, oldText);
   if (hit == std::string::npos) return;
+
+  // Pages are edited many times over: edit in place where the text's own
+  // buffer allows, so that no edit allocates or copies the untouched start.
+  const auto inText = [&](std::string_view view) {
+    const std::less_equal<const char*> notAfter;
+    return notAfter(text.data(), view.data()) && notAfter(view.data(), text.data() + text.capacity());
+  };
+  const bool inPlace = !inText(oldText) && !inText(newText);
+  const std::size_t size = text.size();
+
+  if (inPlace && newText.size() <= oldText.size()) {
+    // Shrinking: move each stretch forward; the search runs ahead of the
+    // writing, in text not yet touched.
+    std::size_t write = hit, read = hit;
+    while (hit != std::string::npos) {
+      std::memmove(text.data() + write, text.data() + read, hit - read);
+      write += hit - read;
+      std::memcpy(text.data() + write, newText.data(), newText.size());
+      write += newText.size();
+      read = hit + oldText.size();
+      hit = FindText(text, oldText, read);
+    }
+    std::memmove(text.data() + write, text.data() + read, size - read);
+    text.resize(write + (size - read));
+    return;
+  }
+
+  std::vector<std::size_t> hits;
+  for (; hit != std::string::npos; hit = FindText(text, oldText, hit + oldText.size())) hits.push_back(hit);
+  const std::size_t newSize = size + hits.size() * (newText.size() - oldText.size());
+  if (inPlace && newSize <= text.capacity()) {
+    // Growing within the buffer: move each stretch back, last one first.
+    text.resize(newSize);
+    std::size_t sourceEnd = size, targetEnd = newSize;
+    for (auto at = hits.rbegin(); at != hits.rend(); ++at) {
+      const std::size_t stretch = sourceEnd - (*at + oldText.size());
+      targetEnd -= stretch;
+      std::memmove(text.data() + targetEnd, text.data() + *at + oldText.size(), stretch);
+      targetEnd -= newText.size();
+      std::memcpy(text.data() + targetEnd, newText.data(), newText.size());
+      sourceEnd = *at;
+    }
+    return;
+  }
+
   std::string result;
-  result.reserve(text.size());
+  result.reserve(newSize + newSize / 8);  // room for the next edits
   std::size_t from = 0;
-  while (hit != std::string::npos) {
-    result.append(text, from, hit - from);
+  for (const std::size_t at : hits) {
+    result.append(text, from, at - from);
     result.append(newText);
-    from = hit + oldText.size();
-    hit = FindText(text, oldText, from);
+    from = at + oldText.size();
   }
   result.append(text, from, std::string::npos);
   text = std::move(result);

@@ -150,7 +150,7 @@ void MakeDoorwayPage(TDoorwayRun& run, const KeywordEntry& entry) {
   MakeDoorwayFileName(run, false);
   if (run.DoorwayUrl.empty()) return;
 
-  run.PageText = ReadPageText(run.TemplateFile);
+  ReadPageText(run.TemplateFile, run.PageText);
   if (run.UsesDefaultTemplate) run.PageText = SubstitutePlaceholders(run, run.PageText);
   RemoveMarkedBlocks(run.PageText);
   ReadTemplateMarkers(run);

@@ -98,13 +98,13 @@ std::string JoinLinesCrLf(std::string_view text) {
   return result;
 }
 
-std::string ReadPageText(const std::filesystem::path& path) {
-  // Thousands of pages per run: one open, one sized buffer, no stream layers.
+void ReadPageText(const std::filesystem::path& path, std::string& text) {
+  // Thousands of pages per run: one open, the caller's buffer, no stream layers.
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
     throw EGenerationFileError("Die Datei \"" + TextFromNativePath(path) + "\" kann nicht ge\xF6" "ffnet werden.");
   }
-  std::string text;
+  text.clear();
   struct stat info {};
   if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) text.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
@@ -119,13 +119,20 @@ std::string ReadPageText(const std::filesystem::path& path) {
   }
   switch (ClassifyLineBreaks(text)) {
     case LineBreaks::CrLfOnly:
-      return text;
+      return;
     case LineBreaks::CrLfOnlyButLast:
-      return text.append("\r\n");
+      text.append("\r\n");
+      return;
     case LineBreaks::Mixed:
-      break;
+      text = JoinLinesCrLf(text);
+      return;
   }
-  return JoinLinesCrLf(text);
+}
+
+std::string ReadPageText(const std::filesystem::path& path) {
+  std::string text;
+  ReadPageText(path, text);
+  return text;
 }
 
 void WritePageText(const std::filesystem::path& path, std::string_view text) {

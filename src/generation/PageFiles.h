@@ -23,6 +23,8 @@ std::string JoinLinesCrLf(std::string_view text);
 
 // Reads a page file and joins its lines with CR LF; throws EGenerationFileError.
 std::string ReadPageText(const std::filesystem::path& path);
+// The same into text, reusing its buffer (a run reads thousands of pages).
+void ReadPageText(const std::filesystem::path& path, std::string& text);
 
 // Writes the text's lines, each followed by CR LF, replacing the file as a
 // whole; missing folders are created. Throws EGenerationFileError.

@@ -1,5 +1,6 @@
 #include "generation/SitemapCode.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "formats/TextHelpers.h"
@@ -10,12 +11,20 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-// Inserts text at the 1-based working-text index, clamped to the text.
-void InsertAt(std::string& work, std::int64_t index, std::string_view text) {
+// Inserts the pieces one after the other at the 1-based working-text index,
+// clamped to the text.
+void InsertAt(std::string& work, std::int64_t index, std::initializer_list<std::string_view> pieces) {
   if (index < 1) index = 1;
   const auto limit = static_cast<std::int64_t>(work.size()) + 1;
   if (index > limit) index = limit;
-  work.insert(static_cast<std::size_t>(index - 1), text);
+  auto at = static_cast<std::size_t>(index - 1);
+  std::size_t total = 0;
+  for (const std::string_view piece : pieces) total += piece.size();
+  work.insert(at, total, '\0');
+  for (const std::string_view piece : pieces) {
+    piece.copy(work.data() + at, piece.size());
+    at += piece.size();
+  }
 }
 
 std::size_t EraseFirst(std::string& text, std::string_view what) {
@@ -119,8 +128,6 @@ void EnsureContentEnd(TKvTagInfo& node, const std::string& work, std::int32_t of
 
 void InsertSitemapCode(TKvTagInfo& node, std::string& work, std::int32_t& offset,
                        std::string_view codeWithMarkers) {
-  std::string code(codeWithMarkers);
-  code += kCrLf;
   // Document order without recursion: trees can be arbitrarily deep.
   std::vector<TKvTagInfo*> pending{&node};
   while (!pending.empty()) {
@@ -128,8 +135,8 @@ void InsertSitemapCode(TKvTagInfo& node, std::string& work, std::int32_t& offset
     pending.pop_back();
     if (current->Kind == tkBody) {
       EnsureContentEnd(*current, work, offset, {"</body>", "</html>"});
-      InsertAt(work, static_cast<std::int64_t>(current->ContentEnd) + 1 + offset, code);
-      offset += static_cast<std::int32_t>(code.size());
+      InsertAt(work, static_cast<std::int64_t>(current->ContentEnd) + 1 + offset, {codeWithMarkers, kCrLf});
+      offset += static_cast<std::int32_t>(codeWithMarkers.size() + kCrLf.size());
       continue;
     }
     for (auto child = current->Children.rbegin(); child != current->Children.rend(); ++child) {

@@ -58,6 +58,44 @@ TEST(TextHelpers, FindTextAgreesWithThePlainSearch) {
   }
 }
 
+// ReplaceAllText edits in place when the text's buffer allows (shrinking, or
+// growing within its capacity) and copies otherwise, also when the texts it is
+// given lie inside the text itself; every way must give the plain result.
+TEST(TextHelpers, ReplaceAllTextInPlaceAgreesWithThePlainReplacement) {
+  const auto plain = [](std::string_view text, std::string_view oldText, std::string_view newText) {
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(oldText); at != std::string_view::npos; at = text.find(oldText, from)) {
+      result.append(text.substr(from, at - from)).append(newText);
+      from = at + oldText.size();
+    }
+    return result.append(text.substr(from));
+  };
+  std::mt19937 rng(11);
+  const std::vector<std::string> olds = {"<!--m-->", "ab", "a", "%x%"};
+  const std::vector<std::string> news = {"", "Q", "<!--group-->", std::string(700, 'z')};
+  for (int round = 0; round < 600; ++round) {
+    std::string text;
+    const std::size_t length = rng() % 2000;
+    while (text.size() < length) text += rng() % 5 == 0 ? olds[rng() % olds.size()] : std::string(1, "ab <->%x"[rng() % 8]);
+    const std::string& oldText = olds[rng() % olds.size()];
+    const std::string& newText = news[rng() % news.size()];
+    const std::string expected = plain(text, oldText, newText);
+    std::string edited = text;
+    if (round % 2 == 0) edited.reserve(text.size() * 3 + 2000);  // room to grow in place
+    ReplaceAllText(edited, oldText, newText);
+    ASSERT_EQ(edited, expected) << "round " << round;
+  }
+  // Texts taken from the edited text itself.
+  std::string text = "abc-abc-abc";
+  ReplaceAllText(text, std::string_view(text).substr(0, 3), std::string_view(text).substr(3, 4));
+  EXPECT_EQ(text, "-abc--abc--abc");
+  text.reserve(200);
+  text = "xy_xy_xy";
+  ReplaceAllText(text, std::string_view(text).substr(0, 2), std::string_view(text).substr(0, 1));
+  EXPECT_EQ(text, "x_x_x");
+}
+
 TEST(TextHelpers, ReplaceFirstTextHonoursExact) {
   EXPECT_EQ(ReplaceFirstText("Ab ab", "ab", "X", true), "Ab X");
   EXPECT_EQ(ReplaceFirstText("Ab ab", "ab", "X", false), "X ab");
