@@ -66,6 +66,34 @@ TKvTagInfo& TKvTagInfo::AddChild(std::unique_ptr<TKvTagInfo> child) {
 
 void FreeTagTree(std::unique_ptr<TKvTagInfo> tree) { tree.reset(); }
 
+void TagNodePool::Recycle(std::unique_ptr<TKvTagInfo> tree) {
+  // Without recursion, like the destructor: trees may nest without limit.
+  std::vector<std::unique_ptr<TKvTagInfo>> pending;
+  if (tree) pending.push_back(std::move(tree));
+  while (!pending.empty()) {
+    std::unique_ptr<TKvTagInfo> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& child : node->Children) pending.push_back(std::move(child));
+    if (nodes_.size() >= kMostNodesKept) continue;  // freed here
+    // Cleared, not shrunk: the buffers are what the next parse reuses.
+    node->Name.clear();
+    node->Kind = tkOther;
+    node->Options.clear();
+    node->Text.clear();
+    node->Children.clear();
+    node->Parent = nullptr;
+    node->TagStart = node->TagEnd = node->ContentStart = node->ContentEnd = 0;
+    nodes_.push_back(std::move(node));
+  }
+}
+
+std::unique_ptr<TKvTagInfo> TagNodePool::Take() {
+  if (nodes_.empty()) return std::make_unique<TKvTagInfo>();
+  std::unique_ptr<TKvTagInfo> node = std::move(nodes_.back());
+  nodes_.pop_back();
+  return node;
+}
+
 namespace {
 
 using html_detail::OpenChain;
@@ -139,10 +167,11 @@ bool TakesImplicitBody(const TKvTagInfo& container) {
 
 class Scanner {
  public:
-  explicit Scanner(std::string_view text) : s_(text), n_(static_cast<std::int32_t>(text.size())) {}
+  Scanner(std::string_view text, TagNodePool* pool)
+      : s_(text), n_(static_cast<std::int32_t>(text.size())), pool_(pool) {}
 
   std::unique_ptr<TKvTagInfo> Run() {
-    auto doc = std::make_unique<TKvTagInfo>();
+    auto doc = NewNode();
     doc->Name = "file";
     doc->TagStart = 1;
     doc->TagEnd = n_;
@@ -164,7 +193,7 @@ class Scanner {
     chain_.PopAll();
 
     if (!bodySeen_) {
-      auto body = std::make_unique<TKvTagInfo>();
+      auto body = NewNode();
       body->Name = "body";
       body->Kind = tkBody;
       body->Parent = doc.get();
@@ -175,6 +204,8 @@ class Scanner {
   }
 
  private:
+  std::unique_ptr<TKvTagInfo> NewNode() { return pool_ != nullptr ? pool_->Take() : std::make_unique<TKvTagInfo>(); }
+
   char At(std::int32_t pos) const { return s_[static_cast<std::size_t>(pos - 1)]; }
   bool Matches(std::int32_t pos, std::string_view what) const {
     if (pos < 1 || static_cast<std::size_t>(pos - 1) + what.size() > s_.size()) return false;
@@ -322,7 +353,7 @@ class Scanner {
     switch (f.state) {
       case ScanState::Outside:
         if (f.cur == nullptr) {
-          auto text = std::make_unique<TKvTagInfo>();
+          auto text = NewNode();
           text->Name = "text";
           text->Kind = tkText;
           text->Parent = f.container;
@@ -350,7 +381,7 @@ class Scanner {
   void NewElement(ScanFrame& f) {
     // A '<' inside an unfinished tag abandons that tag where it stands.
     if (f.cur != nullptr) chain_.Pop();
-    auto element = std::make_unique<TKvTagInfo>();
+    auto element = NewNode();
     element->Parent = f.container;
     element->TagStart = i_;
     f.cur = &f.container->AddChild(std::move(element));
@@ -436,7 +467,7 @@ class Scanner {
     // page: this element's node becomes the body and keeps a copy of the
     // element as its last child; everything after it goes into the body.
     chain_.SettleTop();
-    auto copy = std::make_unique<TKvTagInfo>();
+    auto copy = NewNode();
     copy->Name = cur.Name;
     copy->Kind = cur.Kind;
     copy->Options = std::move(cur.Options);
@@ -466,7 +497,7 @@ class Scanner {
   }
 
   void FlushText(TKvTagInfo& cur, std::int32_t at) {
-    auto text = std::make_unique<TKvTagInfo>();
+    auto text = NewNode();
     text->Name = "text";
     text->Kind = tkText;
     text->Text = std::move(cur.Text);
@@ -517,6 +548,7 @@ class Scanner {
 
   std::string_view s_;
   std::int32_t n_;
+  TagNodePool* pool_;
   std::int32_t i_ = 1;
   std::vector<ScanFrame> frames_;
   OpenChain chain_;
@@ -529,11 +561,19 @@ class Scanner {
 
 }  // namespace
 
-std::unique_ptr<TKvTagInfo> ParseHtml(std::string_view text) {
+namespace {
+
+std::unique_ptr<TKvTagInfo> Parse(std::string_view text, TagNodePool* pool) {
   // Positions are 32-bit and may point one past the end.
   if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 2))
     throw std::length_error("HTML text too long for 32-bit positions");
-  return Scanner(text).Run();
+  return Scanner(text, pool).Run();
 }
+
+}  // namespace
+
+std::unique_ptr<TKvTagInfo> ParseHtml(std::string_view text) { return Parse(text, nullptr); }
+
+std::unique_ptr<TKvTagInfo> ParseHtml(std::string_view text, TagNodePool& pool) { return Parse(text, &pool); }
 
 }  // namespace pelmora

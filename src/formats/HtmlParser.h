@@ -84,11 +84,29 @@ struct TKvTagInfo {
   TKvTagInfo& AddChild(std::unique_ptr<TKvTagInfo> child);
 };
 
+// Nodes of finished trees, kept with the buffers of their texts and lists for
+// the next parse: a run that parses page after page then allocates almost
+// nothing. Owned by whoever parses many pages; not shared between threads.
+class TagNodePool {
+ public:
+  // Takes a whole tree apart into the pool (beyond the pool's limit, nodes
+  // are freed).
+  void Recycle(std::unique_ptr<TKvTagInfo> tree);
+  // A node as if new: empty, kind tkOther, no parent, positions 0.
+  std::unique_ptr<TKvTagInfo> Take();
+
+ private:
+  static constexpr std::size_t kMostNodesKept = 50000;
+  std::vector<std::unique_ptr<TKvTagInfo>> nodes_;
+};
+
 // Parses any text. The result is the document node: name "file", kind
 // tkOther, spanning 1 .. size. The tree always holds a node of kind tkBody;
 // a page without one gets an empty body at size + 1 as the last child of
 // the document node.
 std::unique_ptr<TKvTagInfo> ParseHtml(std::string_view text);
+// The same, taking the nodes from the pool; hand the tree back with Recycle.
+std::unique_ptr<TKvTagInfo> ParseHtml(std::string_view text, TagNodePool& pool);
 
 // Releases a tree (or a subtree the caller owns). Trees also free
 // themselves when their owner goes out of scope; this names the point.

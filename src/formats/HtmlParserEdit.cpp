@@ -12,23 +12,18 @@ std::size_t InsertIndex(const std::string& work, std::int64_t index) {
   return static_cast<std::size_t>(std::clamp<std::int64_t>(index, 1, static_cast<std::int64_t>(work.size()) + 1));
 }
 
-// Deletes count characters from the 1-based index, as far as they lie in W.
-void DeleteRange(std::string& work, std::int64_t index, std::int64_t count) {
-  std::int64_t from = std::max<std::int64_t>(index, 1);
-  const std::int64_t to = std::min<std::int64_t>(index + count - 1, static_cast<std::int64_t>(work.size()));
-  if (from > to) return;
-  work.erase(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
-}
-
 // Replaces count characters at tree position `position` by `insertion` and
-// moves the offset by the change of length actually made.
+// moves the offset by the change of length actually made. The deletion covers
+// what of the range lies in W; the insertion goes where the range starts,
+// clamped to W. One replace, so the rest of the page moves once.
 void Splice(std::string& work, std::int32_t& offset, std::int64_t position, std::int64_t count,
             std::string_view insertion) {
-  const std::size_t before = work.size();
   const std::int64_t index = position + offset;
-  DeleteRange(work, index, count);
-  work.insert(InsertIndex(work, index) - 1, insertion);
-  offset += static_cast<std::int32_t>(static_cast<std::int64_t>(work.size()) - static_cast<std::int64_t>(before));
+  const std::int64_t from = std::max<std::int64_t>(index, 1);
+  const std::int64_t to = std::min<std::int64_t>(index + count - 1, static_cast<std::int64_t>(work.size()));
+  const std::size_t deleted = from > to ? 0 : static_cast<std::size_t>(to - from + 1);
+  work.replace(InsertIndex(work, index) - 1, deleted, insertion);
+  offset += static_cast<std::int32_t>(static_cast<std::int64_t>(insertion.size()) - static_cast<std::int64_t>(deleted));
 }
 
 std::string AttributeText(std::string_view name, std::string_view value) {
@@ -62,9 +57,9 @@ TKvTagOption FindTagOption(const TKvTagInfo& node, std::string_view name) {
 }
 
 std::string GetTagOptionValue(const TKvTagInfo& node, std::string_view name, std::string_view defaultValue) {
-  const TKvTagOption option = FindTagOption(node, name);
-  const std::string& v = option.Value;
-  if (v.empty()) return std::string(defaultValue);
+  const TKvTagOption* found = FindOption(node, name);
+  if (found == nullptr || found->Value.empty()) return std::string(defaultValue);
+  const std::string& v = found->Value;
   const bool quoted = (v.front() == '"' || v.front() == '\'') && v.front() == v.back();
   if (!quoted) return v;
   return v.size() == 1 ? std::string() : v.substr(1, v.size() - 2);

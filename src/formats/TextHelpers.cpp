@@ -140,10 +140,25 @@ void ReplaceAllText(std::string& text, std::string_view oldText, std::string_vie
     return;
   }
 
+  if (!inPlace || size < 512) {
+    // Short texts (settings, attribute values) are simply rebuilt.
+    std::string result;
+    result.reserve(size + newText.size());
+    std::size_t from = 0;
+    for (; hit != std::string::npos; hit = FindText(text, oldText, from)) {
+      result.append(text, from, hit - from);
+      result.append(newText);
+      from = hit + oldText.size();
+    }
+    result.append(text, from, std::string::npos);
+    text = std::move(result);
+    return;
+  }
+
   std::vector<std::size_t> hits;
   for (; hit != std::string::npos; hit = FindText(text, oldText, hit + oldText.size())) hits.push_back(hit);
   const std::size_t newSize = size + hits.size() * (newText.size() - oldText.size());
-  if (inPlace && newSize <= text.capacity()) {
+  if (newSize <= text.capacity()) {
     // Growing within the buffer: move each stretch back, last one first.
     text.resize(newSize);
     std::size_t sourceEnd = size, targetEnd = newSize;

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "formats/HtmlParser.h"
 #include "generation/GenerationHooks.h"
 #include "generation/RunRandom.h"
 #include "generation/SitemapCode.h"
@@ -99,6 +100,7 @@ struct TDoorwayRun {
   std::string Description;
   std::vector<std::string> Variants;
   std::string PageText;
+  TagNodePool PageTreeNodes;  // the parse of one page reuses the nodes of the one before
   bool NoTextBodystart = false;
   bool NoTextBodyend = false;
   bool HiddenTextProhibited = false;

@@ -46,16 +46,20 @@ enum class LineBreaks { CrLfOnly, CrLfOnlyButLast, Mixed };
 
 LineBreaks ClassifyLineBreaks(std::string_view text) {
   if (text.empty()) return LineBreaks::CrLfOnly;
-  // Every LF follows a CR, and there are as many CRs as LFs, so every CR is
-  // followed by its LF.
-  std::size_t lineFeeds = 0;
+  // Every CR is followed by an LF, and every LF follows a CR: memchr jumps
+  // from one CR to the next, and between two of them there must be no LF but
+  // the one right after the first.
   const char* const begin = text.data();
   const char* const end = begin + text.size();
-  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; ++p) {
-    if (p == begin || p[-1] != '\r') return LineBreaks::Mixed;
-    ++lineFeeds;
+  const char* from = begin;  // where the next stretch without CR starts
+  for (;;) {
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
+    const char* stretchEnd = cr == nullptr ? end : cr;
+    if (std::memchr(from, '\n', static_cast<std::size_t>(stretchEnd - from)) != nullptr) return LineBreaks::Mixed;
+    if (cr == nullptr) break;
+    if (cr + 1 == end || cr[1] != '\n') return LineBreaks::Mixed;
+    from = cr + 2;
   }
-  if (static_cast<std::size_t>(std::count(begin, end, '\r')) != lineFeeds) return LineBreaks::Mixed;
   return text.back() == '\n' ? LineBreaks::CrLfOnly : LineBreaks::CrLfOnlyButLast;
 }
 

@@ -299,14 +299,14 @@ void TransformPage(TDoorwayRun& run) {
   }
 
   // The tree records positions only, so the page itself serves as the working copy.
-  std::unique_ptr<TKvTagInfo> tree = ParseHtml(page);
+  std::unique_ptr<TKvTagInfo> tree = ParseHtml(page, run.PageTreeNodes);
   walk.Walk(*tree);
   if (ContainsText(page, kDwSitemapCodeProhibited)) {
     ReplaceAllText(page, kDwSitemapCodeProhibited, "");
   } else {
     InsertSitemapCode(*tree, page, walk.Offset(), run.LinkCodeWithMarkers());
   }
-  FreeTagTree(std::move(tree));
+  run.PageTreeNodes.Recycle(std::move(tree));
   run.hooks.InsertGroupTexts(run);
 }
 

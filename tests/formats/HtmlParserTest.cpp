@@ -184,6 +184,7 @@ TEST(HtmlParser, MatchesThePlainScannerOnRandomPages) {
       "<meta name=a />", "<center>", "</>", "<>", "< p>", "</p >", "<h1>", "</H1>", "<i><u>",
       "<img#br>", "<meta#>", "<#br>"};
   std::mt19937 rng(20240601);
+  TagNodePool pool;  // nodes of each page's tree are reused for the next one
   for (int round = 0; round < 30000; ++round) {
     std::string page;
     const int count = static_cast<int>(rng() % 24);
@@ -191,6 +192,18 @@ TEST(HtmlParser, MatchesThePlainScannerOnRandomPages) {
     const auto tree = ParseHtml(page);
     const auto expected = ReferenceParse(page);
     ASSERT_EQ(DumpTagTree(*tree), DumpTagTree(*expected)) << page;
+    auto pooled = ParseHtml(page, pool);
+    ASSERT_EQ(DumpTagTree(*pooled), DumpTagTree(*expected)) << page;
+    std::vector<const TKvTagInfo*> pending{pooled.get()};
+    while (!pending.empty()) {
+      const TKvTagInfo* node = pending.back();
+      pending.pop_back();
+      for (const auto& child : node->Children) {
+        ASSERT_EQ(child->Parent, node) << page;
+        pending.push_back(child.get());
+      }
+    }
+    pool.Recycle(std::move(pooled));
   }
 }
 
