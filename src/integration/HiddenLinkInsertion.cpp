@@ -8,6 +8,7 @@
 #include "app/Frontend.h"
 #include "formats/HtmlParser.h"
 #include "formats/PathHelpers.h"
+#include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"
 #include "formats/XMLNode.h"
 #include "generation/PageFiles.h"
@@ -88,7 +89,7 @@ class Insertion {
     }
     std::string text = ReadPageText(source.path);
     RemoveSitemapCode(text, settings_);
-    if (text.find(kSitemapCodeProhibited) != std::string::npos) return;
+    if (ContainsText(text, kSitemapCodeProhibited)) return;
 
     // The address comes from the crawled site: it must not lead out of doorway\.
     const std::string relFn = BackslashPath(page.relUrl);
@@ -99,10 +100,10 @@ class Insertion {
       return;
     }
 
-    std::unique_ptr<TKvTagInfo> tree = ParseHtml(text);
+    std::unique_ptr<TKvTagInfo> tree = ParseHtml(text, treeNodes_);
     std::int32_t offset = 0;
     InsertSitemapCode(*tree, text, offset, code_);
-    FreeTagTree(std::move(tree));
+    treeNodes_.Recycle(std::move(tree));
 
     WritePageText(target.path, text);
     ++report_.written;
@@ -125,6 +126,7 @@ class Insertion {
   HiddenLinkReport& report_;
   SitemapLinkSettings settings_;
   std::string code_;
+  TagNodePool treeNodes_;  // page after page, the parse reuses the nodes of the one before
 };
 
 }  // namespace

@@ -74,12 +74,13 @@ std::size_t HarvestMetaKeywords(KeywordList& list, const BestPageEnvironment& en
       flags.CancelRequested = false;
     }
   } end{progress, env.flags};
+  TagNodePool treeNodes;  // page after page, the parse reuses the nodes of the one before
   for (TXMLElementClass* record : records) {
     const std::string text = LoadPageText(PageFilePath(project, record->Attrs().Get("rel_fn")));
     if (!text.empty()) {
-      std::unique_ptr<TKvTagInfo> tree = ParseHtml(text);
+      std::unique_ptr<TKvTagInfo> tree = ParseHtml(text, treeNodes);
       HarvestTree(*tree, list, record->Attrs().Get("rel_url"));
-      FreeTagTree(std::move(tree));
+      treeNodes.Recycle(std::move(tree));
     }
     progress.Advance();
     env.ui.ProcessPendingEvents();
