@@ -1,5 +1,5 @@
 // Any bytes: the tag parser builds a well-formed tree that agrees with the
-// plain recursive scanner, and position-based edits made in ascending order
+// plain recursive scanner (also when it reuses the nodes of an earlier tree), and position-based edits made in ascending order
 // produce exactly the text that splicing the original would.
 #include <algorithm>
 #include <cstdint>
@@ -121,7 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(pelmora::html_reference::DumpTagTree(*tree) == pelmora::html_reference::DumpTagTree(*expected));
   }
   CheckEdits(page, *tree, page.substr(0, std::min<std::size_t>(size, 6)));
-  pelmora::FreeTagTree(std::move(tree));
+  // Parsing again with the nodes of this tree recycled gives the same tree.
+  const std::string dump = pelmora::html_reference::DumpTagTree(*tree);
+  pelmora::TagNodePool pool;
+  pool.Recycle(std::move(tree));
+  auto again = pelmora::ParseHtml(page, pool);
+  CheckInvariants(*again, n);
+  Check(pelmora::html_reference::DumpTagTree(*again) == dump);
+  pool.Recycle(std::move(again));
 
   const std::string encoded = pelmora::EncodeHtmlText(page);
   for (const char c : encoded) Check(static_cast<unsigned char>(c) < 128 && c != '<' && c != '>' && c != '"' && c != '\'');
