@@ -14,32 +14,7 @@ constexpr std::array<char32_t, 32> kHighBlock = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
-struct CaseTables {
-  std::array<unsigned char, 256> lower{};
-  std::array<unsigned char, 256> upper{};
-  CaseTables() {
-    for (int i = 0; i < 256; ++i) {
-      lower[i] = static_cast<unsigned char>(i);
-      upper[i] = static_cast<unsigned char>(i);
-    }
-    auto pair = [this](int up, int low) {
-      lower[up] = static_cast<unsigned char>(low);
-      upper[low] = static_cast<unsigned char>(up);
-    };
-    for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
-    for (int c = 0xC0; c <= 0xDE; ++c)
-      if (c != 0xD7) pair(c, c + 32);  // 0xD7 is the multiplication sign
-    pair(0x8A, 0x9A);                  // Š š
-    pair(0x8C, 0x9C);                  // Œ œ
-    pair(0x8E, 0x9E);                  // Ž ž
-    pair(0x9F, 0xFF);                  // Ÿ ÿ
-  }
-};
-
-const CaseTables& Tables() {
-  static const CaseTables tables;
-  return tables;
-}
+const cp1252_detail::CaseTables& Tables() { return cp1252_detail::kCaseTables; }
 
 const std::unordered_map<char32_t, unsigned char>& ReverseHighBlock() {
   static const auto map = [] {
@@ -133,8 +108,6 @@ std::string Utf8ToCp1252(std::string_view text) {
   return out;
 }
 
-char LowerChar(char c) { return static_cast<char>(Tables().lower[static_cast<unsigned char>(c)]); }
-char UpperChar(char c) { return static_cast<char>(Tables().upper[static_cast<unsigned char>(c)]); }
 
 std::string LowerCase(std::string_view text) {
   const auto& t = Tables().lower;

@@ -6,6 +6,7 @@
 // case follows the code page's own rules, so "Ä" and "ä" pair up, as do the
 // few letters of the 0x80-0x9F block (Š/š, Œ/œ, Ž/ž, Ÿ/ÿ).
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,9 +27,41 @@ std::string Utf8ToCp1252(std::string_view text);
 char32_t Cp1252ToCodePoint(unsigned char byte);
 char CodePointToCp1252(char32_t codePoint);
 
+namespace cp1252_detail {
+struct CaseTables {
+  std::array<unsigned char, 256> lower{};
+  std::array<unsigned char, 256> upper{};
+};
+constexpr CaseTables MakeCaseTables() {
+  CaseTables t;
+  for (int i = 0; i < 256; ++i) {
+    t.lower[i] = static_cast<unsigned char>(i);
+    t.upper[i] = static_cast<unsigned char>(i);
+  }
+  auto pair = [&t](int up, int low) {
+    t.lower[up] = static_cast<unsigned char>(low);
+    t.upper[low] = static_cast<unsigned char>(up);
+  };
+  for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
+  for (int c = 0xC0; c <= 0xDE; ++c)
+    if (c != 0xD7) pair(c, c + 32);  // 0xD7 is the multiplication sign
+  pair(0x8A, 0x9A);                  // Š š
+  pair(0x8C, 0x9C);                  // Œ œ
+  pair(0x8E, 0x9E);                  // Ž ž
+  pair(0x9F, 0xFF);                  // Ÿ ÿ
+  return t;
+}
+// Built at compile time so that the per-character calls inline to a load.
+inline constexpr CaseTables kCaseTables = MakeCaseTables();
+}  // namespace cp1252_detail
+
 // Letter case by Windows-1252 rules ("ß" and "ÿ"'s upper case "Ÿ" included).
-char LowerChar(char c);
-char UpperChar(char c);
+inline char LowerChar(char c) {
+  return static_cast<char>(cp1252_detail::kCaseTables.lower[static_cast<unsigned char>(c)]);
+}
+inline char UpperChar(char c) {
+  return static_cast<char>(cp1252_detail::kCaseTables.upper[static_cast<unsigned char>(c)]);
+}
 std::string LowerCase(std::string_view text);
 std::string UpperCase(std::string_view text);
 

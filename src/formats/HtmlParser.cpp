@@ -126,20 +126,28 @@ bool SameLowerName(const std::string& name, const std::string& lowerName) {
   return true;
 }
 
-bool IsVoidElementName(const std::string& lowerName) {
+bool IsVoidElementName(std::string_view lowerName) {
   // Whether "#name#" occurs in "#meta#base#img#br#link#hr#frame#": a single
   // name, or a run of neighbouring names joined by '#'.
   static constexpr std::string_view kVoid = "#meta#base#img#br#link#hr#frame#";
   if (lowerName.empty() || lowerName.size() + 2 > kVoid.size()) return false;
-  if (lowerName.find('#') == std::string::npos) {
+  if (lowerName.find('#') == std::string_view::npos) {
     // The common case: one name.
     static constexpr std::string_view kNames[] = {"meta", "base", "img", "br", "link", "hr", "frame"};
-    return std::find(std::begin(kNames), std::end(kNames), std::string_view(lowerName)) != std::end(kNames);
+    return std::find(std::begin(kNames), std::end(kNames), lowerName) != std::end(kNames);
   }
   for (std::size_t at = kVoid.find(lowerName); at != std::string_view::npos; at = kVoid.find(lowerName, at + 1))
     if (at > 0 && kVoid[at - 1] == '#' && at + lowerName.size() < kVoid.size() && kVoid[at + lowerName.size()] == '#')
       return true;
   return false;
+}
+
+// Whether a name as written (any letter case) names a void element.
+bool IsVoidName(const std::string& name) {
+  char lower[32];
+  if (name.size() > sizeof lower) return false;  // longer than the whole list
+  for (std::size_t k = 0; k < name.size(); ++k) lower[k] = LowerChar(name[k]);
+  return IsVoidElementName(std::string_view(lower, name.size()));
 }
 
 bool OpensImplicitBody(const TKvTagInfo& node) {
@@ -395,7 +403,7 @@ class Scanner {
     // In "<p/>" the slash closes the tag; it is not part of the name.
     if (selfClosed && f.state == ScanState::TagName && !cur.Name.empty() && cur.Name.back() == '/')
       cur.Name.pop_back();
-    if (selfClosed || IsVoidElementName(LowerCase(cur.Name))) {
+    if (selfClosed || IsVoidName(cur.Name)) {
       chain_.SetTopTagEnd(i_);
       f.state = ScanState::Finished;
       f.finished = true;
@@ -458,7 +466,7 @@ class Scanner {
 
   void FinishNode(ScanFrame& f) {
     TKvTagInfo& cur = *f.cur;
-    cur.Name = LowerCase(cur.Name);
+    for (char& c : cur.Name) c = LowerChar(c);
     cur.Kind = TagKindOfName(cur.Name);
     if (cur.Kind == tkBody) bodySeen_ = true;
     if (!OpensImplicitBody(cur) || !TakesImplicitBody(*f.container)) return;

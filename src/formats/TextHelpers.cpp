@@ -109,10 +109,10 @@ std::size_t FindText(std::string_view text, std::string_view pattern, std::size_
   return std::string_view::npos;
 }
 
-void ReplaceAllText(std::string& text, std::string_view oldText, std::string_view newText) {
-  if (oldText.empty()) return;
+std::size_t ReplaceAllText(std::string& text, std::string_view oldText, std::string_view newText) {
+  if (oldText.empty()) return 0;
   std::size_t hit = FindText(text, oldText);
-  if (hit == std::string::npos) return;
+  if (hit == std::string::npos) return 0;
 
   // Pages are edited many times over: edit in place where the text's own
   // buffer allows, so that no edit allocates or copies the untouched start.
@@ -126,8 +126,9 @@ void ReplaceAllText(std::string& text, std::string_view oldText, std::string_vie
   if (inPlace && newText.size() <= oldText.size()) {
     // Shrinking: move each stretch forward; the search runs ahead of the
     // writing, in text not yet touched.
-    std::size_t write = hit, read = hit;
+    std::size_t write = hit, read = hit, count = 0;
     while (hit != std::string::npos) {
+      ++count;
       std::memmove(text.data() + write, text.data() + read, hit - read);
       write += hit - read;
       std::memcpy(text.data() + write, newText.data(), newText.size());
@@ -137,22 +138,23 @@ void ReplaceAllText(std::string& text, std::string_view oldText, std::string_vie
     }
     std::memmove(text.data() + write, text.data() + read, size - read);
     text.resize(write + (size - read));
-    return;
+    return count;
   }
 
   if (!inPlace || size < 512) {
     // Short texts (settings, attribute values) are simply rebuilt.
     std::string result;
     result.reserve(size + newText.size());
-    std::size_t from = 0;
+    std::size_t from = 0, count = 0;
     for (; hit != std::string::npos; hit = FindText(text, oldText, from)) {
+      ++count;
       result.append(text, from, hit - from);
       result.append(newText);
       from = hit + oldText.size();
     }
     result.append(text, from, std::string::npos);
     text = std::move(result);
-    return;
+    return count;
   }
 
   std::vector<std::size_t> hits;
@@ -170,7 +172,7 @@ void ReplaceAllText(std::string& text, std::string_view oldText, std::string_vie
       std::memcpy(text.data() + targetEnd, newText.data(), newText.size());
       sourceEnd = *at;
     }
-    return;
+    return hits.size();
   }
 
   std::string result;
@@ -183,6 +185,7 @@ void ReplaceAllText(std::string& text, std::string_view oldText, std::string_vie
   }
   result.append(text, from, std::string::npos);
   text = std::move(result);
+  return hits.size();
 }
 
 std::string ReplaceFirstText(std::string_view text, std::string_view oldText, std::string_view newText,

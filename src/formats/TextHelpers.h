@@ -35,7 +35,8 @@ inline bool ContainsText(std::string_view text, std::string_view pattern) {
 
 // Replaces every occurrence of oldText by newText in one left-to-right pass
 // (replacements are not scanned again). An empty oldText changes nothing.
-void ReplaceAllText(std::string& text, std::string_view oldText, std::string_view newText);
+// Returns how many were replaced.
+std::size_t ReplaceAllText(std::string& text, std::string_view oldText, std::string_view newText);
 
 // Replaces the first occurrence of oldText; case-insensitive unless exact.
 // The text comes back unchanged when oldText does not occur (or is empty).

@@ -1,5 +1,7 @@
 #include "generation/Placeholders.h"
 
+#include <bitset>
+
 #include "formats/Cp1252.h"
 #include "formats/HtmlEntities.h"
 #include "formats/TextHelpers.h"
@@ -25,31 +27,68 @@ std::string ReplaceEachOccurrence(std::string_view text, std::string_view placeh
   return result;
 }
 
+namespace {
+
+// The characters that follow a '%' somewhere in the text: a placeholder whose
+// second character is not among them cannot occur, and its (many) searches
+// are skipped. Recomputed after every replacement, which may bring new ones.
+class PercentFollowers {
+ public:
+  explicit PercentFollowers(std::string_view text) { Refresh(text); }
+  void Refresh(std::string_view text) {
+    seen_.reset();
+    for (std::size_t at = text.find('%'); at != std::string_view::npos && at + 1 < text.size();
+         at = text.find('%', at + 1)) {
+      seen_.set(static_cast<unsigned char>(text[at + 1]));
+    }
+  }
+  bool MayHold(std::string_view placeholder) const {
+    return placeholder.size() < 2 || seen_.test(static_cast<unsigned char>(placeholder[1]));
+  }
+
+ private:
+  std::bitset<256> seen_;
+};
+
+}  // namespace
+
 std::string SubstitutePlaceholders(TDoorwayRun& run, std::string_view text) {
   std::string s(text);
   if (s.find('%') == std::string::npos) return s;
+  PercentFollowers followers(s);
+  // In this order, each step on the result of the one before.
+  const auto replace = [&](std::string_view placeholder, std::string_view value) {
+    if (followers.MayHold(placeholder) && ReplaceAllText(s, placeholder, value) > 0) followers.Refresh(s);
+  };
+  const auto replaceEach = [&](std::string_view placeholder, const std::function<std::string()>& next) {
+    if (!followers.MayHold(placeholder) || !ContainsText(s, placeholder)) return;
+    s = ReplaceEachOccurrence(s, placeholder, next);
+    followers.Refresh(s);
+  };
   const std::string& projectUrl = run.ProjectUrl();
-  ReplaceAllText(s, "%1", run.KeywordHtml);
-  ReplaceAllText(s, "%2", run.ProjectNameHtml);
-  ReplaceAllText(s, "%3", projectUrl);
-  ReplaceAllText(s, "%title%", run.KeywordHtml);
-  ReplaceAllText(s, "%keyword%", run.KeywordHtml);
-  ReplaceAllText(s, "%keywords%", run.KeywordHtml);
-  ReplaceAllText(s, "%project_name%", run.ProjectNameHtml);
-  ReplaceAllText(s, "%project_url%", projectUrl);
-  ReplaceAllText(s, "%doorway_url%", run.DoorwayUrl);
-  ReplaceAllText(s, "%filename%", run.FileName);
-  ReplaceAllText(s, "%filename_noext%", run.FileNameNoExt);
-  ReplaceAllText(s, "%template_url%", run.TemplateUrl);
-  ReplaceAllText(s, "%fwd_url%", run.TemplateUrl);
-  ReplaceAllText(s, "%template_title%", run.TemplateTitle.empty() ? run.TemplateUrl : run.TemplateTitle);
+  replace("%1", run.KeywordHtml);
+  replace("%2", run.ProjectNameHtml);
+  replace("%3", projectUrl);
+  replace("%title%", run.KeywordHtml);
+  replace("%keyword%", run.KeywordHtml);
+  replace("%keywords%", run.KeywordHtml);
+  replace("%project_name%", run.ProjectNameHtml);
+  replace("%project_url%", projectUrl);
+  replace("%doorway_url%", run.DoorwayUrl);
+  replace("%filename%", run.FileName);
+  replace("%filename_noext%", run.FileNameNoExt);
+  replace("%template_url%", run.TemplateUrl);
+  replace("%fwd_url%", run.TemplateUrl);
+  replace("%template_title%", run.TemplateTitle.empty() ? run.TemplateUrl : run.TemplateTitle);
   if (!run.TemplateDescription.empty()) {
-    ReplaceAllText(s, "%template_description%", run.TemplateDescription);
-    ReplaceAllText(s, "%d", run.TemplateDescription);
+    replace("%template_description%", run.TemplateDescription);
+    replace("%d", run.TemplateDescription);
   }
-  s = ReplaceEachOccurrence(s, "%link_extern%", [&run] { return run.hooks.NextExternalLink(run); });
-  s = ReplaceEachOccurrence(s, "%link_intern%", [&run] { return PickInternalLink(run); });
-  if (ContainsText(s, "%mistakes%")) ReplaceAllText(s, "%mistakes%", run.hooks.BuildMistakesText(run));
+  replaceEach("%link_extern%", [&run] { return run.hooks.NextExternalLink(run); });
+  replaceEach("%link_intern%", [&run] { return PickInternalLink(run); });
+  if (followers.MayHold("%mistakes%") && ContainsText(s, "%mistakes%")) {
+    ReplaceAllText(s, "%mistakes%", run.hooks.BuildMistakesText(run));
+  }
   return s;
 }
 

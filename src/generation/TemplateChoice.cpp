@@ -54,7 +54,8 @@ bool ChooseTemplate(TDoorwayRun& run, bool verbose) {
     if (fromDataFolder) run.DefaultTemplateNotCustomised = true;
     run.UsesDefaultTemplate = true;
   }
-  if (run.AssignedRelUrl.empty() || run.TemplateRelFn.empty() || !IsFile(run.TemplateFile)) {
+  bool found = !run.AssignedRelUrl.empty() && !run.TemplateRelFn.empty() && IsFile(run.TemplateFile);
+  if (!found) {
     if (verbose) {
       const std::string message = "Fehler: Vorlagedatei \"" + run.AssignedRelUrl + "\" f\xFCr Stichwort \"" +
                                   run.Keyword + "\" konnte nicht gefunden werden!";
@@ -79,9 +80,10 @@ bool ChooseTemplate(TDoorwayRun& run, bool verbose) {
       run.UsesDefaultTemplate = true;
       if (verbose) run.services.log.LogLine("Die Standard-Vorlage wurde als Vorlage ausgew\xE4hlt.");
     }
+    found = IsFile(run.TemplateFile);
   }
   run.TemplateRelUrl = run.AssignedRelUrl;
-  return IsFile(run.TemplateFile);
+  return found;
 }
 
 void RemoveMarkedBlocks(std::string& text) {

@@ -31,6 +31,12 @@ TEST(SubstitutePlaceholders, ReplacesEveryPlaceholderInItsOrder) {
   run->TemplateDescription = "Gute Schuhe";
   EXPECT_EQ(SubstitutePlaceholders(*run, "%template_title%/%d/%template_description%"),
             "Alt/Gute Schuhe/Gute Schuhe");
+  // A later step sees what the earlier ones put in, also a placeholder that
+  // only a replacement completes ("%" + "2|" makes "%2").
+  run->KeywordHtml = "%project_name%";
+  EXPECT_EQ(SubstitutePlaceholders(*run, "%1"), "shop");
+  run->KeywordHtml = "2|";
+  EXPECT_EQ(SubstitutePlaceholders(*run, "%%1"), "shop|");
 }
 
 TEST(SubstitutePlaceholders, InsertedTextIsNotSearchedAgain) {
