@@ -157,20 +157,25 @@ void MakeDoorwayPage(TDoorwayRun& run, const KeywordEntry& entry) {
   TransformPage(run);
   ReplaceTemplatePlaceholders(run, entry);
   ReplaceRandomKeywords(run);
+  // The identifying first line goes out with the page rather than into it:
+  // putting it in front would move the whole page once more.
+  std::string firstLine;
   if (!s.Bool(Setting::NoDoorwayIdentifier) && !run.PageText.starts_with(kDoorwayPageMarker)) {
-    run.PageText.insert(0, std::string(kDoorwayPageMarker) + "\r\n");
+    firstLine = std::string(kDoorwayPageMarker) + "\r\n";
   }
   TrimControlRightInPlace(run.PageText);
 
   log.LogLine("Doorway-Seite \"" + run.Keyword + "\" wurde erstellt.");
-  WritePageText(run.DoorwayFilePath, run.PageText);
+  WritePageText(run.DoorwayFilePath, firstLine, run.PageText);
   ++run.PagesWritten;
   log.LogLine("Speichere lokal unter: " + run.project.name + "\\doorway\\" + run.DoorwayRelPath);
   RecordDoorwayFile(run, run.DoorwayRelUrl, run.DoorwayRelPath);
   if (run.services.logFileContents) {
     log.LogLine("Inhalt der erstellten Doorway-Seite: " + run.DoorwayRelPath,
                 LogOptions{.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
-    log.LogLine(run.PageText, LogOptions{.Raw = true, .FileOnly = true});
+    std::string written = firstLine + run.PageText;
+    TrimControlRightInPlace(written);
+    log.LogLine(written, LogOptions{.Raw = true, .FileOnly = true});
   }
   for (std::size_t j = 0; j < run.Variants.size(); ++j) {
     if (!run.Variants[j].empty()) AddSitemapLink(run, run.DoorwayUrl, run.Variants[j], j > 0, false);

@@ -139,7 +139,9 @@ std::string ReadPageText(const std::filesystem::path& path) {
   return text;
 }
 
-void WritePageText(const std::filesystem::path& path, std::string_view text) {
+void WritePageText(const std::filesystem::path& path, std::string_view text) { WritePageText(path, {}, text); }
+
+void WritePageText(const std::filesystem::path& path, std::string_view crLfLines, std::string_view text) {
   // Pages are new files in a folder the run emptied, thousands per run: a
   // plain write, checked, instead of a synced replacement of each one. The
   // folder is made only when the file cannot be created without it.
@@ -168,7 +170,10 @@ void WritePageText(const std::filesystem::path& path, std::string_view text) {
       text = joined;
       break;
   }
-  if (!WriteAll(file.get(), text) || !WriteAll(file.get(), ending) || file.Close() != 0) throw cannotCreate();
+  if (!WriteAll(file.get(), crLfLines) || !WriteAll(file.get(), text) || !WriteAll(file.get(), ending) ||
+      file.Close() != 0) {
+    throw cannotCreate();
+  }
 }
 
 std::string RecordTimeStamp(const Clock& clock) {

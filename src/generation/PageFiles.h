@@ -29,6 +29,9 @@ void ReadPageText(const std::filesystem::path& path, std::string& text);
 // Writes the text's lines, each followed by CR LF, replacing the file as a
 // whole; missing folders are created. Throws EGenerationFileError.
 void WritePageText(const std::filesystem::path& path, std::string_view text);
+// The same with whole lines, already ending in CR LF, written before the text
+// (spares moving a whole page to put a line in front).
+void WritePageText(const std::filesystem::path& path, std::string_view crLfLines, std::string_view text);
 
 // "yyyy-mm-dd hh:nn:ss" of the clock's local time, as records store it.
 std::string RecordTimeStamp(const Clock& clock);

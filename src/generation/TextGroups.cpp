@@ -68,6 +68,16 @@ void ReplaceLengthMarkers(std::string& page, std::string_view all, const GroupTe
   }
 }
 
+// The texts of all the keyword's groups, one after the other.
+std::string AllGroupTexts(const std::vector<std::string>& groupTexts) {
+  std::string all;
+  for (const std::string& text : groupTexts) {
+    if (!all.empty()) all.append(kCrLf);
+    all.append(text);
+  }
+  return TrimControl(all);
+}
+
 }  // namespace
 
 bool KeywordHasGroup(int group, std::string_view groups) {
@@ -127,25 +137,30 @@ std::string LengthMarkerText(std::string_view all, long long n, long long& offse
 
 void ReplaceGroupMarkers(std::string& page, const std::vector<std::string>& groupTexts, bool noGroupText,
                          const GroupTextFill& fill) {
-  if (FindText(page, "<!--group_text") != std::string::npos) {
-    ReplaceAllText(page, kStdGroupTextMarker, "");
-  } else {
-    ReplaceAllText(page, kStdGroupTextMarker, kGroupTextMarker);
+  if (FindText(page, "<!--group_text") == std::string::npos) {
+    // The usual page holds only standard markers. They would become group
+    // markers and those the texts of all groups; as a group marker holds a
+    // single '<', that is the same as one replacement, done in one pass.
+    if (FindText(page, kStdGroupTextMarker) == std::string::npos) return;
+    ReplaceAllText(page, kStdGroupTextMarker, noGroupText ? std::string() : fill(AllGroupTexts(groupTexts)));
+    if (!noGroupText && FindText(page, kLengthMarkerStart) != std::string::npos) {
+      ReplaceLengthMarkers(page, AllGroupTexts(groupTexts), fill);
+    }
+    return;
   }
+  // The page places group texts itself: standard markers give way.
+  ReplaceAllText(page, kStdGroupTextMarker, "");
   if (noGroupText) {
     ReplaceAllText(page, kGroupTextMarker, "");
     return;
   }
-  std::string all;
   int k = 0;
   for (const std::string& text : groupTexts) {
     ++k;
     const std::string numbered = "<!--group_text:no" + std::to_string(k) + "-->";
     if (FindText(page, numbered) != std::string::npos) ReplaceAllText(page, numbered, fill(text));
-    if (!all.empty()) all.append(kCrLf);
-    all.append(text);
   }
-  all = TrimControl(all);
+  const std::string all = AllGroupTexts(groupTexts);
   if (FindText(page, kGroupTextMarker) != std::string::npos) ReplaceAllText(page, kGroupTextMarker, fill(all));
   if (FindText(page, kLengthMarkerStart) != std::string::npos) ReplaceLengthMarkers(page, all, fill);
 }

@@ -43,6 +43,18 @@ TEST(GroupMarkers, TextsGoThroughTheFill) {
   ReplaceGroupMarkers(page, {"x"}, false,
                       [](std::string_view text) { return "[" + std::string(text) + "]"; });
   EXPECT_EQ(page, "[x] [x]");
+  // Standard places alone: the texts of all groups are filled in once, and a
+  // length marker that the fill brings is still served.
+  int fills = 0;
+  page = "<!--std_group_text-->|<!--std_group_text-->";
+  ReplaceGroupMarkers(page, {"Eins", "Zwei"}, false, [&fills](std::string_view text) {
+    ++fills;
+    return std::string(text).substr(0, 4) + "<!--group_text:len9-->";
+  });
+  EXPECT_EQ(fills, 3);  // all groups once, then each of the two length markers
+  EXPECT_TRUE(page.starts_with("Eins")) << page;
+  EXPECT_EQ(page.find("<!--std_group_text-->"), std::string::npos) << page;
+  EXPECT_EQ(page.find("Zwei"), std::string::npos) << page;  // every fill kept four characters
 }
 
 TEST(GroupLengthMarkers, RepeatsShortTextsAndCutsAtAWordEnd) {
