@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliTestFixture.h"
 #include "cli/Command.h"
 #include "generation/SitemapCode.h"
 #include "log/Clock.h"
@@ -29,35 +30,13 @@ std::size_t Occurrences(std::string_view text, std::string_view part) {
   return count;
 }
 
-class DemoCliTest : public ::testing::Test {
+class DemoCliTest : public fixtures::CliCommandTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/pelmora-cli-demo-XXXXXX";
-    root_ = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    CliOptions options;
+  DemoCliTest() {
+    quiet_ = true;
     // The sample site and data-skel are found from the program folder upwards.
-    options.programFolder = fs::path(PELMORA_SOURCE_DIR) / "tests" / "cli";
-    options.appDataFolder = root_ / "appdata";
-    options.registryFile = root_ / "registry.ini";
-    options.clock = &clock;
-    options.secretStore = &secrets;
-    args.insert(args.begin(), {"--quiet", "--data-dir", (root_ / "data").string()});
-    return RunCli(args, out, err, options);
+    programFolder_ = fs::path(PELMORA_SOURCE_DIR) / "tests" / "cli";
   }
-
-  fs::path root_;
-  std::ostringstream out, err;
-  FixedClock clock{{2007, 9, 18, 14, 3, 59}};
-  MemorySecretStore secrets;
 };
 
 TEST_F(DemoCliTest, BuildsTheSampleProjectAndCopiesABrowsableResult) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "CliTestFixture.h"
 #include "cli/Command.h"
 #include "log/Clock.h"
 #include "platform/HttpTestServer.h"
@@ -18,30 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DownloadCommandTest : public ::testing::Test {
+class DownloadCommandTest : public fixtures::CliCommandTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/pelmora-cli-download-XXXXXX";
-    root_ = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    CliOptions options;
-    options.programFolder = root_ / "program";
-    options.appDataFolder = root_ / "appdata";
-    options.registryFile = root_ / "registry.ini";
-    options.clock = &clock;
-    options.secretStore = &secrets;
-    args.insert(args.begin(), {"--data-dir", (root_ / "data").string()});
-    return RunCli(args, out, err, options);
-  }
-
   void Serve(const fs::path& folder) {
     test::HttpTestServer::Options options;
     options.folder = folder;
@@ -49,10 +28,6 @@ class DownloadCommandTest : public ::testing::Test {
     ASSERT_TRUE(server->Start()) << server->Error();
   }
 
-  fs::path root_;
-  std::ostringstream out, err;
-  FixedClock clock{{2007, 9, 18, 14, 3, 59}};
-  MemorySecretStore secrets;
   std::unique_ptr<test::HttpTestServer> server;
 };
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliTestFixture.h"
 #include "cli/Command.h"
 #include "log/Clock.h"
 #include "platform/SecretStore.h"
@@ -13,33 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GenerationCliTest : public ::testing::Test {
+class GenerationCliTest : public fixtures::CliCommandTest {
  protected:
+  GenerationCliTest() { quiet_ = true; }
   void SetUp() override {
-    char pattern[] = "/tmp/pelmora-cli-gen-XXXXXX";
-    root_ = mkdtemp(pattern);
     fs::create_directories(root_ / "data");
     std::ofstream(root_ / "data" / "sitemap.tpl", std::ios::binary)
         << "<html><body>%link_begin%<a href=\"%doorway_url%\">%keywords%</a>%link_end%</body></html>";
     std::ofstream(root_ / "data" / "default_doorwaypage.tpl", std::ios::binary)
         << "<html><head><title>%keyword%</title></head><body><p>%keyword%</p></body></html>";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    CliOptions options;
-    options.programFolder = root_ / "program";
-    options.appDataFolder = root_ / "appdata";
-    options.registryFile = root_ / "registry.ini";
-    options.clock = &clock;
-    options.secretStore = &secrets;
-    args.insert(args.begin(), {"--quiet", "--data-dir", (root_ / "data").string()});
-    return RunCli(args, out, err, options);
   }
 
   std::string Page(const std::string& name) {
@@ -48,11 +31,6 @@ class GenerationCliTest : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-
-  fs::path root_;
-  std::ostringstream out, err;
-  FixedClock clock{{2007, 9, 18, 14, 3, 59}};
-  MemorySecretStore secrets;
 };
 
 TEST_F(GenerationCliTest, GenerateListAndLinkCode) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliTestFixture.h"
 #include "cli/Command.h"
 #include "log/Clock.h"
 #include "platform/SecretStore.h"
@@ -15,45 +16,17 @@ namespace fs = std::filesystem;
 
 // A data folder with the project "P" holding three keywords; the groups,
 // links and typos commands run against it in-process.
-class ExtrasCliTest : public ::testing::Test {
+class ExtrasCliTest : public fixtures::CliCommandTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/pelmora-extrascli-XXXXXX";
-    root_ = mkdtemp(pattern);
     ASSERT_EQ(Run({"new", "P"}), kExitOk) << err.str();
     ASSERT_EQ(Run({"keywords", "P", "add", "Kaffee", "Tee", "Kakao"}), kExitOk) << err.str();
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
 
-  static void Write(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
-
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    CliOptions options;
-    options.programFolder = root_ / "program";
-    options.appDataFolder = root_ / "appdata";
-    options.registryFile = root_ / "registry.ini";
-    options.clock = &clock;
-    options.secretStore = &secrets;
-    args.insert(args.begin(), {"--data-dir", (root_ / "data").string()});
-    return RunCli(args, out, err, options);
-  }
   std::string Output(std::vector<std::string> args) {
     EXPECT_EQ(Run(std::move(args)), kExitOk) << err.str();
     return out.str();
   }
-
-  fs::path root_;
-  std::ostringstream out, err;
-  FixedClock clock{{2007, 9, 18, 14, 3, 59}};
-  MemorySecretStore secrets;
 };
 
 TEST_F(ExtrasCliTest, GroupsAreAddedMovedLinkedAndRemoved) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliTestFixture.h"
 #include "cli/Command.h"
 #include "log/Clock.h"
 #include "platform/SecretStore.h"
@@ -14,11 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class IntegrateCliTest : public ::testing::Test {
+class IntegrateCliTest : public fixtures::CliCommandTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/pelmora-cli-integrate-XXXXXX";
-    root_ = mkdtemp(pattern);
     fs::create_directories(root_ / "data");
     Write(root_ / "data" / "sitemap.tpl",
           "<html><body>%link_begin%<a href=\"%doorway_url%\">%keywords%</a>%link_end%</body></html>");
@@ -28,34 +27,6 @@ class IntegrateCliTest : public ::testing::Test {
           "<html><head><title>Start</title></head><body><p>x</p></body></html>");
     Write(root_ / "site" / "kontakt.htm", "<html><body>Kontakt</body></html>");
     Write(root_ / "site" / "shop.php", "<html><body>php</body></html>");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  static void Write(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    CliOptions options;
-    options.programFolder = root_ / "program";
-    options.appDataFolder = root_ / "appdata";
-    options.registryFile = root_ / "registry.ini";
-    options.clock = &clock;
-    options.secretStore = &secrets;
-    args.insert(args.begin(), {"--data-dir", (root_ / "data").string()});
-    return RunCli(args, out, err, options);
   }
 
   // A project with a copied site, one keyword, its generated pages and the
@@ -69,11 +40,6 @@ class IntegrateCliTest : public ::testing::Test {
   }
 
   fs::path Doorway() const { return root_ / "data" / "shop" / "doorway"; }
-
-  fs::path root_;
-  std::ostringstream out, err;
-  FixedClock clock{{2007, 9, 18, 14, 3, 59}};
-  MemorySecretStore secrets;
 };
 
 TEST_F(IntegrateCliTest, IntegrateChangesTheStaticPagesOnly) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliTestFixture.h"
 #include "cli/Command.h"
 #include "log/Clock.h"
 #include "platform/SecretStore.h"
@@ -14,11 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A project "P" whose site holds two pages with their records.
-class KeywordsCliTest : public ::testing::Test {
+class KeywordsCliTest : public fixtures::CliCommandTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/pelmora-kwcli-XXXXXX";
-    root_ = mkdtemp(pattern);
     ASSERT_EQ(Run({"new", "P"}), kExitOk) << err.str();
     const fs::path project = root_ / "data" / "P";
     Write(project / "www" / "index.html", "<html><meta name=\"keywords\" content=\"Startseite, Willkommen\"></html>");
@@ -31,43 +30,11 @@ class KeywordsCliTest : public ::testing::Test {
                      "<page rel_url=\"zimmer/hotel.html\" rel_fn=\"zimmer\\hotel.html\"/></downloaded_pages></qnl>");
     Write(project / "project.xml", document);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
 
-  static void Write(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    CliOptions options;
-    options.programFolder = root_ / "program";
-    options.appDataFolder = root_ / "appdata";
-    options.registryFile = root_ / "registry.ini";
-    options.clock = &clock;
-    options.secretStore = &secrets;
-    args.insert(args.begin(), {"--data-dir", (root_ / "data").string()});
-    return RunCli(args, out, err, options);
-  }
   std::string List() {
     EXPECT_EQ(Run({"keywords", "P", "list"}), kExitOk) << err.str();
     return out.str();
   }
-
-  fs::path root_;
-  std::ostringstream out, err;
-  FixedClock clock{{2007, 9, 18, 14, 3, 59}};
-  MemorySecretStore secrets;
 };
 
 TEST_F(KeywordsCliTest, EditingTheListIsSavedWithTheProject) {

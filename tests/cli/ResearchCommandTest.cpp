@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliTestFixture.h"
 #include "cli/Command.h"
 #include "log/Clock.h"
 #include "platform/HttpTestServer.h"
@@ -16,11 +17,9 @@ namespace fs = std::filesystem;
 
 // A project "P" and a local server that answers like the second keyword
 // database and the search engine; the settings point at it.
-class ResearchCliTest : public ::testing::Test {
+class ResearchCliTest : public fixtures::CliCommandTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/pelmora-researchcli-XXXXXX";
-    root_ = mkdtemp(pattern);
     std::ofstream(root_ / "routes.json")
         << R"({"/keywordsuche.php": {"body_file": "service1.html"},
                "/search?num=1&hl=en&ie=UTF-8&oe=UTF-8&q=hotel+berlin+g%FCnstig":
@@ -43,24 +42,7 @@ class ResearchCliTest : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
 
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    CliOptions options;
-    options.programFolder = root_ / "program";
-    options.appDataFolder = root_ / "appdata";
-    options.registryFile = root_ / "registry.ini";
-    options.clock = &clock;
-    options.secretStore = &secrets;
-    args.insert(args.begin(), {"--data-dir", (root_ / "data").string()});
-    return RunCli(args, out, err, options);
-  }
-
-  fs::path root_;
   std::unique_ptr<test::HttpTestServer> server_;
-  std::ostringstream out, err;
-  FixedClock clock{{2007, 9, 18, 14, 3, 59}};
-  MemorySecretStore secrets;
 };
 
 TEST_F(ResearchCliTest, PrintsTheRatedVariations) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliTestFixture.h"
 #include "cli/Command.h"
 #include "log/Clock.h"
 #include "platform/SecretStore.h"
@@ -13,41 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CliTest : public ::testing::Test {
+class CliTest : public fixtures::CliCommandTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/pelmora-cli-XXXXXX";
-    root_ = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    CliOptions options;
-    options.programFolder = root_ / "program";
-    options.appDataFolder = root_ / "appdata";
-    options.registryFile = root_ / "registry.ini";
-    options.clock = &clock;
-    options.secretStore = &secrets;
-    args.insert(args.begin(), {"--data-dir", (root_ / "data").string()});
-    return RunCli(args, out, err, options);
-  }
-
   std::string OptionsIni() const {
     std::ifstream in(root_ / "data" / "options.ini", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
-
-  fs::path root_;
-  std::ostringstream out, err;
-  FixedClock clock{{2007, 9, 18, 14, 3, 59}};
-  MemorySecretStore secrets;
 };
 
 TEST_F(CliTest, SetThenGetRoundTripsAndNormalises) {

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "CliTestFixture.h"
 #include "cli/Command.h"
 #include "log/Clock.h"
 #include "platform/FtpTestServer.h"
@@ -29,11 +30,9 @@ class StdinText {
   std::streambuf* old_;
 };
 
-class UploadCliTest : public ::testing::Test {
+class UploadCliTest : public fixtures::CliCommandTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/pelmora-cli-upload-XXXXXX";
-    root_ = mkdtemp(pattern);
     ASSERT_TRUE(server_.Start()) << server_.Error();
     ASSERT_EQ(
         Run({"new", "p", "options/ftp/@host=" + server_.HostText(), "options/ftp/@user=" + server_.User(),
@@ -47,29 +46,12 @@ class UploadCliTest : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
 
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    CliOptions options;
-    options.programFolder = root_ / "program";
-    options.appDataFolder = root_ / "appdata";
-    options.registryFile = root_ / "registry.ini";
-    options.clock = &clock;
-    options.secretStore = &secrets;
-    args.insert(args.begin(), {"--data-dir", (root_ / "data").string()});
-    return RunCli(args, out, err, options);
-  }
-
   void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }
   fs::path Doorway() const { return root_ / "data" / "p" / "doorway"; }
 
-  fs::path root_;
-  std::ostringstream out, err;
-  FixedClock clock{{2007, 9, 18, 14, 3, 59}};
-  MemorySecretStore secrets;
   test::FtpTestServer server_;
 };
 
