@@ -142,10 +142,13 @@ void ReplaceGroupMarkers(std::string& page, const std::vector<std::string>& grou
     // markers and those the texts of all groups; as a group marker holds a
     // single '<', that is the same as one replacement, done in one pass.
     if (FindText(page, kStdGroupTextMarker) == std::string::npos) return;
-    ReplaceAllText(page, kStdGroupTextMarker, noGroupText ? std::string() : fill(AllGroupTexts(groupTexts)));
-    if (!noGroupText && FindText(page, kLengthMarkerStart) != std::string::npos) {
-      ReplaceLengthMarkers(page, AllGroupTexts(groupTexts), fill);
+    if (noGroupText) {
+      ReplaceAllText(page, kStdGroupTextMarker, "");
+      return;
     }
+    const std::string all = AllGroupTexts(groupTexts);
+    ReplaceAllText(page, kStdGroupTextMarker, fill(all));
+    if (FindText(page, kLengthMarkerStart) != std::string::npos) ReplaceLengthMarkers(page, all, fill);
     return;
   }
   // The page places group texts itself: standard markers give way.
