@@ -27,7 +27,7 @@ import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
-from pyftpdlib.servers import FTPServer
+from pyftpdlib.servers import ThreadedFTPServer
 
 
 def make_handlers(args):
@@ -114,7 +114,9 @@ def main():
 
     handler = make_handlers(args)
     handler.authorizer = authorizer
-    server = FTPServer(("127.0.0.1", 0), handler)
+    # One thread and event loop per session: in the shared loop an active-mode
+    # data connection was now and then never noticed, and PORT went unanswered.
+    server = ThreadedFTPServer(("127.0.0.1", 0), handler)
     server.max_cons = 256
     signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
 
