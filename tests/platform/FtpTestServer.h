@@ -46,7 +46,7 @@ class FtpTestServer {
   FtpTestServer& operator=(const FtpTestServer&) = delete;
 
   static std::filesystem::path ScriptPath() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "servers" / "ftp_test_server.py";
+    return std::filesystem::path(PELMORA_SOURCE_DIR) / "tests" / "servers" / "ftp_test_server.py";
   }
 
   // Creates the root folder, starts the server and waits (up to 15 s) for its port.

@@ -34,10 +34,9 @@ class HttpTestServer {
   HttpTestServer(const HttpTestServer&) = delete;
   HttpTestServer& operator=(const HttpTestServer&) = delete;
 
-  // The repository is found from this header's own location.
-  static std::filesystem::path RepositoryRoot() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-  }
+  // Set by the build: __FILE__ may be relative (compiler caches rewrite paths),
+  // and the tests run from another folder than the compiler did.
+  static std::filesystem::path RepositoryRoot() { return PELMORA_SOURCE_DIR; }
   static std::filesystem::path ScriptPath() { return RepositoryRoot() / "tests" / "servers" / "http_test_server.py"; }
   static std::filesystem::path DefaultFolder() { return RepositoryRoot() / "tests" / "data" / "http"; }
 
