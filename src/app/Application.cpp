@@ -39,6 +39,7 @@ Application::Application(Frontend& frontend, ApplicationOptions options)
   const std::filesystem::path appData =
       options_.appDataFolder.value_or(DefaultAppDataFolder(options_.programFolder));
   folders_ = DetermineProgramFolders(options_.programFolder, appData, options_.dataFolder);
+  folders_.fixedLogsFolder = options_.logsFolder;
   log_ = std::make_unique<ActivityLog>(frontend_, *clock_, [this] { return folders_.LogsFolder(); });
 
   std::string warning;
@@ -122,7 +123,7 @@ bool Application::ConfirmClose(bool projectModified, const std::function<bool()>
   }
 }
 
-void Application::Shutdown() {
+void Application::Shutdown(EndSteps steps) {
   if (shutDown_) return;
   shutDown_ = true;
   log_->LogLine("Programm wird beendet...", {.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
@@ -131,7 +132,7 @@ void Application::Shutdown() {
   } catch (...) {
   }
   try {
-    settings_.SaveOne(OptionsFile(), *secrets_, GlobalSetting::SplashScreen);
+    if (steps == EndSteps::All) settings_.SaveOne(OptionsFile(), *secrets_, GlobalSetting::SplashScreen);
     if (!selectedProject_.empty()) {
       settings_.SetText(GlobalSetting::LastProject, selectedProject_);
       settings_.SaveOne(OptionsFile(), *secrets_, GlobalSetting::LastProject);

@@ -29,6 +29,7 @@ struct ApplicationOptions {
   std::filesystem::path programFolder;                   // empty: the executable's folder
   std::optional<std::filesystem::path> appDataFolder;    // unset: $XDG_DATA_HOME or ~/.local/share
   std::optional<std::filesystem::path> dataFolder;       // unset: found by the usual rule
+  std::optional<std::filesystem::path> logsFolder;       // unset: found by the usual rule
   std::optional<std::filesystem::path> registryFile;     // unset: the per-user registry file
   const Clock* clock = nullptr;                          // unset: the system clock
   SecretStore* secretStore = nullptr;                    // unset: the Secret Service
@@ -91,9 +92,10 @@ class Application {
 
   // The end steps: log "Programm wird beendet...", delete old daily log files,
   // write splash_screen and [last] project. Errors are ignored. Runs once.
-  // Front ends that end like the desktop program call it; the command line
-  // does not (a command must not rewrite options.ini behind the user's back).
-  void Shutdown();
+  // Every front end calls it when the program ends after a successful start;
+  // one without windows has no splash window, so splash_screen is left as it is.
+  enum class EndSteps { All, WithoutWindows };
+  void Shutdown(EndSteps steps = EndSteps::All);
 
  private:
   std::filesystem::path RegistryFile() const;

@@ -20,9 +20,14 @@ bool IsFolder(const std::filesystem::path& path) {
 }  // namespace
 
 std::filesystem::path ProgramFolders::LogsFolder() const {
-  const std::filesystem::path beside = programFolder / "logs";
-  if (IsFolder(beside)) return beside;
-  const std::filesystem::path folder = appDataFolder / kVendorFolder / "logs";
+  std::filesystem::path folder;
+  if (fixedLogsFolder) {
+    folder = *fixedLogsFolder;
+  } else {
+    const std::filesystem::path beside = programFolder / "logs";
+    if (IsFolder(beside)) return beside;
+    folder = appDataFolder / kVendorFolder / "logs";
+  }
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   return folder;

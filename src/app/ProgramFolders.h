@@ -13,10 +13,13 @@ struct ProgramFolders {
   std::filesystem::path dataFolder;
   std::filesystem::path appDataFolder;  // the per-user application-data folder
   std::filesystem::path helpFolder;
+  // Set: the logs folder, whatever exists beside the program (a front end that
+  // keeps everything it writes in one folder names it here).
+  std::optional<std::filesystem::path> fixedLogsFolder;
 
-  // The logs folder, found anew on every call: the program folder's "logs/"
-  // when it exists, else <appData>/Pelmora/logs/, created when missing
-  // (errors ignored).
+  // The logs folder, found anew on every call: fixedLogsFolder when set, else
+  // the program folder's "logs/" when it exists, else <appData>/Pelmora/logs/;
+  // created when missing (errors ignored).
   std::filesystem::path LogsFolder() const;
   // help folder + language code + ".chm" ("de" for German).
   std::filesystem::path HelpFile(int language) const;

@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <stdexcept>
+#include <system_error>
 
 #include "app/Application.h"
 #include "cli/CliFrontend.h"
 #include "formats/Cp1252.h"
+#include "formats/PathHelpers.h"
 
 namespace pelmora::cli {
 namespace {
@@ -63,15 +66,27 @@ Application& CommandContext::App() {
     app.programFolder = options_.programFolder;
     app.appDataFolder = options_.appDataFolder;
     app.dataFolder = options_.dataDir;
+    // --data-dir keeps everything the program writes inside that folder.
+    if (options_.dataDir) app.logsFolder = *options_.dataDir / "logs";
     app.registryFile = options_.registryFile;
     app.clock = options_.clock;
     app.secretStore = options_.secretStore;
     core->app = std::make_unique<Application>(*core->frontend, std::move(app));
+    std::error_code error;
+    if (!std::filesystem::is_directory(core->app->Folders().dataFolder, error))
+      throw std::runtime_error("the data folder \"" + TextFromNativePath(core->app->Folders().dataFolder) +
+                               "\" could not be set up");
     if (const char* password = std::getenv(kProxyPasswordVariable); password != nullptr && *password != '\0')
       core->app->Settings().SetText(GlobalSetting::FtpProxyPwd, Utf8ToCp1252(password));
     core_ = std::move(core);
   }
   return *core_->app;
+}
+
+void CommandContext::SelectProject(std::string cp1252Name) { App().SetSelectedProject(std::move(cp1252Name)); }
+
+void CommandContext::EndProgram() {
+  if (core_) core_->app->Shutdown(Application::EndSteps::WithoutWindows);
 }
 
 void CommandContext::PrintError(std::string_view cp1252Message) {
@@ -141,12 +156,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   rest.erase(rest.begin());
   CommandContext context(out, err, std::move(options));
+  int exitCode = kExitFailed;
   try {
-    return command->Execute(context, rest);
+    exitCode = command->Execute(context, rest);
   } catch (const std::exception& error) {
     context.PrintError(error.what());
-    return kExitFailed;
   }
+  // A command that got as far as starting the program ends it like the
+  // desktop program does; one refused for its arguments never started.
+  if (exitCode != kExitUsage) context.EndProgram();
+  return exitCode;
 }
 
 }  // namespace pelmora::cli

@@ -50,8 +50,18 @@ class CommandContext {
   std::ostream& Err() { return err_; }  // log lines and errors (UTF-8)
   const CliOptions& Options() const { return options_; }
 
-  // The application core, started on first use (help needs none).
+  // The application core, started on first use (help needs none). Throws
+  // std::runtime_error when the data folder could not be set up.
   Application& App();
+
+  // The project a command opened is the one the next start selects, as if
+  // chosen in the project list ([last] project).
+  void SelectProject(std::string cp1252Name);
+
+  // The end steps of the program without the window ones (closing log line,
+  // old daily log files, [last] project), when the core was started; a core
+  // that never started has nothing to end.
+  void EndProgram();
 
   // Prints "pelmora-cli: " + message (Windows-1252, converted) to Err().
   void PrintError(std::string_view cp1252Message);

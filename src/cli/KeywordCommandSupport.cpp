@@ -18,6 +18,7 @@ OpenKeywordProject::OpenKeywordProject(CommandContext& context, const std::strin
   }
   store_->SelectProjectName(name);
   if (!store_->OpenProject()) return;
+  context.SelectProject(name);
   list_ = std::make_unique<KeywordList>(store_->Current(), app.Log());
   ok_ = true;
 }

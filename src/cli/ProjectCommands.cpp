@@ -71,7 +71,9 @@ bool OpenExisting(CommandContext& context, ProjectStore& store, const std::strin
     return false;
   }
   store.SelectProjectName(cp1252Name);
-  return store.OpenProject();
+  if (!store.OpenProject()) return false;
+  context.SelectProject(cp1252Name);
+  return true;
 }
 
 int ApplyAndSave(ProjectStore& store, const std::vector<Change>& changes) {
@@ -115,6 +117,7 @@ int NewProjectCommand::Execute(CommandContext& context, const std::vector<std::s
   }
   store->SelectProjectName(name);
   if (!store->OpenProject()) return kExitFailed;
+  context.SelectProject(name);
   return ApplyAndSave(*store, changes);
 }
 
@@ -158,7 +161,9 @@ int RenameProjectCommand::Execute(CommandContext& context, const std::vector<std
   if (!OpenExisting(context, *store, Utf8ToCp1252(args[0]))) return kExitFailed;
   const std::string newName = Utf8ToCp1252(args[1]);
   if (newName == store->Current().name) return kExitOk;
-  return store->RenameProject(newName) ? kExitOk : kExitFailed;
+  if (!store->RenameProject(newName)) return kExitFailed;
+  context.SelectProject(store->Current().name);
+  return kExitOk;
 }
 
 std::string_view DeleteProjectCommand::Details() const {
@@ -185,6 +190,8 @@ int DeleteProjectCommand::Execute(CommandContext& context, const std::vector<std
   if (!OpenExisting(context, *store, Utf8ToCp1252(*name))) return kExitFailed;
   const std::filesystem::path folder = store->Current().folder;
   store->DeleteProjectFolder(toTrash);
+  // The list then selects the first remaining project, if any.
+  context.SelectProject(store->IsInProjectList(store->ProjectName()) ? store->ProjectName() : std::string());
   std::error_code error;
   return std::filesystem::exists(folder, error) ? kExitFailed : kExitOk;
 }

@@ -27,6 +27,7 @@ std::unique_ptr<ProjectStore> OpenProjectByName(CommandContext& context, const s
   }
   store->SelectProjectName(name);
   if (!store->OpenProject()) return nullptr;
+  context.SelectProject(name);
   return store;
 }
 

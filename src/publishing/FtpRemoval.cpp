@@ -215,20 +215,21 @@ RemovalOutcome FtpRemoval::Run(Action action, const std::vector<std::string>& re
 
 void FtpRemoval::WorkThroughLists(Action action, const std::vector<std::string>& removals,
                                   const std::vector<RestorePage>& restores, bool verify) {
-  std::vector<std::string> deleted;
   for (const std::string& relUrl : removals) {
     env_.progress.Advance();
     if (env_.flags.CancelRequested.load()) return;
-    if (RemoveServerFile(relUrl, verify)) deleted.push_back(relUrl);
+    RemoveServerFile(relUrl, verify);
   }
   if (action == Action::Old) return;
 
-  // The helper files; one already deleted above (the sitemap page has a
-  // record of its own) is not deleted a second time, which could only fail.
+  // The helper files. One that was in the list above (the sitemap page has a
+  // record of its own) was dealt with there: deleted, refused by the server,
+  // or kept as no doorway page; deleting it again would count its failure
+  // twice or remove a page the verification kept.
   const ProjectSettings& settings = env_.store.Current().settings;
   for (Setting id : {Setting::SitemapFileName, Setting::PixelGraphicFileName, Setting::StylesheetFileName}) {
     const std::string& name = settings.Text(id);
-    if (name.empty() || std::find(deleted.begin(), deleted.end(), name) != deleted.end()) continue;
+    if (name.empty() || std::find(removals.begin(), removals.end(), name) != removals.end()) continue;
     RemoveServerFile(name, false);
   }
   for (const RestorePage& page : restores) {

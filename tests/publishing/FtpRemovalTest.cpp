@@ -137,6 +137,97 @@ TEST(Removal, FailedDeletionKeepsTheStamp) {
   EXPECT_EQ(world.ui.messages[0].text, "Das L\xF6schen der Dateien wurde mit 1 Fehler(n) beendet.");
 }
 
+// A site page whose original cannot go up again: the upload failure is
+// named as such (not as a folder change), counted, and the stamp stays.
+TEST(Removal, FailedRestoreNamesTheUploadAndKeepsTheStamp) {
+  test::FtpTestServer::Options options;
+  options.read_only_folder = "ro";
+  PublishingWorld world(options);
+  world.Start(1);
+  const std::string stamp = "2007-09-17 12:00:00";
+  world.Record(world.Project().DoorwayWebsite(), "ro/index.html", stamp).Attrs().Set("rel_fn", "ro\\index.html");
+  world.server.WriteFile("ro/index.html", "<!--doorway_site-->changed");
+  for (const char* helper : {"seiten_andere.html", "img/dw_pixel.gif", "dw_style.css"})
+    world.server.WriteFile(helper, "helper");
+  testing::WriteFile(world.Project().WwwFolder() / "ro" / "index.html", "<html><body>Hallo</body></html>\r\n");
+
+  FtpRemoval removal(world.Env());
+  const RemovalOutcome outcome = removal.AllesEntfernenClick(false);
+  EXPECT_EQ(outcome.result, RemovalResult::Failed) << world.WindowText();
+  EXPECT_EQ(outcome.errors, 1);
+  EXPECT_EQ(world.server.ReadFile("ro/index.html"), "<!--doorway_site-->changed");
+  EXPECT_EQ(world.Stamp(world.Project().DoorwayWebsite(), "ro/index.html"), stamp);
+  EXPECT_TRUE(world.Logged("FTP-Thread 1: Fehler: Upload der Datei \"/ro/index.html\" fehlgeschlagen."))
+      << world.WindowText();
+  EXPECT_FALSE(world.Logged("Verzeichniswechsel")) << world.WindowText();
+}
+
+// A verification download that breaks off says nothing about the file: it is
+// an error, the file stays on the server and keeps its stamp for a later run.
+TEST(Removal, FailedVerificationDownloadKeepsTheStamp) {
+  test::FtpTestServer::Options options;
+  options.drop_after_bytes = 50;
+  PublishingWorld world(options);
+  world.Start(1);
+  world.server.WriteFile("a.html", kDoorwayPage);
+  world.Record(world.Project().DoorwayFiles(), "a.html", "2007-09-01 10:00:00");
+
+  FtpRemoval removal(world.Env());
+  const RemovalOutcome outcome = removal.AlteDwEntfernenClick(At(2007, 9, 18), true);
+  EXPECT_EQ(outcome.result, RemovalResult::Failed) << world.WindowText();
+  EXPECT_EQ(outcome.errors, 1);
+  EXPECT_EQ(world.server.ReadFile("a.html"), kDoorwayPage);
+  EXPECT_EQ(world.Stamp(world.Project().DoorwayFiles(), "a.html"), "2007-09-01 10:00:00");
+  EXPECT_TRUE(world.Logged("FTP-Thread 1: Fehler: Download der Datei \"/a.html\" fehlgeschlagen."))
+      << world.WindowText();
+  EXPECT_FALSE(world.Logged("L\xF6sche Datei")) << world.WindowText();
+  const std::string onDisk = testing::ReadFile(world.Project().DocumentPath());
+  EXPECT_NE(onDisk.find("2007-09-01 10:00:00"), std::string::npos);
+}
+
+// The sitemap page has a record of its own and is also one of the helper
+// files: whatever became of it in the list (deleted, refused, or left as no
+// doorway page), it is not deleted a second time.
+TEST(Removal, SitemapPageIsDeletedOnceOnly) {
+  struct Case {
+    const char* name;
+    const char* serverFile;  // where the sitemap page lies on the server
+    bool verify;
+    std::string content;
+    int errors;
+    bool stays;
+  };
+  const std::vector<Case> cases = {
+      {"deleted", "seiten_andere.html", false, "<!--doorway_site-->" + kSitePage, 0, false},
+      {"refused by the server", "ro/seiten_andere.html", false, "<!--doorway_site-->" + kSitePage, 1, true},
+      {"no doorway page", "seiten_andere.html", true, kSitePage, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FtpTestServer::Options options;
+    options.read_only_folder = "ro";
+    PublishingWorld world(options);
+    const bool inReadOnly = std::string(c.serverFile).starts_with("ro/");
+    world.Start(1, true, inReadOnly ? "/ro/" : "/");
+    world.Record(world.Project().DoorwayFiles(), "seiten_andere.html", "2007-09-17 12:00:00");
+    world.server.WriteFile(c.serverFile, c.content);
+    const std::string base = inReadOnly ? "ro/" : "";
+    if (!inReadOnly) {
+      world.server.WriteFile("img/dw_pixel.gif", "GIF89a");
+      world.server.WriteFile("dw_style.css", "body {}");
+    }
+
+    FtpRemoval removal(world.Env());
+    const RemovalOutcome outcome = removal.AllesEntfernenClick(c.verify);
+    const std::string shown = "/" + base + "seiten_andere.html";
+    EXPECT_EQ(world.CountLines("L\xF6sche Datei \"" + shown + "\""), c.stays && c.verify ? 0u : 1u)
+        << world.WindowText();
+    EXPECT_EQ(world.server.ReadFile(c.serverFile) != "<missing>", c.stays);
+    // The helper graphic and style sheet cannot go from the read-only folder.
+    EXPECT_EQ(outcome.errors, c.errors + (inReadOnly ? 2 : 0)) << world.WindowText();
+  }
+}
+
 TEST(Removal, UnreachableServerEndsWithTheConnectionErrorNotAnErrorCount) {
   PublishingWorld world;
   world.Start(1);
