@@ -16,6 +16,8 @@ Test scenarios:
                         the file on disk shows exactly what went over the wire
   --multiline-banner    greet with a reply of several lines
   --extra-user NAME:PW  one more user with the same root (may repeat)
+  --login-folder SUBDIR a session starts in SUBDIR (relative to the root), as
+                        on hosts where the login lands in a home folder
 """
 
 import argparse
@@ -73,6 +75,10 @@ def make_handlers(args):
                 return
             super().pre_process_command(line, cmd, arg)
 
+        def on_login(self, username):
+            if args.login_folder:
+                self.fs.cwd = "/" + args.login_folder.strip("/")
+
         def ftp_RETR(self, file):
             if args.ascii_raw and self._current_type == "a":
                 self._current_type = "i"
@@ -96,6 +102,7 @@ def main():
     parser.add_argument("--ascii-raw", action="store_true")
     parser.add_argument("--multiline-banner", action="store_true")
     parser.add_argument("--extra-user", action="append", default=[])
+    parser.add_argument("--login-folder", default="")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -107,6 +114,8 @@ def main():
     for extra in args.extra_user:
         name, _, password = extra.rpartition(":")
         authorizer.add_user(name, password, root, perm="elradfmwMT")
+    if args.login_folder:
+        os.makedirs(os.path.join(root, args.login_folder), exist_ok=True)
     if args.readonly:
         readonly = os.path.join(root, args.readonly)
         os.makedirs(readonly, exist_ok=True)
