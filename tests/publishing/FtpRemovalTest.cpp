@@ -148,6 +148,24 @@ TEST(Removal, RelativeBaseFolderLiesBelowTheLoginFolder) {
   EXPECT_EQ(serverFiles, 1u);  // the restored page only
 }
 
+// The verified deletion finds a file with a name outside ASCII under the
+// name the upload gave it (UTF-8 on a server that announces UTF8).
+TEST(Removal, NonAsciiNamesAreVerifiedAndDeleted) {
+  // "ärger/grüße.html" in Windows-1252 and in UTF-8
+  const std::string cp1252 = std::string("\xE4rger/gr\xFC\xDF") + "e.html";
+  const std::string utf8 = std::string("\xC3\xA4rger/gr\xC3\xBC\xC3\x9F") + "e.html";
+  PublishingWorld world;
+  world.Start(1, true, "/");
+  world.Record(world.Project().DoorwayFiles(), cp1252, "2007-09-01 10:00:00");
+  world.server.WriteFile(utf8, kDoorwayPage);
+
+  FtpRemoval removal(world.Env());
+  const RemovalOutcome outcome = removal.AlteDwEntfernenClick(At(2007, 9, 18), true);
+  EXPECT_EQ(outcome.result, RemovalResult::Succeeded) << world.WindowText();
+  EXPECT_EQ(world.server.ReadFile(utf8), "<missing>");
+  EXPECT_TRUE(world.Logged("FTP-Thread 1: L\xF6sche Datei \"/" + cp1252 + "\""));
+}
+
 // A deletion the server refuses is an error and keeps the stamp, so that a
 // later run tries again; the log says what failed.
 TEST(Removal, FailedDeletionKeepsTheStamp) {

@@ -18,6 +18,8 @@ Test scenarios:
   --extra-user NAME:PW  one more user with the same root (may repeat)
   --login-folder SUBDIR a session starts in SUBDIR (relative to the root), as
                         on hosts where the login lands in a home folder
+  --legacy-names        announce no UTF8 in FEAT and keep path names byte for
+                        byte, as servers did before UTF-8 names
 """
 
 import argparse
@@ -75,6 +77,16 @@ def make_handlers(args):
                 return
             super().pre_process_command(line, cmd, arg)
 
+        if args.legacy_names:
+            unicode_errors = "surrogateescape"
+
+            def push(self, s):
+                super(FTPHandler, self).push(s.encode("utf8", "surrogateescape"))
+
+            def ftp_FEAT(self, line):
+                self.push("211-Features supported:\r\n EPRT\r\n EPSV\r\n SIZE\r\n")
+                self.respond("211 End FEAT.")
+
         def on_login(self, username):
             if args.login_folder:
                 self.fs.cwd = "/" + args.login_folder.strip("/")
@@ -103,6 +115,7 @@ def main():
     parser.add_argument("--multiline-banner", action="store_true")
     parser.add_argument("--extra-user", action="append", default=[])
     parser.add_argument("--login-folder", default="")
+    parser.add_argument("--legacy-names", action="store_true")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
