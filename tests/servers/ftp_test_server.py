@@ -136,8 +136,15 @@ def main():
 
     handler = make_handlers(args)
     handler.authorizer = authorizer
-    # One thread and event loop per session: in the shared loop an active-mode
-    # data connection was now and then never noticed, and PORT went unanswered.
+    # One thread and event loop per session. In the stock single loop of
+    # pyftpdlib 1.5.7 an active-mode connector keeps the descriptor number of
+    # the data socket it has handed on; closed later (at the next PORT or at
+    # the end of its session) it unregisters whatever socket of another
+    # session now has that number, and that session is never served again.
+    # With several connections a transfer then stalls for the 30 s time-out
+    # in most runs, for lftp and curl just as for our client, which follows
+    # the protocol (PORT, reply, STOR, 1xx, accept). A loop of its own per
+    # session has no other session's descriptors to lose.
     server = ThreadedFTPServer(("127.0.0.1", 0), handler)
     server.max_cons = 256
     signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
