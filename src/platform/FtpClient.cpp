@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,10 @@ constexpr std::chrono::milliseconds kQuitTimeout{3000};
 // Shorter passwords would scrub ordinary words out of server texts; a server
 // that echoes a password of one or two characters gives little away.
 constexpr std::size_t kMinScrubbedLength = 3;
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 std::string Masked(const std::string& line) {
   if (line.size() >= 5 && (line.compare(0, 5, "PASS ") == 0 || line.compare(0, 5, "pass ") == 0)) return "PASS ***";
@@ -95,6 +100,7 @@ void FtpClient::CloseSession() noexcept {
   control_.Close();
   reader_ = FtpReplyReader();
   serverType_.reset();
+  utf8Names_.reset();
 }
 
 void FtpClient::RequireSession() {
@@ -260,6 +266,28 @@ void FtpClient::SyncTransferType() {
   }
 }
 
+bool FtpClient::ServerWantsUtf8Names() {
+  if (!codec_.toUtf8 || !codec_.fromUtf8) return false;
+  if (utf8Names_) return *utf8Names_;
+  RequireSession();
+  try {
+    utf8Names_ = FeatReplyLists(Command("FEAT").text, "UTF8");
+    // Servers that use UTF-8 all the time may refuse the switch (pyftpdlib
+    // does); the announcement is what counts.
+    if (*utf8Names_) Command("OPTS UTF8 ON");
+  } catch (...) {
+    CloseSession();
+    throw;
+  }
+  return *utf8Names_;
+}
+
+std::string FtpClient::WireName(const std::string& name) {
+  CheckArgument(name);
+  if (IsAscii(name) || !ServerWantsUtf8Names()) return name;
+  return codec_.toUtf8(name);
+}
+
 std::string FtpClient::CurrentDirectory() {
   RequireSession();
   try {
@@ -267,6 +295,7 @@ std::string FtpClient::CurrentDirectory() {
     if (reply.code != 257) FailReply("PWD", reply);
     auto path = ParsePwdReply(reply.text);
     if (!path) throw FtpError(FtpErrorKind::Protocol, "cannot read the directory in: " + Scrub(reply.text), reply.code, Scrub(reply.text));
+    if (!IsAscii(*path) && ServerWantsUtf8Names()) return codec_.fromUtf8(*path);
     return *path;
   } catch (const FtpError& error) {
     if (error.Kind() != FtpErrorKind::Reply && error.Kind() != FtpErrorKind::Protocol) CloseSession();
@@ -286,20 +315,17 @@ FtpReply FtpClient::SendCommand(const std::string& commandLine) {
 }
 
 void FtpClient::ChangeDirectory(const std::string& path) {
-  CheckArgument(path);
-  FtpReply reply = SendCommand("CWD " + path);
+  FtpReply reply = SendCommand("CWD " + WireName(path));
   if (!reply.IsPositive()) FailReply("CWD " + path, reply);
 }
 
 void FtpClient::MakeDirectory(const std::string& path) {
-  CheckArgument(path);
-  FtpReply reply = SendCommand("MKD " + path);
+  FtpReply reply = SendCommand("MKD " + WireName(path));
   if (!reply.IsPositive()) FailReply("MKD " + path, reply);
 }
 
 void FtpClient::DeleteFile(const std::string& path) {
-  CheckArgument(path);
-  FtpReply reply = SendCommand("DELE " + path);
+  FtpReply reply = SendCommand("DELE " + WireName(path));
   if (!reply.IsPositive()) FailReply("DELE " + path, reply);
 }
 
@@ -374,9 +400,9 @@ void FtpClient::RunTransfer(const std::string& command, const std::function<void
 }
 
 void FtpClient::Upload(const std::string& remoteName, const DataSource& source) {
-  CheckArgument(remoteName);
+  const std::string command = "STOR " + WireName(remoteName);
   const bool ascii = type_ == FtpTransferType::Ascii;
-  RunTransfer("STOR " + remoteName, [&](FtpSocket& data) {
+  RunTransfer(command, [&](FtpSocket& data) {
     FtpWaiter waiter = Waiter();
     FtpAsciiEncoder encoder;
     std::string converted;
@@ -392,9 +418,9 @@ void FtpClient::Upload(const std::string& remoteName, const DataSource& source) 
 }
 
 void FtpClient::Download(const std::string& remoteName, const DataSink& sink) {
-  CheckArgument(remoteName);
+  const std::string command = "RETR " + WireName(remoteName);
   const bool ascii = type_ == FtpTransferType::Ascii;
-  RunTransfer("RETR " + remoteName, [&](FtpSocket& data) {
+  RunTransfer(command, [&](FtpSocket& data) {
     FtpWaiter waiter = Waiter();
     FtpAsciiDecoder decoder(lineEnd_);
     std::string converted;

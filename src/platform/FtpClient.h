@@ -16,8 +16,12 @@
 // resolution is the one step that is not bounded by it.
 //
 // Text: commands and paths are sent byte for byte (the program's 8-bit text).
-// A path or name containing CR, LF or NUL is refused (kind Usage), since it
-// would smuggle a second command onto the control connection.
+// With a name codec set, a server that announces UTF8 in FEAT gets path names
+// in UTF-8 (after OPTS UTF8 ON) and PWD answers come back converted; FEAT is
+// asked the first time a name outside ASCII goes out or comes in, so plain
+// sessions speak as without it. A path or name containing CR, LF or NUL is
+// refused (kind Usage), since it would smuggle a second command onto the
+// control connection.
 //
 // Transfer type: binary until SetTransferType(Ascii). In ASCII mode uploads go
 // out with CR LF line ends (from LF or CR LF); downloads arrive with the local
@@ -47,6 +51,12 @@ namespace pelmora {
 
 enum class FtpTransferType { Ascii, Binary };
 
+// Converts path names between the program's 8-bit text and UTF-8.
+struct FtpNameCodec {
+  std::function<std::string(std::string_view)> toUtf8;
+  std::function<std::string(std::string_view)> fromUtf8;
+};
+
 class FtpClient {
  public:
   FtpClient();
@@ -63,6 +73,7 @@ class FtpClient {
   void SetProxy(FtpProxySettings proxy) { proxy_ = std::move(proxy); }
   void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
   void SetLocalLineEnd(FtpLocalLineEnd lineEnd) { lineEnd_ = lineEnd; }
+  void SetNameCodec(FtpNameCodec codec) { codec_ = std::move(codec); }
   // Runs about every 50 ms while a call waits for the network, on the calling
   // thread; lets a user-interface thread process its window messages.
   void SetWaitHook(std::function<void()> hook) { hook_ = std::move(hook); }
@@ -129,6 +140,8 @@ class FtpClient {
   void ConnectControl(const FtpHostPort& endpoint);
   void RunLogin(const FtpHostPort& target);
   void SyncTransferType();
+  bool ServerWantsUtf8Names();
+  std::string WireName(const std::string& name);
 
   FtpSocket OpenDataChannel(bool& listening);
   FtpSocket AcceptDataConnection(FtpSocket& listener, const std::string& command);
@@ -145,12 +158,14 @@ class FtpClient {
   FtpLocalLineEnd lineEnd_ = FtpLocalLineEnd::Lf;
   std::function<void()> hook_;
   std::function<void(const std::string&)> trace_;
+  FtpNameCodec codec_;
 
   FtpAbortSignal abort_;
   FtpSocket control_;
   FtpReplyReader reader_;
   FtpTransferType type_ = FtpTransferType::Binary;
   std::optional<FtpTransferType> serverType_;
+  std::optional<bool> utf8Names_;  // per session; unknown until first needed
 };
 
 }  // namespace pelmora

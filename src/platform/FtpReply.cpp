@@ -1,5 +1,7 @@
 #include "platform/FtpReply.h"
 
+#include <algorithm>
+#include <cctype>
 
 #include "platform/FtpError.h"
 
@@ -96,6 +98,27 @@ std::optional<std::string> ParsePwdReply(std::string_view replyText) {
     }
   }
   return std::nullopt;  // no closing quote
+}
+
+bool FeatReplyLists(std::string_view replyText, std::string_view feature) {
+  std::size_t start = replyText.find('\n');  // the first line only opens the list
+  while (start != std::string_view::npos) {
+    std::size_t end = replyText.find('\n', start + 1);
+    std::string_view line =
+        replyText.substr(start + 1, end == std::string_view::npos ? replyText.npos : end - start - 1);
+    start = end;
+    // Feature lines begin with a blank; the closing "211 End" line does not.
+    if (line.empty() || line.front() != ' ') continue;
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    std::string_view name = line.substr(0, line.find(' '));
+    if (name.size() != feature.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i)
+      same = std::toupper(static_cast<unsigned char>(name[i])) ==
+             std::toupper(static_cast<unsigned char>(feature[i]));
+    if (same) return true;
+  }
+  return false;
 }
 
 std::optional<FtpHostPort> ParsePasvReply(std::string_view replyText) {

@@ -45,6 +45,11 @@ class FtpReplyReader {
 // first word after the code. Nothing when the reply names no directory.
 std::optional<std::string> ParsePwdReply(std::string_view replyText);
 
+// Whether a FEAT reply (211, one feature per inner line, RFC 2389) lists the
+// feature; the name is compared without letter case, parameters after it
+// are ignored.
+bool FeatReplyLists(std::string_view replyText, std::string_view feature);
+
 struct FtpHostPort {
   std::string host;  // an address or a name; IPv6 literals without brackets
   std::uint16_t port = 0;

@@ -72,10 +72,6 @@ FtpRemoval::FtpRemoval(PublishingEnvironment env) : env_(std::move(env)) {
 
 FtpRemoval::~FtpRemoval() = default;
 
-std::string FtpRemoval::RemoteBase() const {
-  return EnsureTrailingSlash(env_.store.Current().settings.Text(Setting::FtpPath), true);
-}
-
 void FtpRemoval::Log(const std::string& text, bool fileOnly) {
   env_.log.LogLine(ReplaceFirstHash(text, 1), {.FileOnly = fileOnly});
 }
@@ -153,6 +149,8 @@ RemovalOutcome FtpRemoval::Run(Action action, const std::vector<std::string>& re
       noConnectionYet_ = false;
       Log(texts::kConnected);
       client_.SetTransferType(FtpTransferType::Ascii);
+      remoteBase_ = ResolveRemoteBase(
+          client_, EnsureTrailingSlash(env_.store.Current().settings.Text(Setting::FtpPath), true));
       tempFile_ = TempFileName("qnl", {});
       WorkThroughLists(action, removals, restores, verify);
     } catch (const FtpError& error) {
@@ -240,7 +238,7 @@ void FtpRemoval::WorkThroughLists(Action action, const std::vector<std::string>&
 }
 
 bool FtpRemoval::RemoveServerFile(const std::string& relUrl, bool verify) {
-  const RemoteTarget target = RemoteTargetOfUrl(RemoteBase(), relUrl);
+  const RemoteTarget target = RemoteTargetOfUrl(remoteBase_, relUrl);
   const std::string fullPath = target.directory + target.name;
   if (verify) {
     try {
@@ -298,7 +296,7 @@ bool FtpRemoval::EnterDirectory(const std::string& directory) {
 
 void FtpRemoval::RestoreServerPage(const std::string& relUrl, const std::string& relFn) {
   Project& project = env_.store.Current();
-  const RemoteTarget target = RemoteTargetOfUrl(RemoteBase(), relUrl);
+  const RemoteTarget target = RemoteTargetOfUrl(remoteBase_, relUrl);
   if (!EnterDirectory(target.directory)) {
     ++errorCount_;
     Log(FormatMessage(texts::kDirectoryFailed, {target.directory}));

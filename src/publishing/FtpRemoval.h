@@ -70,12 +70,12 @@ class FtpRemoval {
   void RestoreServerPage(const std::string& relUrl, const std::string& relFn);
   void ClearUploadMark(const std::string& relUrl);
   bool EnterDirectory(const std::string& directory);
-  std::string RemoteBase() const;
   void Log(const std::string& text, bool fileOnly = false);
 
   PublishingEnvironment env_;
   FtpClient client_;
   std::filesystem::path tempFile_;
+  std::string remoteBase_;  // FTPPath, resolved against the login folder once connected
   int errorCount_ = 0;
   bool noConnectionYet_ = true;  // NoConnectionYet
 };

@@ -43,6 +43,7 @@ void TFtpUploadThread::Execute() {
 bool TFtpUploadThread::HandleFile() {
   if (!client_.Connected()) {
     PostLog(FormatMessage(texts::kConnecting, {client_.User()}));
+    remoteBase_.clear();  // a new session starts in the login folder again
     try {
       client_.Connect();
       run_.noConnectionYet_.store(false);
@@ -76,7 +77,8 @@ bool TFtpUploadThread::TryChangeDirectory(const std::string& directory) {
 bool TFtpUploadThread::TransferCurrentFile() {
   if (Stopping()) return false;
   if (client_.TransferType() != FtpTransferType::Ascii) client_.SetTransferType(FtpTransferType::Ascii);
-  const RemoteTarget target = RemoteTargetOf(run_.remoteBase_, currentFile_);
+  if (remoteBase_.empty()) remoteBase_ = ResolveRemoteBase(client_, run_.remoteBase_);
+  const RemoteTarget target = RemoteTargetOf(remoteBase_, currentFile_);
   const ResolvedPath local = ResolveUnderRoot(run_.doorwayFolder_, currentFile_);
 
   if (EnsureTrailingSlash(client_.CurrentDirectory(), false) != target.directory) {

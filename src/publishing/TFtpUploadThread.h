@@ -54,6 +54,7 @@ class TFtpUploadThread {
   const int threadNo_;
   FtpClient client_;
   std::string currentFile_;  // CurrentFile; empty: the queue is exhausted
+  std::string remoteBase_;   // FTPPath resolved on this connection; empty until then
   bool finished_ = false;    // WorkerFinished has run (user-interface thread)
   std::atomic<bool> ended_{false};
   std::thread thread_;

@@ -6,6 +6,7 @@
 #include "formats/Cp1252.h"
 #include "formats/FileHelpers.h"
 #include "formats/PathHelpers.h"
+#include "formats/UrlHelpers.h"
 #include "log/Clock.h"
 
 namespace pelmora {
@@ -51,6 +52,16 @@ RemoteTarget RemoteTargetOf(std::string_view basePath, std::string_view relative
   std::string url(relativePath);
   std::replace(url.begin(), url.end(), '\\', '/');
   return RemoteTargetOfUrl(basePath, url);
+}
+
+std::string ResolveRemoteBase(std::string_view basePath, std::string_view loginFolder) {
+  if (!basePath.empty() && basePath.front() == '/') return std::string(basePath);
+  return EnsureTrailingSlash(loginFolder, true) + std::string(basePath);
+}
+
+std::string ResolveRemoteBase(FtpClient& client, const std::string& basePath) {
+  if (!basePath.empty() && basePath.front() == '/') return basePath;
+  return ResolveRemoteBase(basePath, client.CurrentDirectory());
 }
 
 void MakeRemoteDirs(FtpClient& client, const std::string& path) {

@@ -40,6 +40,15 @@ RemoteTarget RemoteTargetOf(std::string_view basePath, std::string_view relative
 // Where a file of the site (relative URL with "/") lies below the base directory.
 RemoteTarget RemoteTargetOfUrl(std::string_view basePath, std::string_view relativeUrl);
 
+// The base directory as an absolute path. A base without a leading "/" is
+// taken below the folder the login lands in (loginFolder, the PWD answer
+// after login); servers take such a path relative to the current folder, so
+// it would nest one level deeper with every change of folder.
+std::string ResolveRemoteBase(std::string_view basePath, std::string_view loginFolder);
+// The same for a session that has just logged in: asks the server for its
+// current folder only when the base is relative. Throws FtpError.
+std::string ResolveRemoteBase(FtpClient& client, const std::string& basePath);
+
 // Tries the whole path with one MKD; when that fails, creates it part by part
 // (/a, /a/b, /a/b/c), ignoring every failure. Reports nothing.
 void MakeRemoteDirs(FtpClient& client, const std::string& path);

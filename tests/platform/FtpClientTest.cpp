@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -123,6 +124,67 @@ TEST_F(FtpClientTest, DirectoriesPwdCwdMkd) {
   EXPECT_EQ(ftp.CurrentDirectory(), "/a/b \"q\"");
   // A line break in a name would become a second command; it is refused.
   EXPECT_EQ(ExpectFtpError([&] { ftp.MakeDirectory("x\r\nDELE y"); }, "").Kind(), FtpErrorKind::Usage);
+}
+
+// Latin-1 <-> UTF-8 is enough for the names below (the program converts
+// Windows-1252, of which Latin-1 letters are a part).
+FtpNameCodec Latin1Codec() {
+  FtpNameCodec codec;
+  codec.toUtf8 = [](std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+      if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+      } else {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      }
+    }
+    return out;
+  };
+  codec.fromUtf8 = [](std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if ((c & 0xE0) == 0xC0 && i + 1 < text.size()) {
+        out.push_back(static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F)));
+      } else {
+        out.push_back(static_cast<char>(c));
+      }
+    }
+    return out;
+  };
+  return codec;
+}
+
+// The server announces UTF8: names outside ASCII go out in UTF-8 after the
+// switch is asked for, and PWD comes back in the program's text. A session
+// with plain names alone never asks FEAT.
+TEST_F(FtpClientTest, NamesOutsideAsciiGoInUtf8WhenTheServerAnnouncesIt) {
+  FtpSession session(server_);
+  FtpClient& ftp = session.client;
+  ftp.SetNameCodec(Latin1Codec());
+  ftp.Connect();
+  ftp.MakeDirectory("/plain");
+  ftp.ChangeDirectory("/plain");
+  EXPECT_EQ(ftp.CurrentDirectory(), "/plain");
+  auto count = [&](const std::string& line) {
+    return std::count(session.trace.begin(), session.trace.end(), line);
+  };
+  EXPECT_EQ(count("> FEAT"), 0);
+
+  const std::string folder = "/\xE4rger";
+  const std::string name = std::string("gr\xFC\xDF") + "e.txt";
+  ftp.MakeDirectory(folder);
+  ftp.ChangeDirectory(folder);
+  EXPECT_EQ(ftp.CurrentDirectory(), folder);
+  ftp.StoreData("inhalt", name);
+  EXPECT_EQ(server_.ReadFile(std::string("\xC3\xA4rger/gr\xC3\xBC\xC3\x9F") + "e.txt"), "inhalt");
+  EXPECT_EQ(ftp.RetrieveToString(folder + "/" + name), "inhalt");
+  ftp.DeleteFile(name);
+  EXPECT_TRUE(std::filesystem::is_empty(server_.Root() / "\xC3\xA4rger"));
+  EXPECT_EQ(count("> FEAT"), 1);
+  EXPECT_EQ(count("> OPTS UTF8 ON"), 1);
 }
 
 TEST(FtpClientReadOnly, MkdAndStorInAReadOnlyFolderFailWithTheReply) {

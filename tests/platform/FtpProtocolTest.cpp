@@ -69,6 +69,16 @@ TEST(FtpReplyReader, RejectsGarbageAndEndlessReplies) {
   EXPECT_THROW(endlessReply.Next(), FtpError);
 }
 
+TEST(FtpReplyParsing, FeatFeatures) {
+  const std::string feat = "211-Features supported:\n EPRT\n  utf8\n MLST type*;size*;\n211 End FEAT.";
+  EXPECT_TRUE(FeatReplyLists(feat, "UTF8"));
+  EXPECT_TRUE(FeatReplyLists(feat, "MLST"));
+  EXPECT_FALSE(FeatReplyLists(feat, "EPSV"));
+  EXPECT_FALSE(FeatReplyLists("211-Features:\n UTF8X\n211 End", "UTF8"));
+  EXPECT_FALSE(FeatReplyLists("211 UTF8", "UTF8"));  // no list, only a text
+  EXPECT_FALSE(FeatReplyLists("500 Unknown command FEAT UTF8", "UTF8"));
+}
+
 TEST(FtpReplyParsing, PwdPaths) {
   struct Case {
     const char* reply;

@@ -33,6 +33,8 @@ class FtpTestServer {
     bool ascii_raw = false;        // the server keeps ASCII transfers byte for byte
     bool multi_line_banner = false;
     std::vector<std::pair<std::string, std::string>> extra_users;  // name, password
+    std::string login_folder;  // below the root: where a session starts (PWD after login)
+    bool legacy_names = false;  // no UTF8 in FEAT; names are stored byte for byte
   };
 
   FtpTestServer() : FtpTestServer(Options{}) {}
@@ -60,6 +62,8 @@ class FtpTestServer {
     if (!options_.mute_command.empty()) args.insert(args.end(), {"--mute", options_.mute_command});
     if (options_.ascii_raw) args.push_back("--ascii-raw");
     if (options_.multi_line_banner) args.push_back("--multiline-banner");
+    if (!options_.login_folder.empty()) args.insert(args.end(), {"--login-folder", options_.login_folder});
+    if (options_.legacy_names) args.push_back("--legacy-names");
     for (const auto& [name, password] : options_.extra_users) args.insert(args.end(), {"--extra-user", name + ":" + password});
     if (!process_.Start(std::move(args), error_)) return false;
     port_ = process_.Port();

@@ -111,6 +111,61 @@ TEST(Removal, RestoreWithVerification) {
   EXPECT_EQ(kept, onDisk.rfind("upload=\"" + stamp + "\""));  // lost.html only
 }
 
+// A base folder without a leading "/" lies below the login folder, as for the
+// upload: verified deletions change folders, the helper files go by full
+// path afterwards, and the restored page goes back to its place.
+TEST(Removal, RelativeBaseFolderLiesBelowTheLoginFolder) {
+  test::FtpTestServer::Options options;
+  options.login_folder = "home/kunde";
+  PublishingWorld world(options);
+  world.Start(1, true, "htdocs");
+  const std::string stamp = "2007-09-17 12:00:00";
+  RecordList& files = world.Project().DoorwayFiles();
+  world.Record(files, "sub/dw1.html", stamp);
+  world.Record(files, "dw2.html", stamp);
+  world.Record(world.Project().DoorwayWebsite(), "info/index.html", stamp)
+      .Attrs()
+      .Set("rel_fn", "info\\index.html");
+  const std::string base = "home/kunde/htdocs/";
+  world.server.WriteFile(base + "sub/dw1.html", kDoorwayPage);
+  world.server.WriteFile(base + "dw2.html", kDoorwayPage);
+  for (const char* helper : {"seiten_andere.html", "img/dw_pixel.gif", "dw_style.css"})
+    world.server.WriteFile(base + helper, "helper");
+  world.server.WriteFile(base + "info/index.html", "<!--doorway_site-->changed");
+  testing::WriteFile(world.Project().WwwFolder() / "info" / "index.html", "<html>Original</html>\r\n");
+
+  FtpRemoval removal(world.Env());
+  const RemovalOutcome outcome = removal.AllesEntfernenClick(true);
+  EXPECT_EQ(outcome.result, RemovalResult::Succeeded) << world.WindowText();
+  EXPECT_EQ(world.server.ReadFile(base + "sub/dw1.html"), "<missing>");
+  EXPECT_EQ(world.server.ReadFile(base + "dw2.html"), "<missing>");
+  EXPECT_EQ(world.server.ReadFile(base + "img/dw_pixel.gif"), "<missing>");
+  EXPECT_EQ(world.server.ReadFile(base + "info/index.html"), "<html>Original</html>\n");
+  EXPECT_TRUE(world.Logged("FTP-Thread 1: L\xF6sche Datei \"/home/kunde/htdocs/dw2.html\""));
+  std::size_t serverFiles = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(world.server.Root()))
+    serverFiles += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(serverFiles, 1u);  // the restored page only
+}
+
+// The verified deletion finds a file with a name outside ASCII under the
+// name the upload gave it (UTF-8 on a server that announces UTF8).
+TEST(Removal, NonAsciiNamesAreVerifiedAndDeleted) {
+  // "ärger/grüße.html" in Windows-1252 and in UTF-8
+  const std::string cp1252 = std::string("\xE4rger/gr\xFC\xDF") + "e.html";
+  const std::string utf8 = std::string("\xC3\xA4rger/gr\xC3\xBC\xC3\x9F") + "e.html";
+  PublishingWorld world;
+  world.Start(1, true, "/");
+  world.Record(world.Project().DoorwayFiles(), cp1252, "2007-09-01 10:00:00");
+  world.server.WriteFile(utf8, kDoorwayPage);
+
+  FtpRemoval removal(world.Env());
+  const RemovalOutcome outcome = removal.AlteDwEntfernenClick(At(2007, 9, 18), true);
+  EXPECT_EQ(outcome.result, RemovalResult::Succeeded) << world.WindowText();
+  EXPECT_EQ(world.server.ReadFile(utf8), "<missing>");
+  EXPECT_TRUE(world.Logged("FTP-Thread 1: L\xF6sche Datei \"/" + cp1252 + "\""));
+}
+
 // A deletion the server refuses is an error and keeps the stamp, so that a
 // later run tries again; the log says what failed.
 TEST(Removal, FailedDeletionKeepsTheStamp) {

@@ -88,6 +88,73 @@ TEST(Upload, HundredFilesInTwentyFoldersOverTenConnections) {
   EXPECT_EQ(world.progress.State().position, 100);
 }
 
+// Every regular file below a folder, as relative paths with "/".
+std::vector<std::string> FilesBelow(const fs::path& root) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(root).generic_string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A base folder without a leading "/" lies below the folder the login lands
+// in, for every connection and every later change of folder: nothing nests
+// deeper, nothing lands elsewhere.
+TEST(Upload, RelativeBaseFolderLiesBelowTheLoginFolder) {
+  test::FtpTestServer::Options options;
+  options.login_folder = "home/kunde";
+  PublishingWorld world(options);
+  world.Start(3, true, "htdocs");
+  const std::vector<std::string> files = {"a.html",     "b.html",          "sub/c.html", "sub/d.html",
+                                          "sub/e.html", "sub/deep/f.html", "z/g.gif",    "z/h.html"};
+  for (const std::string& file : files) world.AddDoorwayFile(file, kHtml);
+
+  FtpUpload upload(world.Env());
+  ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+  upload.WaitUntilFinished();
+
+  ASSERT_TRUE(upload.LastOutcome());
+  EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Succeeded) << world.WindowText();
+  EXPECT_EQ(upload.LastOutcome()->uploaded, 8);
+  EXPECT_EQ(world.Project().settings.Text(Setting::FtpPath), "htdocs/");
+  std::vector<std::string> expected;
+  for (const std::string& file : files) expected.push_back("home/kunde/htdocs/" + file);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesBelow(world.server.Root()), expected);
+  EXPECT_TRUE(world.Logged("Wechsle in Verzeichnis \"/home/kunde/htdocs/sub/\"")) << world.WindowText();
+}
+
+// Names outside ASCII go out in UTF-8 to a server that announces UTF8, and
+// byte for byte (Windows-1252) to one that does not; folder names too.
+TEST(Upload, NonAsciiNamesFollowTheServersAnnouncement) {
+  // "ärger/grüße.html" in UTF-8 and in Windows-1252
+  const std::string utf8 = std::string("\xC3\xA4rger/gr\xC3\xBC\xC3\x9F") + "e.html";
+  const std::string cp1252 = std::string("\xE4rger/gr\xFC\xDF") + "e.html";
+  struct Case {
+    bool legacyServer;
+    std::string stored;  // the bytes of the path on the server's disk
+  } cases[] = {{false, utf8}, {true, cp1252}};
+  for (const Case& c : cases) {
+    test::FtpTestServer::Options options;
+    options.legacy_names = c.legacyServer;
+    PublishingWorld world(options);
+    world.Start(1, true, "/");
+    world.AddDoorwayFile(utf8, kHtml);  // local names are UTF-8
+    world.AddDoorwayFile("\xC3\xA4rger/plain.html", kHtml);
+
+    FtpUpload upload(world.Env());
+    ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+    upload.WaitUntilFinished();
+
+    ASSERT_TRUE(upload.LastOutcome());
+    EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Succeeded) << world.WindowText();
+    const std::string folder = c.stored.substr(0, c.stored.find('/') + 1);
+    EXPECT_EQ(FilesBelow(world.server.Root()), (std::vector<std::string>{c.stored, folder + "plain.html"}))
+        << "legacy server: " << c.legacyServer;
+    EXPECT_EQ(world.CountLines("Wechsle in Verzeichnis \"/\xE4rger/\""), 1u) << world.WindowText();
+  }
+}
+
 // A file whose folder cannot be created is listed under its relative path and
 // under its remote path; the other files go up; the local file stays.
 TEST(Upload, FolderThatCannotBeCreated) {

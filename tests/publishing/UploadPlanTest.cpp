@@ -64,6 +64,23 @@ TEST(UploadPlan, RemoteTargets) {
   EXPECT_EQ(RemoteTargetOfUrl("/www/", "img/dw_pixel.gif").directory, "/www/img/");
 }
 
+TEST(UploadPlan, RelativeBaseIsTakenBelowTheLoginFolder) {
+  struct Case {
+    const char* base;
+    const char* loginFolder;
+    const char* resolved;
+  } cases[] = {
+      {"htdocs/", "/", "/htdocs/"},
+      {"htdocs/", "/home/kunde", "/home/kunde/htdocs/"},
+      {"htdocs/", "/home/kunde/", "/home/kunde/htdocs/"},
+      {"htdocs/", "", "/htdocs/"},
+      {"/www/", "/home/kunde", "/www/"},
+      {"/", "/home/kunde", "/"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ResolveRemoteBase(c.base, c.loginFolder), c.resolved) << c.base << " in " << c.loginFolder;
+}
+
 TEST(UploadPlan, ErrorListIsCutAfter999CharactersOnlyWhenLongerThan1000) {
   EXPECT_EQ(CutErrorList(std::string(1000, 'a')), std::string(1000, 'a'));
   EXPECT_EQ(CutErrorList(std::string(1001, 'a')),

@@ -16,6 +16,10 @@ Test scenarios:
                         the file on disk shows exactly what went over the wire
   --multiline-banner    greet with a reply of several lines
   --extra-user NAME:PW  one more user with the same root (may repeat)
+  --login-folder SUBDIR a session starts in SUBDIR (relative to the root), as
+                        on hosts where the login lands in a home folder
+  --legacy-names        announce no UTF8 in FEAT and keep path names byte for
+                        byte, as servers did before UTF-8 names
 """
 
 import argparse
@@ -73,6 +77,20 @@ def make_handlers(args):
                 return
             super().pre_process_command(line, cmd, arg)
 
+        if args.legacy_names:
+            unicode_errors = "surrogateescape"
+
+            def push(self, s):
+                super(FTPHandler, self).push(s.encode("utf8", "surrogateescape"))
+
+            def ftp_FEAT(self, line):
+                self.push("211-Features supported:\r\n EPRT\r\n EPSV\r\n SIZE\r\n")
+                self.respond("211 End FEAT.")
+
+        def on_login(self, username):
+            if args.login_folder:
+                self.fs.cwd = "/" + args.login_folder.strip("/")
+
         def ftp_RETR(self, file):
             if args.ascii_raw and self._current_type == "a":
                 self._current_type = "i"
@@ -96,6 +114,8 @@ def main():
     parser.add_argument("--ascii-raw", action="store_true")
     parser.add_argument("--multiline-banner", action="store_true")
     parser.add_argument("--extra-user", action="append", default=[])
+    parser.add_argument("--login-folder", default="")
+    parser.add_argument("--legacy-names", action="store_true")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -107,6 +127,8 @@ def main():
     for extra in args.extra_user:
         name, _, password = extra.rpartition(":")
         authorizer.add_user(name, password, root, perm="elradfmwMT")
+    if args.login_folder:
+        os.makedirs(os.path.join(root, args.login_folder), exist_ok=True)
     if args.readonly:
         readonly = os.path.join(root, args.readonly)
         os.makedirs(readonly, exist_ok=True)
@@ -114,8 +136,15 @@ def main():
 
     handler = make_handlers(args)
     handler.authorizer = authorizer
-    # One thread and event loop per session: in the shared loop an active-mode
-    # data connection was now and then never noticed, and PORT went unanswered.
+    # One thread and event loop per session. In the stock single loop of
+    # pyftpdlib 1.5.7 an active-mode connector keeps the descriptor number of
+    # the data socket it has handed on; closed later (at the next PORT or at
+    # the end of its session) it unregisters whatever socket of another
+    # session now has that number, and that session is never served again.
+    # With several connections a transfer then stalls for the 30 s time-out
+    # in most runs, for lftp and curl just as for our client, which follows
+    # the protocol (PORT, reply, STOR, 1xx, accept). A loop of its own per
+    # session has no other session's descriptors to lose.
     server = ThreadedFTPServer(("127.0.0.1", 0), handler)
     server.max_cons = 256
     signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
