@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "acquisition/LinkExtraction.h"
-#include "app/Frontend.h"
-#include "app/ProgramFlags.h"
+#include "base/Frontend.h"
+#include "base/ProgramFlags.h"
 #include "formats/Cp1252.h"
 #include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"

@@ -14,7 +14,7 @@
 #include "formats/HtmlParser.h"
 #include "generation/GenerationHooks.h"
 #include "generation/RunRandom.h"
-#include "generation/SitemapCode.h"
+#include "pages/SitemapCode.h"
 #include "generation/SitemapPage.h"
 
 namespace pelmora {

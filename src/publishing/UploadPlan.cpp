@@ -6,7 +6,7 @@
 #include "formats/Cp1252.h"
 #include "formats/FileHelpers.h"
 #include "formats/PathHelpers.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 
 namespace pelmora {
 
