@@ -12,6 +12,7 @@
 #include "formats/UrlHelpers.h"
 #include "log/ActivityLog.h"
 #include "log/DialogFlags.h"
+#include "pages/PageMarkers.h"
 #include "platform/HttpClient.h"
 #include "project/Project.h"
 

@@ -12,6 +12,7 @@
 #include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"
 #include "formats/XMLNode.h"
+#include "pages/PageMarkers.h"
 #include "pages/SitemapCode.h"
 #include "log/ActivityLog.h"
 #include "platform/ThreadPriority.h"
