@@ -14,7 +14,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inc"}
 
 
-def read_table(path):
+def read_table(path, name):
     """The folders in table order, and for each the folders it may reach."""
     order, reach, problems = [], {}, []
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
@@ -23,17 +23,17 @@ def read_table(path):
             continue
         match = re.fullmatch(r"([a-z]+):(.*)", line)
         if not match:
-            problems.append(f"{path}:{number}: not a 'folder: folders...' line")
+            problems.append(f"{name}:{number}: not a 'folder: folders...' line")
             continue
         folder, uses = match.group(1), match.group(2).split()
         if folder in reach:
-            problems.append(f"{path}:{number}: {folder} is listed twice")
+            problems.append(f"{name}:{number}: {folder} is listed twice")
             continue
         allowed = set()
         for used in uses:
             # Only folders listed above may be used, so the layers have no cycle.
             if used not in reach:
-                problems.append(f"{path}:{number}: {folder} uses {used}, which is not listed above it")
+                problems.append(f"{name}:{number}: {folder} uses {used}, which is not listed above it")
                 continue
             allowed |= {used} | reach[used]
         order.append(folder)
@@ -43,7 +43,7 @@ def read_table(path):
 
 def check(root):
     src = root / "src"
-    order, reach, problems = read_table(src / "layers.txt")
+    order, reach, problems = read_table(src / "layers.txt", "src/layers.txt")
     folders = sorted(p.name for p in src.iterdir() if p.is_dir())
     for folder in folders:
         files = sorted(p for p in (src / folder).rglob("*") if p.suffix in SOURCE_SUFFIXES)
@@ -75,7 +75,7 @@ def main():
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) break src/layers.txt")
+        print(f"{len(problems)} problem(s) with src/layers.txt")
         return 1
     print("every include in src/ keeps to src/layers.txt")
     return 0
