@@ -15,13 +15,13 @@
 #include <random>
 #include <string>
 
-#include "app/ProgramFlags.h"
-#include "app/ScriptedFrontend.h"
+#include "base/ProgramFlags.h"
+#include "testing/ScriptedFrontend.h"
 #include "formats/XMLNode.h"
 #include "generation/DoorwayRun.h"
 #include "generation/GenerationRun.h"
 #include "log/ActivityLog.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "log/DialogFlags.h"
 #include "platform/SecretStore.h"
 #include "project/ProjectStore.h"

@@ -1,7 +1,7 @@
 #include "acquisition/FilterSettings.h"
 
 #include "acquisition/CrawlRules.h"
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/TextHelpers.h"
 #include "project/Project.h"
 

@@ -5,13 +5,14 @@
 #include <stdexcept>
 
 #include "acquisition/LinkExtraction.h"
-#include "app/Frontend.h"
-#include "app/ProgramFlags.h"
+#include "base/Frontend.h"
+#include "base/ProgramFlags.h"
 #include "formats/Cp1252.h"
 #include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"
 #include "log/ActivityLog.h"
 #include "log/DialogFlags.h"
+#include "pages/PageMarkers.h"
 #include "platform/HttpClient.h"
 #include "project/Project.h"
 

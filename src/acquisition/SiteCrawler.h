@@ -15,7 +15,7 @@
 
 #include "acquisition/CrawlRules.h"
 #include "acquisition/LocalFileName.h"
-#include "generation/SitemapCode.h"
+#include "pages/SitemapCode.h"
 
 namespace pelmora {
 

@@ -2,9 +2,9 @@
 
 #include "acquisition/SiteCrawler.h"
 #include "app/ApplyProxy.h"
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "app/GlobalSettings.h"
-#include "app/ProgramFlags.h"
+#include "base/ProgramFlags.h"
 #include "app/ProgressWindow.h"
 #include "log/ActivityLog.h"
 #include "log/AppException.h"

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "app/InstanceLock.h"
 #include "app/Language.h"
 #include "app/LogCleanup.h"
 #include "formats/Cp1252.h"
 #include "formats/PathHelpers.h"
 #include "formats/Registry.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "platform/SecretStore.h"
 
 namespace pelmora {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/GlobalSettings.h"
-#include "app/ProgramFlags.h"
+#include "base/ProgramFlags.h"
 #include "app/ProgramFolders.h"
 #include "log/ActivityLog.h"
 #include "log/DialogFlags.h"

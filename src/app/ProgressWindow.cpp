@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ProgramFlags.h"
+#include "base/ProgramFlags.h"
 
 namespace pelmora {
 

@@ -8,7 +8,7 @@
 #include <iosfwd>
 #include <mutex>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 
 namespace pelmora::cli {
 

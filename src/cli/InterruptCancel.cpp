@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "app/ProgramFlags.h"
+#include "base/ProgramFlags.h"
 
 namespace pelmora::cli {
 

@@ -5,7 +5,7 @@
 #include "cli/ProjectLookup.h"
 #include "formats/Cp1252.h"
 #include "formats/UrlHelpers.h"
-#include "generation/SitemapCode.h"
+#include "pages/SitemapCode.h"
 
 namespace pelmora::cli {
 

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/Application.h"
-#include "app/ProgramFlags.h"
+#include "base/ProgramFlags.h"
 #include "formats/Cp1252.h"
 #include "project/ProjectName.h"
 #include "project/ProjectStore.h"

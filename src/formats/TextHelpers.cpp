@@ -295,9 +295,4 @@ NameValue SplitNameValue(std::string_view text) {
 
 std::string TakeFirstPathPart(std::string& path) { return SplitOff(path, "/", true, true); }
 
-bool IsDoorwayPageText(std::string_view pageText) {
-  return pageText.starts_with("<!--dwp-->") || pageText.starts_with("<!--doorway_page-->") ||
-         pageText.starts_with("<!--doorway_site-->");
-}
-
 }  // namespace pelmora

@@ -89,9 +89,4 @@ NameValue SplitNameValue(std::string_view text);
 // without '/' the whole path, and path becomes empty.
 std::string TakeFirstPathPart(std::string& path);
 
-// True when the page starts with "<!--dwp-->", "<!--doorway_page-->" or
-// "<!--doorway_site-->" (exact case, at the very first character): the marks
-// of pages this program generated or changed.
-bool IsDoorwayPageText(std::string_view pageText);
-
 }  // namespace pelmora

@@ -3,7 +3,7 @@
 #include "formats/PathHelpers.h"
 #include "formats/XMLNode.h"
 #include "generation/DoorwayRun.h"
-#include "generation/PageFiles.h"
+#include "pages/PageFiles.h"
 #include "project/Project.h"
 
 namespace pelmora {

@@ -14,7 +14,8 @@
 #include "formats/HtmlParser.h"
 #include "generation/GenerationHooks.h"
 #include "generation/RunRandom.h"
-#include "generation/SitemapCode.h"
+#include "pages/PageMarkers.h"
+#include "pages/SitemapCode.h"
 #include "generation/SitemapPage.h"
 
 namespace pelmora {
@@ -29,7 +30,6 @@ class TDSAQuarnelStorage;
 inline constexpr const char* kPlaceholderKeyword = "(Schlagwort)";
 inline constexpr const char* kDefaultTemplateName = "default_doorwaypage.tpl";
 inline constexpr const char* kSitemapTemplateName = "sitemap.tpl";
-inline constexpr const char* kDoorwayPageMarker = "<!--dwp-->";
 
 // One keyword's page as the page table knows it before any page is written.
 struct TDoorwaySeite {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/FileHelpers.h"
 #include "formats/HtmlEntities.h"
 #include "formats/PathHelpers.h"
@@ -13,7 +13,7 @@
 #include "generation/DoorwayFiles.h"
 #include "generation/DoorwayRun.h"
 #include "generation/FileNaming.h"
-#include "generation/PageFiles.h"
+#include "pages/PageFiles.h"
 #include "generation/PageTransform.h"
 #include "generation/Placeholders.h"
 #include "generation/Sitemap.h"

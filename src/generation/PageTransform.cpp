@@ -10,7 +10,7 @@
 #include "formats/TextHelpers.h"
 #include "generation/DoorwayRun.h"
 #include "generation/Placeholders.h"
-#include "generation/SitemapCode.h"
+#include "pages/SitemapCode.h"
 #include "project/Project.h"
 
 namespace pelmora {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/FileHelpers.h"
 #include "formats/HtmlEntities.h"
 #include "formats/PathHelpers.h"
@@ -12,8 +12,8 @@
 #include "formats/XMLNode.h"
 #include "generation/DoorwayFiles.h"
 #include "generation/DoorwayRun.h"
-#include "generation/PageFiles.h"
-#include "generation/SitemapCode.h"
+#include "pages/PageFiles.h"
+#include "pages/SitemapCode.h"
 #include "log/ActivityLog.h"
 #include "project/Project.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/PathHelpers.h"
 #include "formats/TextHelpers.h"
 #include "formats/XMLNode.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "formats/TextHelpers.h"
-#include "generation/PageFiles.h"
+#include "pages/PageFiles.h"
 #include "generation/TextGroups.h"
 #include "log/ActivityLog.h"
 

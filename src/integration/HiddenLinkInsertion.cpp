@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/HtmlParser.h"
 #include "formats/PathHelpers.h"
 #include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"
 #include "formats/XMLNode.h"
-#include "generation/PageFiles.h"
-#include "generation/SitemapCode.h"
+#include "pages/PageFiles.h"
+#include "pages/SitemapCode.h"
 #include "log/ActivityLog.h"
 #include "log/AppException.h"
 #include "log/DialogFlags.h"

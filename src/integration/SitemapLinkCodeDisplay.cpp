@@ -1,7 +1,7 @@
 #include "integration/SitemapLinkCodeDisplay.h"
 
-#include "app/Frontend.h"
-#include "generation/SitemapCode.h"
+#include "base/Frontend.h"
+#include "pages/SitemapCode.h"
 #include "log/ActivityLog.h"
 #include "project/Project.h"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/PathHelpers.h"
 #include "formats/TextHelpers.h"
 #include "keywords/BestPage.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "app/ProgramFlags.h"
+#include "base/ProgramFlags.h"
 #include "app/ProgressWindow.h"
 #include "keywords/KeywordList.h"
 #include "keywords/PageText.h"

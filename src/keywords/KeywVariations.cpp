@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "app/ApplyProxy.h"
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "app/GlobalSettings.h"
-#include "app/ProgramFlags.h"
+#include "base/ProgramFlags.h"
 #include "app/ProgressWindow.h"
 #include "keywords/ResearchAnswer.h"
 #include "log/ActivityLog.h"

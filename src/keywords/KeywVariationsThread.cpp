@@ -3,8 +3,8 @@
 #include <chrono>
 #include <optional>
 
-#include "app/Frontend.h"
-#include "app/ProgramFlags.h"
+#include "base/Frontend.h"
+#include "base/ProgramFlags.h"
 #include "keywords/ResearchRating.h"
 #include "keywords/ResearchResultList.h"
 #include "keywords/ResearchServices.h"

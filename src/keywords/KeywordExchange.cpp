@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/Cp1252.h"
 #include "formats/PathHelpers.h"
 #include "keywords/KeywordCsv.h"

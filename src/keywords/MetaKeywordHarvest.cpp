@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Frontend.h"
-#include "app/ProgramFlags.h"
+#include "base/Frontend.h"
+#include "base/ProgramFlags.h"
 #include "app/ProgressWindow.h"
 #include "formats/Cp1252.h"
 #include "formats/HtmlParserUnit.h"

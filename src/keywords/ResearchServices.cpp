@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/Cp1252.h"
 #include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"

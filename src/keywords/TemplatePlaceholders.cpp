@@ -6,7 +6,7 @@
 #include <iterator>
 #include <unordered_map>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/Cp1252.h"
 #include "formats/PathHelpers.h"
 #include "formats/TextHelpers.h"

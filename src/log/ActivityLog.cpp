@@ -7,9 +7,9 @@
 #include <memory>
 #include <typeinfo>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/TextHelpers.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "platform/AtomicFile.h"
 
 namespace pelmora {

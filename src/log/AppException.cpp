@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/Frontend.h"
-#include "app/ProgramFlags.h"
+#include "base/Frontend.h"
+#include "base/ProgramFlags.h"
 #include "log/ActivityLog.h"
 
 namespace pelmora {

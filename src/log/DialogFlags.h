@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 
 namespace pelmora {
 

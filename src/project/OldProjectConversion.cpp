@@ -12,7 +12,7 @@
 #include "formats/UrlHelpers.h"
 #include "formats/XMLFile.h"
 #include "log/ActivityLog.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
 #include "project/Project.h"

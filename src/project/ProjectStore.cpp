@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/Cp1252.h"
 #include "formats/FileHelpers.h"
 #include "formats/PathHelpers.h"

@@ -4,15 +4,16 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Frontend.h"
-#include "app/ProgramFlags.h"
+#include "base/Frontend.h"
+#include "base/ProgramFlags.h"
 #include "app/ProgressWindow.h"
 #include "formats/FileHelpers.h"
 #include "formats/PathHelpers.h"
 #include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"
 #include "formats/XMLNode.h"
-#include "generation/SitemapCode.h"
+#include "pages/PageMarkers.h"
+#include "pages/SitemapCode.h"
 #include "log/ActivityLog.h"
 #include "platform/ThreadPriority.h"
 #include "project/ProjectStore.h"

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "app/ProgressWindow.h"
 #include "formats/UrlHelpers.h"
 #include "formats/XMLNode.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "project/ProjectStore.h"
 #include "publishing/PublishingTexts.h"
 #include "publishing/TFtpUploadThread.h"

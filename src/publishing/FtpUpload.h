@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramFlags.h"
+#include "base/ProgramFlags.h"
 #include "log/ActivityLog.h"
 #include "publishing/NotUploadedList.h"
 #include "publishing/PublishingEnvironment.h"

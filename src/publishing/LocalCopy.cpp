@@ -6,7 +6,7 @@
 #include <optional>
 #include <thread>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/Cp1252.h"
 #include "formats/FileHelpers.h"
 #include "formats/PathHelpers.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 
 namespace pelmora {
 

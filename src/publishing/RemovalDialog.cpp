@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 #include "formats/XMLError.h"
 #include "formats/XMLNode.h"
 #include "project/ProjectStore.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/Frontend.h"
-#include "app/ProgramFlags.h"
+#include "base/Frontend.h"
+#include "base/ProgramFlags.h"
 #include "formats/PathHelpers.h"
 #include "formats/UrlHelpers.h"
 #include "publishing/FtpUpload.h"

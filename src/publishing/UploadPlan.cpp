@@ -7,7 +7,7 @@
 #include "formats/FileHelpers.h"
 #include "formats/PathHelpers.h"
 #include "formats/UrlHelpers.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 
 namespace pelmora {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cli/Command.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "platform/SecretStore.h"
 
 namespace pelmora::cli::fixtures {

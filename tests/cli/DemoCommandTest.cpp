@@ -5,8 +5,8 @@
 
 #include "CliTestFixture.h"
 #include "cli/Command.h"
-#include "generation/SitemapCode.h"
-#include "log/Clock.h"
+#include "pages/SitemapCode.h"
+#include "base/Clock.h"
 #include "platform/SecretStore.h"
 
 namespace pelmora::cli {

@@ -10,7 +10,7 @@
 
 #include "CliTestFixture.h"
 #include "cli/Command.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "platform/HttpTestServer.h"
 #include "platform/SecretStore.h"
 

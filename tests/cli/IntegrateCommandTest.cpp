@@ -7,7 +7,7 @@
 
 #include "CliTestFixture.h"
 #include "cli/Command.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "platform/SecretStore.h"
 
 namespace pelmora::cli {

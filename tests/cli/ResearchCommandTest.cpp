@@ -6,7 +6,7 @@
 
 #include "CliTestFixture.h"
 #include "cli/Command.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "platform/HttpTestServer.h"
 #include "platform/SecretStore.h"
 

@@ -7,7 +7,7 @@
 
 #include "CliTestFixture.h"
 #include "cli/Command.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "platform/FtpTestServer.h"
 #include "platform/SecretStore.h"
 

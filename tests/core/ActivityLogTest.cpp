@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ProgramFlags.h"
-#include "app/ScriptedFrontend.h"
+#include "base/ProgramFlags.h"
+#include "testing/ScriptedFrontend.h"
 #include "core/TempFolder.h"
 #include "log/AppException.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 
 namespace pelmora {
 namespace {

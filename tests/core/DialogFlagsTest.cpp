@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "app/ScriptedFrontend.h"
+#include "testing/ScriptedFrontend.h"
 #include "core/TempFolder.h"
 
 namespace pelmora {

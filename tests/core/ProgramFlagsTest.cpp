@@ -1,11 +1,11 @@
-#include "app/ProgramFlags.h"
+#include "base/ProgramFlags.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "app/ProgressWindow.h"
-#include "app/ScriptedFrontend.h"
+#include "testing/ScriptedFrontend.h"
 
 namespace pelmora {
 namespace {

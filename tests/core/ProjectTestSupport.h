@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/ProgramFlags.h"
-#include "app/ScriptedFrontend.h"
+#include "base/ProgramFlags.h"
+#include "testing/ScriptedFrontend.h"
 #include "log/ActivityLog.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "log/DialogFlags.h"
 #include "platform/SecretStore.h"
 #include "project/ProjectStore.h"

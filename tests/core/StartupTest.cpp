@@ -4,10 +4,10 @@
 #include "app/Language.h"
 #include "app/LogCleanup.h"
 #include "app/ProgramFolders.h"
-#include "app/ScriptedFrontend.h"
+#include "testing/ScriptedFrontend.h"
 #include "core/TempFolder.h"
 #include "formats/Registry.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "platform/SecretStore.h"
 
 namespace pelmora {

@@ -205,15 +205,6 @@ TEST(TextHelpers, SplitNameValueAndTakeFirstPathPart) {
   EXPECT_EQ(path, "");
 }
 
-TEST(TextHelpers, IsDoorwayPageText) {
-  EXPECT_TRUE(IsDoorwayPageText("<!--dwp--><html>"));
-  EXPECT_TRUE(IsDoorwayPageText("<!--doorway_page-->"));
-  EXPECT_TRUE(IsDoorwayPageText("<!--doorway_site-->\r\n<html>"));
-  EXPECT_FALSE(IsDoorwayPageText("\r\n<!--dwp-->"));
-  EXPECT_FALSE(IsDoorwayPageText("<!--DWP-->"));
-  EXPECT_FALSE(IsDoorwayPageText("<!--dwp-"));
-}
-
 TEST(UrlHelpers, EncodeAndDecode) {
   EXPECT_EQ(UrlEncodeText("a b.html"), "a+b%2Ehtml");
   EXPECT_EQ(UrlDecodeText("a+b%2Ehtml"), "a b.html");

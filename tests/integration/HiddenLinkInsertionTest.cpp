@@ -2,7 +2,7 @@
 
 #include "formats/XMLNode.h"
 #include "generation/GenerationWorld.h"
-#include "generation/SitemapCode.h"
+#include "pages/SitemapCode.h"
 #include "integration/HiddenLinkInsertion.h"
 #include "integration/SitemapLinkCodeDisplay.h"
 

@@ -12,7 +12,7 @@
 
 #include "KeywordTestWorld.h"
 #include "app/GlobalSettings.h"
-#include "app/ProgramFlags.h"
+#include "base/ProgramFlags.h"
 #include "platform/HttpClient.h"
 #include "formats/TextHelpers.h"
 #include "platform/HttpTestServer.h"

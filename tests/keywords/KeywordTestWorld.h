@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramFlags.h"
-#include "app/ScriptedFrontend.h"
+#include "base/ProgramFlags.h"
+#include "testing/ScriptedFrontend.h"
 #include "formats/XMLNode.h"
 #include "keywords/BestPage.h"
 #include "keywords/KeywordList.h"
 #include "log/ActivityLog.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 #include "log/DialogFlags.h"
 #include "project/Project.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// Page files as the generation reads and writes them: 8-bit text read as
-// lines (ending at CR, LF or CR LF) and written with CR LF after every line.
+// Page files as the generation run and the hidden link insertion read and write
+// them: 8-bit text read as lines (ending at CR, LF or CR LF) and written with
+// CR LF after every line.
 
 #include <filesystem>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "generation/PageFiles.h"
+#include "pages/PageFiles.h"
 
 namespace pelmora {
 namespace {

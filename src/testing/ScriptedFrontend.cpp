@@ -1,4 +1,4 @@
-#include "app/ScriptedFrontend.h"
+#include "testing/ScriptedFrontend.h"
 
 namespace pelmora {
 

@@ -1,4 +1,4 @@
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 
 namespace pelmora {
 

@@ -1,4 +1,4 @@
-#include "app/ProgramFlags.h"
+#include "base/ProgramFlags.h"
 
 #include <algorithm>
 #include <utility>

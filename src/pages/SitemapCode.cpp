@@ -1,4 +1,4 @@
-#include "generation/SitemapCode.h"
+#include "pages/SitemapCode.h"
 
 #include <initializer_list>
 #include <vector>

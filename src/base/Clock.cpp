@@ -1,4 +1,4 @@
-#include "log/Clock.h"
+#include "base/Clock.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "generation/PageFiles.h"
+#include "pages/PageFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "formats/PathHelpers.h"
-#include "log/Clock.h"
+#include "base/Clock.h"
 
 namespace pelmora {
 

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/Frontend.h"
+#include "base/Frontend.h"
 
 namespace pelmora {
 

@@ -1,0 +1,80 @@
+# The folders of src/ as libraries, built from the table in src/layers.txt.
+
+# Reads the table: PELMORA_LAYERS lists the folders in table order,
+# PELMORA_LAYER_USES_<folder> the folders a folder may include, and
+# PELMORA_LAYER_REACH_<folder> those together with everything they may use.
+function(pelmora_read_layers table)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  file(STRINGS ${table} lines)
+  set(folders)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    if(NOT line MATCHES "^([a-z]+):(.*)$")
+      message(FATAL_ERROR "${table}: not a 'folder: folders...' line: ${line}")
+    endif()
+    set(folder ${CMAKE_MATCH_1})
+    string(STRIP "${CMAKE_MATCH_2}" uses)
+    string(REGEX REPLACE "[ \t]+" ";" uses "${uses}")
+    set(reach)
+    foreach(used IN LISTS uses)
+      # Only folders listed above may be used: this keeps the layers free of cycles.
+      if(NOT used IN_LIST folders)
+        message(FATAL_ERROR "${table}: ${folder} uses ${used}, which is not listed above it")
+      endif()
+      list(APPEND reach ${used} ${PELMORA_LAYER_REACH_${used}})
+    endforeach()
+    list(REMOVE_DUPLICATES reach)
+    list(APPEND folders ${folder})
+    set(PELMORA_LAYER_USES_${folder} ${uses})
+    set(PELMORA_LAYER_REACH_${folder} ${reach})
+    set(PELMORA_LAYER_USES_${folder} ${uses} PARENT_SCOPE)
+    set(PELMORA_LAYER_REACH_${folder} ${reach} PARENT_SCOPE)
+  endforeach()
+  set(PELMORA_LAYERS ${folders} PARENT_SCOPE)
+endfunction()
+
+# pelmora_add_folder_library(FOLDER [NAME target] [EXCLUDE file...])
+# A static library of the folder's *.cpp (an interface library while it has
+# none), linked with the folders it may use. Its include path is a folder of
+# links to its own and its allowed folders only, so that "#include
+# "other/X.h"" of a folder it may not use does not compile.
+function(pelmora_add_folder_library folder)
+  cmake_parse_arguments(ARG "" "NAME" "EXCLUDE" ${ARGN})
+  if(NOT folder IN_LIST PELMORA_LAYERS)
+    message(FATAL_ERROR "src/${folder} is missing from src/layers.txt")
+  endif()
+  set(name pelmora_${folder})
+  if(ARG_NAME)
+    set(name ${ARG_NAME})
+  endif()
+
+  set(include_dir ${PROJECT_BINARY_DIR}/layer-include/${folder})
+  file(REMOVE_RECURSE ${include_dir})
+  file(MAKE_DIRECTORY ${include_dir})
+  foreach(visible IN ITEMS ${folder} ${PELMORA_LAYER_REACH_${folder}})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${visible} ${include_dir}/${visible} SYMBOLIC)
+  endforeach()
+
+  set(dependencies)
+  foreach(used IN LISTS PELMORA_LAYER_USES_${folder})
+    list(APPEND dependencies pelmora_${used})
+  endforeach()
+
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/src/${folder}/${excluded})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)  # a folder whose first source has not landed yet
+    set(scope INTERFACE)
+  endif()
+  target_link_libraries(${name} ${scope} pelmora_settings ${dependencies})
+  target_include_directories(${name} ${scope} ${include_dir})
+endfunction()
