@@ -16,6 +16,7 @@
 #include "generation/SitemapCode.h"
 #include "log/ActivityLog.h"
 #include "project/Project.h"
+#include "project/RecordList.h"
 
 namespace pelmora {
 namespace {
@@ -41,11 +42,11 @@ void LogContents(TDoorwayRun& run, std::string_view heading, std::string_view te
 std::filesystem::path WriteSitemapFile(TDoorwayRun& run, const std::string& name, std::string_view text) {
   const std::filesystem::path path = DoorwayTarget(run, name);
   WritePageText(path, text);
-  std::string key = name;
-  for (char& c : key) {
-    if (c == '/') c = '\\';
-  }
-  RecordDoorwayFile(run, key, name);
+  // Keyed like every file record, by its path on the site ("/"), so that the
+  // upload stamps a sitemap in a sub-folder and the removal finds it.
+  std::string relFn = name;
+  std::replace(relFn.begin(), relFn.end(), '/', '\\');
+  RecordDoorwayFile(run, FileRecordKey(name), relFn);
   return path;
 }
 
@@ -161,6 +162,31 @@ void FinishSitemap(TDoorwayRun& run) {
   }
   FlushSitemapPage(run);
   run.services.log.LogLine("Sitemap wurde erstellt.");
+}
+
+std::vector<std::string> SitemapFileNames(std::string_view sitemapFileName, std::int32_t pageCount) {
+  std::vector<std::string> names;
+  // A one-page sitemap has no overview: its only page bears the plain name.
+  for (std::int32_t k = pageCount < 2 ? 1 : 0; k <= pageCount + 1; ++k) names.push_back(SitemapPageFileName(sitemapFileName, k, pageCount));
+  return names;
+}
+
+bool IsSitemapFileName(std::string_view sitemapFileName, std::string_view name) {
+  const std::string wanted = FileRecordKey(name);
+  if (wanted.empty()) return false;
+  if (FileRecordKey(SitemapPageFileName(sitemapFileName, 0, 1)) == wanted) return true;
+  // A numbered name carries its number where the first "%" of the setting
+  // stands (or, without one, in front of the first "."); every number that
+  // the digits there can spell is tried.
+  const std::size_t mark = sitemapFileName.find_first_of(sitemapFileName.find('%') == std::string_view::npos ? "." : "%");
+  if (mark == std::string_view::npos || mark >= wanted.size()) return false;
+  std::int64_t k = 0;
+  for (std::size_t i = mark; i < wanted.size() && wanted[i] >= '0' && wanted[i] <= '9' && i < mark + 9; ++i) {
+    k = k * 10 + (wanted[i] - '0');
+    if (k == 0) return false;  // SitemapPageFileName writes no leading zero
+    if (FileRecordKey(SitemapPageFileName(sitemapFileName, static_cast<std::int32_t>(k), 2)) == wanted) return true;
+  }
+  return false;
 }
 
 }  // namespace pelmora

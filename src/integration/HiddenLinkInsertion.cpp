@@ -12,6 +12,7 @@
 #include "formats/UrlHelpers.h"
 #include "formats/XMLNode.h"
 #include "generation/PageFiles.h"
+#include "generation/Sitemap.h"
 #include "generation/SitemapCode.h"
 #include "log/ActivityLog.h"
 #include "log/AppException.h"
@@ -97,6 +98,14 @@ class Insertion {
     if (!target || target.path == project_.DoorwayFolder()) {
       log_.LogLine("Fehler: Der Pfad \"" + relFn + "\" f\xFChrt aus dem Doorway-Ordner des Projekts hinaus.");
       ++report_.refusedPaths;
+      return;
+    }
+    // The sitemap pages wait in doorway\ under their names on the site: a site
+    // page of the same name would replace the sitemap here and on the server.
+    if (IsSitemapFileName(settings_.sitemapFileName, page.relUrl)) {
+      log_.LogLine("Fehler: Die Doorway-Sitemap tr\xE4gt denselben Namen \"" + relFn +
+                   "\". Die Seite wird nicht eingebunden, damit die Sitemap nicht \xFC" "berschrieben wird.");
+      ++report_.refusedSitemapPages;
       return;
     }
 
