@@ -33,8 +33,4 @@ void FinishSitemap(TDoorwayRun& run);
 // "/" or "\" between folders).
 std::vector<std::string> SitemapFileNames(std::string_view sitemapFileName, std::int32_t pageCount);
 
-// Whether name (a path on the site) is a page of a sitemap of that file name
-// setting, for any number of pages: the plain name or a numbered one.
-bool IsSitemapFileName(std::string_view sitemapFileName, std::string_view name);
-
 }  // namespace pelmora

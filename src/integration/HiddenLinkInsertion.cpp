@@ -12,7 +12,6 @@
 #include "formats/UrlHelpers.h"
 #include "formats/XMLNode.h"
 #include "generation/PageFiles.h"
-#include "generation/Sitemap.h"
 #include "generation/SitemapCode.h"
 #include "log/ActivityLog.h"
 #include "log/AppException.h"

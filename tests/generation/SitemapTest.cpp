@@ -27,33 +27,9 @@ void FillSitemap(GenerationWorld& world, int n, const std::vector<std::string>& 
   FinishSitemap(*run);
 }
 
-// Names of sitemap pages for any page count, by either separator; the
-// names next to them are not.
-TEST(Sitemap, RecognisesItsPageNames) {
-  struct Case {
-    const char* setting;
-    const char* name;
-    bool sitemap;
-  };
-  for (const Case& c : {Case{"seiten_andere.html", "seiten_andere.html", true},
-                        Case{"seiten_andere.html", "seiten_andere1.html", true},
-                        Case{"seiten_andere.html", "seiten_andere12.html", true},
-                        Case{"seiten_andere.html", "seiten_andere0.html", false},
-                        Case{"seiten_andere.html", "seiten_andere01.html", false},
-                        Case{"seiten_andere.html", "seiten_andere_2.html", false},
-                        Case{"seiten_andere.html", "seiten_andere.htm", false},
-                        Case{"seiten_andere.html", "x/seiten_andere.html", false},
-                        Case{"sitemap-%.html", "sitemap-.html", true},
-                        Case{"sitemap-%.html", "sitemap-7.html", true},
-                        Case{"sitemap-%.html", "sitemap-%.html", false},
-                        Case{"my.map.html", "my2.map2.html", true},
-                        Case{"my.map.html", "my2.map3.html", false},
-                        Case{"maps/sm.html", "maps\\sm.html", true},
-                        Case{"maps/sm.html", "maps/sm3.html", true},
-                        Case{"seiten_andere.html", "", false}}) {
-    SCOPED_TRACE(std::string(c.setting) + " " + c.name);
-    EXPECT_EQ(IsSitemapFileName(c.setting, c.name), c.sitemap);
-  }
+// The names a run may write: no overview for a single page, the typo
+// sitemap after the regular pages.
+TEST(Sitemap, FileNamesOfARun) {
   EXPECT_EQ(SitemapFileNames("s.html", 2), (std::vector<std::string>{"s.html", "s1.html", "s2.html", "s3.html"}));
   EXPECT_EQ(SitemapFileNames("s.html", 1), (std::vector<std::string>{"s.html", "s2.html"}));
 }
