@@ -1,6 +1,9 @@
 #include "generation/DoorwayRun.h"
 
+#include <algorithm>
+
 #include "formats/XMLNode.h"
+#include "generation/Sitemap.h"
 #include "project/Project.h"
 
 namespace pelmora {
@@ -25,14 +28,24 @@ const std::string& TDoorwayRun::LinkCodeWithMarkers() {
   return *linkCode_;
 }
 
-const std::unordered_set<std::string>& TDoorwayRun::DownloadedFileNames() {
-  if (!downloadedFileNamesBuilt_) {
-    for (TXMLElementClass* page : project.DownloadedPages().Records()) {
-      downloadedFileNames_.insert(page->Attrs().Get("rel_fn"));
-    }
-    downloadedFileNamesBuilt_ = true;
+const std::unordered_set<std::string>& TDoorwayRun::ReservedFileNames() {
+  if (!reservedFileNamesBuilt_) {
+    const auto reserve = [this](std::string relPath) {
+      std::replace(relPath.begin(), relPath.end(), '/', '\\');
+      reservedFileNames_.insert(std::move(relPath));
+    };
+    for (TXMLElementClass* page : project.DownloadedPages().Records()) reserve(page->Attrs().Get("rel_fn"));
+    // The sitemap pages are written after the doorway pages (and the helper
+    // files at the very end): a page under one of their names would be
+    // overwritten and lost.
+    for (std::string& name : SitemapFileNames(project.settings.Text(Setting::SitemapFileName), SitemapPageCount))
+      reserve(std::move(name));
+    reserve(project.settings.Text(Setting::PixelGraphicFileName));
+    reserve(project.settings.Text(Setting::StylesheetFileName));
+    if (project.settings.Bool(Setting::DoorwayUseDefaultPage)) reserve(kHeaderGraphicName);
+    reservedFileNamesBuilt_ = true;
   }
-  return downloadedFileNames_;
+  return reservedFileNames_;
 }
 
 std::ptrdiff_t TDoorwayRun::FirstLinkablePage() {

@@ -30,6 +30,8 @@ class TDSAQuarnelStorage;
 inline constexpr const char* kPlaceholderKeyword = "(Schlagwort)";
 inline constexpr const char* kDefaultTemplateName = "default_doorwaypage.tpl";
 inline constexpr const char* kSitemapTemplateName = "sitemap.tpl";
+// Where the header graphic of default-template pages goes below doorway\.
+inline constexpr const char* kHeaderGraphicName = "img/seologo.jpg";
 
 // One keyword's page as the page table knows it before any page is written.
 struct TDoorwaySeite {
@@ -117,8 +119,10 @@ struct TDoorwayRun {
   const SitemapLinkSettings& LinkSettings();
   const std::string& LinkCodeWithMarkers();
 
-  // @rel_fn of every downloaded page, built on first use.
-  const std::unordered_set<std::string>& DownloadedFileNames();
+  // Paths below doorway\ ("\"-separated) that no doorway page may take: the
+  // @rel_fn of every downloaded page, every sitemap page of this run's layout
+  // (SitemapPageCount must be set) and the helper files. Built on first use.
+  const std::unordered_set<std::string>& ReservedFileNames();
 
   // The first page table element that can take another internal link (use
   // count 0 .. InternalLinkLimit - 1), or -1. Amortised constant time: counts
@@ -129,8 +133,8 @@ struct TDoorwayRun {
  private:
   std::optional<SitemapLinkSettings> linkSettings_;
   std::optional<std::string> linkCode_;
-  std::unordered_set<std::string> downloadedFileNames_;
-  bool downloadedFileNamesBuilt_ = false;
+  std::unordered_set<std::string> reservedFileNames_;
+  bool reservedFileNamesBuilt_ = false;
   std::size_t linkCursor_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "generation/FileNaming.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <unordered_set>
@@ -119,7 +120,9 @@ bool IsDoorwayFileNameFree(TDoorwayRun& run, std::string_view relPath) {
   if (!path) return false;
   std::error_code error;
   if (std::filesystem::exists(path.path, error)) return false;
-  return !run.DownloadedFileNames().contains(std::string(relPath));
+  std::string key(relPath);
+  std::replace(key.begin(), key.end(), '/', '\\');
+  return !run.ReservedFileNames().contains(key);
 }
 
 bool MakeDoorwayFileName(TDoorwayRun& run, bool silent) {

@@ -19,7 +19,8 @@ std::string BuildFileNameCandidate(std::string_view keyword, std::string_view di
 // FileNameNoExt of the run's keyword; false (all empty) when it gets no name.
 bool MakeDoorwayFileName(TDoorwayRun& run, bool silent);
 
-// No file at relPath below doorway\ and no downloaded page with that @rel_fn.
+// No file at relPath below doorway\ and not one of the run's reserved names
+// (downloaded pages, sitemap pages, helper files).
 bool IsDoorwayFileNameFree(TDoorwayRun& run, std::string_view relPath);
 
 }  // namespace pelmora

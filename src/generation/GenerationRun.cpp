@@ -200,7 +200,7 @@ void CopyHelperFiles(TDoorwayRun& run) {
   CopyHelperFile(run, "pixel.gif", s.Text(Setting::PixelGraphicFileName),
                  "Transparente Grafik f\xFCr Sitemap-Link wird kopiert:");
   if (s.Bool(Setting::DoorwayUseDefaultPage)) {
-    CopyHelperFile(run, "seologo.jpg", "img/seologo.jpg", "Header-Grafik wird kopiert:");
+    CopyHelperFile(run, "seologo.jpg", kHeaderGraphicName, "Header-Grafik wird kopiert:");
   }
   if (s.Bool(Setting::InsertTextUse) || run.DwtextClassUsed) {
     CopyHelperFile(run, "style.css", s.Text(Setting::StylesheetFileName),

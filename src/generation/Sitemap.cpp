@@ -16,6 +16,7 @@
 #include "pages/SitemapCode.h"
 #include "log/ActivityLog.h"
 #include "project/Project.h"
+#include "project/RecordList.h"
 
 namespace pelmora {
 namespace {
@@ -41,11 +42,11 @@ void LogContents(TDoorwayRun& run, std::string_view heading, std::string_view te
 std::filesystem::path WriteSitemapFile(TDoorwayRun& run, const std::string& name, std::string_view text) {
   const std::filesystem::path path = DoorwayTarget(run, name);
   WritePageText(path, text);
-  std::string key = name;
-  for (char& c : key) {
-    if (c == '/') c = '\\';
-  }
-  RecordDoorwayFile(run, key, name);
+  // Keyed like every file record, by its path on the site ("/"), so that the
+  // upload stamps a sitemap in a sub-folder and the removal finds it.
+  std::string relFn = name;
+  std::replace(relFn.begin(), relFn.end(), '/', '\\');
+  RecordDoorwayFile(run, FileRecordKey(name), relFn);
   return path;
 }
 
@@ -161,6 +162,13 @@ void FinishSitemap(TDoorwayRun& run) {
   }
   FlushSitemapPage(run);
   run.services.log.LogLine("Sitemap wurde erstellt.");
+}
+
+std::vector<std::string> SitemapFileNames(std::string_view sitemapFileName, std::int32_t pageCount) {
+  std::vector<std::string> names;
+  // A one-page sitemap has no overview: its only page bears the plain name.
+  for (std::int32_t k = pageCount < 2 ? 1 : 0; k <= pageCount + 1; ++k) names.push_back(SitemapPageFileName(sitemapFileName, k, pageCount));
+  return names;
 }
 
 }  // namespace pelmora

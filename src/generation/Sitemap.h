@@ -4,7 +4,9 @@
 // list is long, and the typo sitemap that links the typo variants.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelmora {
 
@@ -25,5 +27,10 @@ void FlushSitemapPage(TDoorwayRun& run);
 
 // Writes the typo sitemap (when there were typo links) and the last page.
 void FinishSitemap(TDoorwayRun& run);
+
+// The file names of every page a run with pageCount regular pages may write:
+// the overview, the regular pages and the typo sitemap (as in the setting,
+// "/" or "\" between folders).
+std::vector<std::string> SitemapFileNames(std::string_view sitemapFileName, std::int32_t pageCount);
 
 }  // namespace pelmora

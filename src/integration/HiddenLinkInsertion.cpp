@@ -99,6 +99,14 @@ class Insertion {
       ++report_.refusedPaths;
       return;
     }
+    // The sitemap pages wait in doorway\ under their names on the site: a site
+    // page of the same name would replace the sitemap here and on the server.
+    if (IsSitemapFileName(settings_.sitemapFileName, page.relUrl)) {
+      log_.LogLine("Fehler: Die Doorway-Sitemap tr\xE4gt denselben Namen \"" + relFn +
+                   "\". Die Seite wird nicht eingebunden, damit die Sitemap nicht \xFC" "berschrieben wird.");
+      ++report_.refusedSitemapPages;
+      return;
+    }
 
     std::unique_ptr<TKvTagInfo> tree = ParseHtml(text, treeNodes_);
     std::int32_t offset = 0;

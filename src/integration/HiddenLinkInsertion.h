@@ -19,6 +19,7 @@ struct HiddenLinkReport {
   int selected = 0;                     // static pages chosen
   int written = 0;                      // changed copies written
   int refusedPaths = 0;                 // pages whose address would leave the doorway folder
+  int refusedSitemapPages = 0;          // pages that bear the name of a sitemap page
   bool endedByError = false;            // an error ended the loop (reported by the error handler)
 };
 

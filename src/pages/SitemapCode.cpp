@@ -5,6 +5,7 @@
 
 #include "formats/TextHelpers.h"
 #include "project/Project.h"
+#include "project/RecordList.h"
 
 namespace pelmora {
 namespace {
@@ -143,6 +144,24 @@ void InsertSitemapCode(TKvTagInfo& node, std::string& work, std::int32_t& offset
       pending.push_back(child->get());
     }
   }
+}
+
+bool IsSitemapFileName(std::string_view sitemapFileName, std::string_view name) {
+  const std::string wanted = FileRecordKey(name);
+  if (wanted.empty()) return false;
+  if (FileRecordKey(SitemapPageFileName(sitemapFileName, 0, 1)) == wanted) return true;
+  // A numbered name carries its number where the first "%" of the setting
+  // stands (or, without one, in front of the first "."); every number that
+  // the digits there can spell is tried.
+  const std::size_t mark = sitemapFileName.find_first_of(sitemapFileName.find('%') == std::string_view::npos ? "." : "%");
+  if (mark == std::string_view::npos || mark >= wanted.size()) return false;
+  std::int64_t k = 0;
+  for (std::size_t i = mark; i < wanted.size() && wanted[i] >= '0' && wanted[i] <= '9' && i < mark + 9; ++i) {
+    k = k * 10 + (wanted[i] - '0');
+    if (k == 0) return false;  // SitemapPageFileName writes no leading zero
+    if (FileRecordKey(SitemapPageFileName(sitemapFileName, static_cast<std::int32_t>(k), 2)) == wanted) return true;
+  }
+  return false;
 }
 
 }  // namespace pelmora

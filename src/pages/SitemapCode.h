@@ -40,6 +40,10 @@ SitemapLinkSettings SitemapLinkSettingsOf(const Project& project);
 // number goes; without one every "." gets the number in front of it.
 std::string SitemapPageFileName(std::string_view sitemapFileName, std::int32_t k, std::int32_t v);
 
+// Whether name (a path on the site) is a page of a sitemap of that file name
+// setting, for any number of pages: the plain name or a numbered one.
+bool IsSitemapFileName(std::string_view sitemapFileName, std::string_view name);
+
 // One copy of the link code per sitemap page a run over the same keyword
 // list makes (plus one for the typo sitemap when there are several pages),
 // or a single link with one-link on. withMarkers wraps it in the begin and

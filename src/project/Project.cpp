@@ -62,14 +62,19 @@ void Project::ReplaceDocument(std::unique_ptr<TXMLFile> document) {
   document_ = std::move(document);
 }
 
-RecordList& Project::Records(std::unique_ptr<RecordList>& slot, const char* listName, const char* itemName) {
-  if (!slot) slot = std::make_unique<RecordList>(Root(), listName, itemName);
+RecordList& Project::Records(std::unique_ptr<RecordList>& slot, const char* listName, const char* itemName,
+                             RecordKeyForm keyForm) {
+  if (!slot) slot = std::make_unique<RecordList>(Root(), listName, itemName, keyForm);
   return *slot;
 }
 
-RecordList& Project::DownloadedPages() { return Records(downloadedPages_, "downloaded_pages", "page"); }
-RecordList& Project::DoorwayFiles() { return Records(doorwayFiles_, "doorway_files", "file"); }
-RecordList& Project::DoorwayWebsite() { return Records(doorwayWebsite_, "doorway_website", "file"); }
+RecordList& Project::DownloadedPages() {
+  return Records(downloadedPages_, "downloaded_pages", "page", RecordKeyForm::Exact);
+}
+RecordList& Project::DoorwayFiles() { return Records(doorwayFiles_, "doorway_files", "file", RecordKeyForm::SitePath); }
+RecordList& Project::DoorwayWebsite() {
+  return Records(doorwayWebsite_, "doorway_website", "file", RecordKeyForm::SitePath);
+}
 
 std::string WithIndexFile(std::string_view relUrl, std::string_view indexFile) {
   const std::size_t query = relUrl.find('?');

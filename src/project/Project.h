@@ -103,7 +103,8 @@ class Project {
   std::filesystem::path DocumentPath() const { return folder / kProjectDocumentName; }
 
  private:
-  RecordList& Records(std::unique_ptr<RecordList>& slot, const char* listName, const char* itemName);
+  RecordList& Records(std::unique_ptr<RecordList>& slot, const char* listName, const char* itemName,
+                      RecordKeyForm keyForm);
 
   std::unique_ptr<TXMLFile> document_;
   std::unique_ptr<RecordList> downloadedPages_;

@@ -20,8 +20,18 @@ const std::string* KeyOf(const TXMLElementClass& record) {
 
 }  // namespace
 
-RecordList::RecordList(TXMLElementClass& root, std::string listName, std::string itemName)
-    : root_(root), listName_(std::move(listName)), itemName_(std::move(itemName)) {}
+std::string FileRecordKey(std::string_view relUrl) {
+  std::string key(relUrl);
+  std::replace(key.begin(), key.end(), '\\', '/');
+  return key;
+}
+
+RecordList::RecordList(TXMLElementClass& root, std::string listName, std::string itemName, RecordKeyForm keyForm)
+    : root_(root), listName_(std::move(listName)), itemName_(std::move(itemName)), keyForm_(keyForm) {}
+
+std::string RecordList::Key(std::string_view relUrl) const {
+  return keyForm_ == RecordKeyForm::SitePath ? FileRecordKey(relUrl) : std::string(relUrl);
+}
 
 TXMLElementClass* RecordList::ListElement() {
   if (list_ == nullptr) {
@@ -61,7 +71,12 @@ void RecordList::EnsureIndex() {
   if (TXMLElementClass* list = ListElement()) {
     for (const auto& node : list->Items().Nodes()) {
       TXMLElementClass* element = node->AsElement();
-      if (element != nullptr && element->Name() == itemName_) IndexRecord(*element);
+      if (element == nullptr || element->Name() != itemName_) continue;
+      if (keyForm_ == RecordKeyForm::SitePath) {
+        const std::string* key = KeyOf(*element);
+        if (key != nullptr && key->find('\\') != std::string::npos) element->Attrs().Set(kKey, FileRecordKey(*key));
+      }
+      IndexRecord(*element);
     }
   }
   indexed_ = true;
@@ -70,7 +85,7 @@ void RecordList::EnsureIndex() {
 TXMLElementClass* RecordList::Find(std::string_view relUrl) {
   if (relUrl.empty()) return nullptr;
   EnsureIndex();
-  const auto found = index_.find(std::string(relUrl));
+  const auto found = index_.find(Key(relUrl));
   return found == index_.end() ? nullptr : found->second.front();
 }
 
@@ -82,12 +97,13 @@ TXMLElementClass& RecordList::FindOrAdd(std::string_view relUrl) {
 TXMLElementClass& RecordList::Append(std::string_view relUrl) {
   EnsureIndex();
   TXMLElementClass& record = EnsureListElement().Items().AppendElement(itemName_);
-  record.Attrs().Set(kKey, relUrl);
+  record.Attrs().Set(kKey, Key(relUrl));
   IndexRecord(record);
   return record;
 }
 
 std::vector<TXMLElementClass*> RecordList::Records() {
+  EnsureIndex();  // brings keys of the older form into the list's form
   std::vector<TXMLElementClass*> records;
   if (TXMLElementClass* list = ListElement()) {
     records.reserve(static_cast<std::size_t>(list->Items().Count()));

@@ -114,8 +114,7 @@ std::string FtpUpload::FetchNextFile(int threadNo) {
 void FtpUpload::RecordAttempt(const std::string& currentFile) {
   if (closing_.load()) return;
   env_.progress.Advance();
-  std::string url = currentFile;
-  std::replace(url.begin(), url.end(), '\\', '/');
+  const std::string url = FileRecordKey(currentFile);
   Project& project = env_.store.Current();
   TXMLElementClass* record = project.DoorwayFiles().Find(url);
   if (record == nullptr) record = project.DoorwayWebsite().Find(url);

@@ -70,5 +70,30 @@ TEST(RecordList, RemoveIfKeepsDocumentOrderAndAFreshIndex) {
   EXPECT_EQ(files.Find("p0.html"), nullptr);
 }
 
+// File records are keyed by their path on the site with "/"; keys written
+// with "\" (sitemap pages in a sub-folder, as stored before) are found by
+// either form and read back in the normal one. Downloaded page addresses
+// stay exact.
+TEST(RecordList, FileRecordKeysHaveOneFormWhicheverWayTheyWereWritten) {
+  TXMLFile document;
+  document.LoadFromText(
+      "<qnl><doorway_files><file rel_url=\"maps\\sm.html\" rel_fn=\"maps\\sm.html\" /></doorway_files>"
+      "<downloaded_pages><page rel_url=\"a\\b.html\" /></downloaded_pages></qnl>");
+  TXMLElementClass& root = document.Items().FindOrAddElement("qnl");
+  RecordList files(root, "doorway_files", "file", RecordKeyForm::SitePath);
+  TXMLElementClass* old = files.Find("maps/sm.html");
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(files.Find("maps\\sm.html"), old);
+  EXPECT_EQ(&files.FindOrAdd("maps/sm.html"), old);
+  EXPECT_EQ(Keys(files), std::vector<std::string>{"maps/sm.html"});
+  EXPECT_EQ(files.Append("x\\y.html").Attrs().Get("rel_url"), "x/y.html");
+  EXPECT_EQ(files.Find("x/y.html"), files.Find("x\\y.html"));
+
+  RecordList pages(root, "downloaded_pages", "page");
+  EXPECT_EQ(pages.Find("a/b.html"), nullptr);
+  EXPECT_NE(pages.Find("a\\b.html"), nullptr);
+  EXPECT_EQ(Keys(pages), std::vector<std::string>{"a\\b.html"});
+}
+
 }  // namespace
 }  // namespace pelmora

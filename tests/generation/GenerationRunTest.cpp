@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GenerationWorld.h"
 #include "formats/XMLNode.h"
 
@@ -60,6 +62,60 @@ TEST(GenerationRun, CountsWrittenPagesAndRecordsThem) {
   EXPECT_NE(sitemap.find("<a href=\"http://www.example.com/mueller.html\">M&uuml;ller</a>"), std::string::npos);
   // The project document carries the records.
   EXPECT_NE(testing::ReadFile(world.project().DocumentPath()).find("rel_url=\"gurt.html\""), std::string::npos);
+}
+
+// A keyword whose name would be a sitemap page (plain, numbered or in a
+// sub-folder) or a helper file gets the next free name: the files written
+// after the doorway pages would otherwise replace them, and the page would be
+// counted though lost.
+TEST(GenerationRun, SitemapPagesAndHelperFilesKeepTheirNames) {
+  struct Case {
+    const char* what;
+    std::string sitemapName;
+    std::string keyword;
+    int otherKeywords;        // with 10 links per page, 10 more make two pages and a typo sitemap *3
+    std::string template_;    // the assigned page; its folder is the doorway's folder
+    std::string reserved;     // the file that keeps its own content
+    std::string reservedHas;  // a piece of that content
+    std::string doorway;      // the name the keyword's page gets
+  };
+  const std::string sitemapPage = "<title>Andere Seiten - 1</title>";
+  for (const Case& c :
+       {Case{"one page", "sitemap.html", "Sitemap", 0, "", "sitemap.html", sitemapPage, "sitemap_2.html"},
+        Case{"split", "sitemap.html", "Sitemap1", 10, "", "sitemap1.html", sitemapPage, "sitemap1_2.html"},
+        Case{"typo sitemap", "sitemap.html", "Sitemap3", 10, "", "", "", "sitemap3_2.html"},
+        Case{"sub-folder", "maps/sm.html", "SM", 0, "maps/x.html", "maps/sm.html", sitemapPage, "maps/sm_2.html"},
+        Case{"style sheet", "sitemap.html", "Stil", 0, "", "stil.html", "body {}", "stil_2.html"}}) {
+    SCOPED_TRACE(c.what);
+    GenerationWorld world;
+    testing::WriteFile(world.dataFolder / "style.css", "body {}\r\n");
+    ProjectSettings& s = world.project().settings;
+    s.SetText(Setting::SitemapFileName, c.sitemapName);
+    s.SetText(Setting::StylesheetFileName, "stil.html");
+    s.SetInt(Setting::SitemapMaxLinks, 10);
+    const std::string page = "<html><head><title>T</title></head><body><p>t</p></body></html>";
+    world.AddPage("index.html", "index.html", page);
+    world.AddPage("maps/x.html", "maps\\x.html", page);
+    std::vector<std::string> keywords{c.keyword};
+    for (int i = 1; i <= c.otherKeywords; ++i) keywords.push_back("k" + std::to_string(i));
+    world.SetKeywords(keywords, c.template_);
+
+    const GenerationReport report = world.Generate();
+    EXPECT_EQ(report.pagesWritten, static_cast<int>(keywords.size()));
+    EXPECT_TRUE(world.Doorway(c.doorway).starts_with("<!--dwp-->\r\n<html><head><title>" + c.keyword))
+        << world.Doorway(c.doorway);
+    if (!c.reserved.empty()) {
+      EXPECT_NE(world.Doorway(c.reserved).find(c.reservedHas), std::string::npos) << world.Doorway(c.reserved);
+    }
+    TXMLElementClass* record = world.project().DoorwayFiles().Find(c.doorway);
+    if (record == nullptr) {
+      ADD_FAILURE() << "no record of " << c.doorway;
+      continue;
+    }
+    std::string relFn = c.doorway;
+    std::replace(relFn.begin(), relFn.end(), '/', '\\');
+    EXPECT_EQ(record->Attrs().Get("rel_fn"), relFn);
+  }
 }
 
 TEST(GenerationRun, OnlyPlaceholderEntriesStillWriteTheSitemap) {

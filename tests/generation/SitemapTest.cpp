@@ -27,6 +27,13 @@ void FillSitemap(GenerationWorld& world, int n, const std::vector<std::string>& 
   FinishSitemap(*run);
 }
 
+// The names a run may write: no overview for a single page, the typo
+// sitemap after the regular pages.
+TEST(Sitemap, FileNamesOfARun) {
+  EXPECT_EQ(SitemapFileNames("s.html", 2), (std::vector<std::string>{"s.html", "s1.html", "s2.html", "s3.html"}));
+  EXPECT_EQ(SitemapFileNames("s.html", 1), (std::vector<std::string>{"s.html", "s2.html"}));
+}
+
 TEST(Sitemap, OnePageUpToTheMaximum) {
   GenerationWorld world;
   FillSitemap(world, 100);

@@ -174,6 +174,32 @@ TEST(HiddenLinkInsertion, AddressesLeavingTheDoorwayFolderAreRefused) {
   EXPECT_TRUE(world.Logged("f\xFChrt aus dem Doorway-Ordner des Projekts hinaus."));
 }
 
+// Site pages named like a sitemap page (here in a sub-folder, the regular
+// page and the typo sitemap) would replace the generated sitemap waiting for
+// upload: they are refused and logged, the other pages go in.
+TEST(HiddenLinkInsertion, SitePagesNeverOverwriteTheSitemap) {
+  InsertionWorld world;
+  world.project().settings.SetText(Setting::SitemapFileName, "maps/sm.html");
+  world.Generate();
+  const std::string sitemap = world.Doorway("maps/sm.html");
+  ASSERT_NE(sitemap.find("<title>Andere Seiten - 1</title>"), std::string::npos) << sitemap;
+  world.AddPage("maps/sm.html", "maps\\sm.html", kPage);
+  world.AddPage("maps/sm2.html", "maps\\sm2.html", kPage);
+  world.AddPage("maps/other.html", "maps\\other.html", kPage);
+  world.AddPage("sm.html", "sm.html", kPage);
+
+  const HiddenLinkReport report = world.Insert();
+  EXPECT_EQ(report.selected, 4);
+  EXPECT_EQ(report.refusedSitemapPages, 2);
+  EXPECT_EQ(report.written, 2);
+  EXPECT_EQ(world.Doorway("maps/sm.html"), sitemap);
+  EXPECT_FALSE(world.DoorwayExists("maps/sm2.html"));
+  EXPECT_EQ(world.RecordKeys(), (std::vector<std::string>{"maps/other.html", "sm.html"}));
+  EXPECT_TRUE(world.Logged("Fehler: Die Doorway-Sitemap tr\xE4gt denselben Namen \"maps\\sm.html\". Die Seite wird "
+                           "nicht eingebunden, damit die Sitemap nicht \xFC" "berschrieben wird."));
+  EXPECT_TRUE(world.Logged("Der versteckte Link wurde in 2 Seite(n) eingebunden."));
+}
+
 TEST(HiddenLinkInsertion, AWriteErrorEndsTheLoopButKeepsWhatWasWritten) {
   InsertionWorld world;
   world.AddPage("a.html", "a.html", kPage);

@@ -114,5 +114,34 @@ TEST(EnsureContentEnd, FindsTheFirstEndMarkerWhenTheEndIsUnusable) {
   EXPECT_EQ(body.ContentEnd, 5);
 }
 
+// Names of sitemap pages for any page count, by either separator; the
+// names next to them are not.
+TEST(SitemapCode, RecognisesSitemapPageNames) {
+  struct Case {
+    const char* setting;
+    const char* name;
+    bool sitemap;
+  };
+  for (const Case& c : {Case{"seiten_andere.html", "seiten_andere.html", true},
+                        Case{"seiten_andere.html", "seiten_andere1.html", true},
+                        Case{"seiten_andere.html", "seiten_andere12.html", true},
+                        Case{"seiten_andere.html", "seiten_andere0.html", false},
+                        Case{"seiten_andere.html", "seiten_andere01.html", false},
+                        Case{"seiten_andere.html", "seiten_andere_2.html", false},
+                        Case{"seiten_andere.html", "seiten_andere.htm", false},
+                        Case{"seiten_andere.html", "x/seiten_andere.html", false},
+                        Case{"sitemap-%.html", "sitemap-.html", true},
+                        Case{"sitemap-%.html", "sitemap-7.html", true},
+                        Case{"sitemap-%.html", "sitemap-%.html", false},
+                        Case{"my.map.html", "my2.map2.html", true},
+                        Case{"my.map.html", "my2.map3.html", false},
+                        Case{"maps/sm.html", "maps\\sm.html", true},
+                        Case{"maps/sm.html", "maps/sm3.html", true},
+                        Case{"seiten_andere.html", "", false}}) {
+    SCOPED_TRACE(std::string(c.setting) + " " + c.name);
+    EXPECT_EQ(IsSitemapFileName(c.setting, c.name), c.sitemap);
+  }
+}
+
 }  // namespace
 }  // namespace pelmora
