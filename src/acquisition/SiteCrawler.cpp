@@ -30,6 +30,17 @@ bool HasQuery(std::string_view address) {
   return query != std::string_view::npos && query + 1 < address.size();
 }
 
+// The server's index file name that a start-page redirect reveals: the file
+// it names directly in the base folder, without query and fragment. "" when
+// it names a folder, the base itself with a query, or a file in a subfolder
+// (which says nothing of the index file name): "de/" or "?sid=1" as an index
+// file name would turn folder addresses into "de/de/" or "?sid=1?sid=1".
+std::string RedirectIndexFile(std::string_view relativeTarget) {
+  const std::string_view path = relativeTarget.substr(0, relativeTarget.find_first_of("?#"));
+  if (path.find('/') != std::string_view::npos) return {};
+  return std::string(path);
+}
+
 void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -168,12 +179,13 @@ std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string&
     }
     target.erase(0, base_.size());
     ProjectSettings& settings = services_.project.settings;
-    if (target != settings.Text(Setting::WebsiteIndexFile)) {
-      settings.SetText(Setting::WebsiteIndexFile, target);
+    const std::string indexFile = RedirectIndexFile(target);
+    if (!indexFile.empty() && indexFile != settings.Text(Setting::WebsiteIndexFile)) {
+      settings.SetText(Setting::WebsiteIndexFile, indexFile);
       services_.project.modified = true;
       ShowSwitchableMessage(
           services_.ui, services_.dialogFlags, kDsaIndexFwd,
-          "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur Datei \"" + target +
+          "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur Datei \"" + indexFile +
               "\". Diese wird als neue Indexdatei gesetzt.");
     }
   }

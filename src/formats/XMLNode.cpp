@@ -216,8 +216,23 @@ TXMLCharDataClass* TXMLSubItemsClass::NextCharData() {
 
 std::string TXMLSubItemsClass::NextText(std::string_view def) {
   const TXMLCharDataClass* text = NextCharData();
-  if (!text || (text->Text().empty() && EmptyIsMissing())) return std::string(def);
-  return text->Text();
+  if (text == nullptr) return std::string(def);
+  std::string joined = JoinedText(cursor_);
+  if (joined.empty() && EmptyIsMissing()) return std::string(def);
+  return joined;
+}
+
+std::string TXMLSubItemsClass::JoinedText(int& index) {
+  std::string joined;
+  const int count = Count();
+  for (; index < count; ++index) {
+    TXMLCharDataClass* text = nodes_[static_cast<std::size_t>(index)]->AsCharData();
+    if (text == nullptr) break;
+    joined += text->Text();
+    current_ = text;
+  }
+  --index;
+  return joined;
 }
 
 std::string TXMLSubItemsClass::GetText(std::string_view def) {

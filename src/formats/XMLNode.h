@@ -175,8 +175,10 @@ class TXMLSubItemsClass {
 
   // Steps the cursor forward to the next text child, which becomes Current.
   TXMLCharDataClass* NextCharData();
-  // Text of NextCharData; def when there is none, or when EmptyIsMissing is
-  // on and the text is empty.
+  // Text of NextCharData joined with the text children that directly follow
+  // it (a text split over several CDATA sections, or text next to CDATA, is
+  // one value); the cursor stands on the last of them. def when there is
+  // none, or when EmptyIsMissing is on and the text is empty.
   std::string NextText(std::string_view def = {});
   // Cursor to -1, then NextText: the first text child, i.e. an element's content.
   std::string GetText(std::string_view def = {});
@@ -190,6 +192,10 @@ class TXMLSubItemsClass {
   void WriteAll(TXMLSave& save) const;
 
  private:
+  // Joins the texts of the run of text children that starts at index;
+  // index ends on the last of them, which becomes Current.
+  std::string JoinedText(int& index);
+
   TXMLElementClass* owner_;
   std::vector<std::unique_ptr<TXMLObjectClass>> nodes_;
   int cursor_ = -1;

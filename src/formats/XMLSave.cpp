@@ -100,8 +100,16 @@ void TXMLSave::WriteStartTag(std::string_view name, const TXMLElementAttrs& attr
 void TXMLSave::WriteCharData(std::string_view text, bool isCData) {
   if (text.empty()) return;
   if (isCData) {
+    // A "]]>" inside would end the section early and lose the rest of the
+    // text: it is split between two sections, which the reader joins again.
     std::string token = "<![CDATA[";
-    token += text;
+    std::size_t start = 0;
+    for (std::size_t end = text.find("]]>"); end != std::string_view::npos; end = text.find("]]>", start)) {
+      token += text.substr(start, end + 2 - start);
+      token += "]]><![CDATA[";
+      start = end + 2;
+    }
+    token += text.substr(start);
     token += "]]>";
     WriteToken(token);
   } else {

@@ -133,7 +133,9 @@ class PageWalk {
     if (name == "description" || name == "dc.description") {
       const std::string content = GetTagOptionValue(node, "content", "");
       if (!content.empty()) {
-        if (name == "description") run_.TemplateDescription = content;
+        // A DC.Description with no description before it gives the template's
+        // description text, so that "%d" does not reach the page as it stands.
+        if (name == "description" || run_.TemplateDescription.empty()) run_.TemplateDescription = content;
         run_.Description = ComputeDescription(run_, true);
       }
       if (run_.Description != "#") setContent(run_.Description);

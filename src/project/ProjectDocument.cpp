@@ -39,12 +39,21 @@ void ForEachChildElement(TXMLElementClass& parent, std::string_view name, Visit&
   }
 }
 
-// The first text child, as a setting stored as element content is read.
+// The first text child, as a setting stored as element content is read,
+// joined with the text children that directly follow it: a value holding
+// "]]>" is written as several CDATA sections.
 std::string FirstText(TXMLElementClass& element) {
+  std::string joined;
+  bool inText = false;
   for (const auto& node : element.Items().Nodes()) {
-    if (const TXMLCharDataClass* text = node->AsCharData()) return text->Text();
+    if (const TXMLCharDataClass* text = node->AsCharData()) {
+      joined += text->Text();
+      inText = true;
+    } else if (inText) {
+      break;
+    }
   }
-  return {};
+  return joined;
 }
 
 void SetElementText(TXMLElementClass& element, std::string_view text, bool cdata) {

@@ -122,6 +122,59 @@ TEST_F(WebsiteDownloadTest, StartRedirectSetsIndexFileAndRedirectTargetsKeepThei
   EXPECT_EQ(world.ui.messages.size(), 1u);
 }
 
+TEST(WebsiteDownloadRedirect, OnlyAFileInTheBaseFolderBecomesTheIndexFile) {
+  struct Case {
+    const char* routes;
+    const char* indexFile;  // the server index file name afterwards
+    std::vector<std::string> fetched;  // relative to the base
+    std::vector<std::string> relUrls;
+  };
+  const Case cases[] = {
+      {"redirect-folder-routes.json", "index.html", {"", "de/", "de/sub/", "de/seite.html"},
+       {"de/index.html", "de/sub/index.html", "de/seite.html"}},
+      {"redirect-query-routes.json", "index.html", {"", "?sid=1", "de/", "de/sub/", "de/seite.html"},
+       {"index.html?sid=1", "de/index.html", "de/sub/index.html", "de/seite.html"}},
+      // The site's own folders answer with index.html, which is another page
+      // once the server's index file is start.php.
+      {"redirect-file-query-routes.json", "start.php",
+       {"", "start.php?sid=1", "de/", "de/sub/", "de/seite.html", "de/index.html"},
+       {"start.php?sid=1", "de/start.php", "de/sub/start.php", "de/seite.html", "de/index.html"}},
+      {"redirect-subfolder-file-routes.json", "index.html",
+       {"", "de/seite.html?sid=1", "de/index.html", "de/sub/", "de/seite.html"},
+       {"de/seite.html?sid=1", "de/index.html", "de/sub/index.html", "de/seite.html"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.routes);
+    testing::AcquisitionWorld world;
+    test::HttpTestServer::Options options;
+    options.folder = AcquisitionData() / "redirect-folder-site";
+    options.routes = AcquisitionData() / c.routes;
+    test::HttpTestServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    const std::string b = server.Url("/");
+    world.projectSettings().SetText(Setting::WebsiteUrl, b);
+    HttpClient http;
+    const DownloadOutcome outcome = WebsiteDownloadClick(world.context, http);
+
+    EXPECT_EQ(outcome.errors, 0);
+    EXPECT_EQ(world.projectSettings().Text(Setting::WebsiteIndexFile), c.indexFile);
+    std::vector<std::string> fetched;
+    for (const std::string& address : world.LoggedAfter("Downloade Datei: "))
+      fetched.push_back(address.substr(0, b.size()) == b ? address.substr(b.size()) : address);
+    EXPECT_EQ(fetched, c.fetched);
+    std::vector<std::string> relUrls;
+    for (const PageRecord& record : world.Records()) relUrls.push_back(record.relUrl);
+    EXPECT_EQ(relUrls, c.relUrls);
+    const bool indexChanged = std::string(c.indexFile) != "index.html";
+    ASSERT_EQ(world.ui.messages.size(), indexChanged ? 2u : 1u);
+    if (indexChanged) {
+      EXPECT_EQ(world.ui.messages[0].text,
+                "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur Datei \"" +
+                    std::string(c.indexFile) + "\". Diese wird als neue Indexdatei gesetzt.");
+    }
+  }
+}
+
 TEST_F(WebsiteDownloadTest, RedirectOfTheStartPageToAnotherSiteDownloadsNothing) {
   Serve("site", "external-routes.json");
   const DownloadOutcome outcome = Download();

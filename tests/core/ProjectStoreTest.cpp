@@ -128,6 +128,47 @@ TEST(ProjectStore, SettingsAndListsSurviveSavingAndOpening) {
   EXPECT_EQ(reread.links[1].max, "x");
 }
 
+TEST(ProjectStore, ValuesHoldingTheCDataEndSurviveTwoSaves) {
+  const std::string script = "<script type=\"text/javascript\">\r\n//<![CDATA[\r\nx();\r\n//]]>\r\n</script>";
+  ProjectWorld world;
+  world.store->ChangeProjectName("Xhtml");
+  Project& project = world.store->Current();
+  project.settings.SetText(Setting::InsertTextBodyStart, script + script);
+  project.settings.SetText(Setting::InsertTextBodyEnd, "]]>end");
+  project.settings.SetText(Setting::SitemapLinkHtml, "<a href=\"%url%\">x</a>]]>");
+  project.settings.SetText(Setting::FilterDirectories, "a]]>b\r\nc");
+  KeywordEntry first{"Erstes", "a.html", "1", {}};
+  first.SetPlaceholder("code", "]]>");
+  project.keywords = {first, {"Zweites", "b.html", "", {}}};
+  project.groups = {{"]]>" + script, 1}};
+  project.groupCounter = 1;
+  project.DoorwayFiles().Append("erstes.html").Attrs().Set("upload", "2007-09-18 14:03:59");
+  ASSERT_TRUE(world.store->SaveProject());
+  EXPECT_NE(ReadFile(world.Folder("Xhtml") / "project.xml").find("//]]]]><![CDATA[>"), std::string::npos);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto again = world.Restart(UiLanguage::German);
+    again->FillProjectList();
+    ASSERT_TRUE(again->ChangeProjectName("Xhtml"));
+    Project& reread = again->Current();
+    EXPECT_EQ(reread.settings.Text(Setting::InsertTextBodyStart), script + script);
+    EXPECT_EQ(reread.settings.Text(Setting::InsertTextBodyEnd), "]]>end");
+    EXPECT_EQ(reread.settings.Text(Setting::SitemapLinkHtml), "<a href=\"%url%\">x</a>]]>");
+    EXPECT_EQ(reread.settings.Text(Setting::FilterDirectories), "a]]>b\r\nc");
+    ASSERT_EQ(reread.keywords.size(), 2u);
+    ASSERT_EQ(reread.keywords[0].placeholders.size(), 1u);
+    EXPECT_EQ(reread.keywords[0].placeholders[0].value, "]]>");
+    EXPECT_EQ(reread.keywords[1].keyword, "Zweites");
+    ASSERT_EQ(reread.groups.size(), 1u);
+    EXPECT_EQ(reread.groups[0].text, "]]>" + script);
+    ASSERT_EQ(reread.DoorwayFiles().Count(), 1u);
+    EXPECT_EQ(reread.DoorwayFiles().Records()[0]->Attrs().Get("upload"), "2007-09-18 14:03:59");
+    EXPECT_TRUE(world.ui.messages.empty()) << "no read error";
+    ASSERT_TRUE(again->SaveProject());
+  }
+}
+
 TEST(ProjectStore, HandWrittenDocumentIsReadByTheLenientRules) {
   ProjectWorld world;
   WriteFile(

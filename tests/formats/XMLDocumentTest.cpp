@@ -163,6 +163,15 @@ TEST(XMLSubItems, TextChildren) {
   }
 }
 
+TEST(XMLSubItems, AdjacentTextAndCDataReadAsOneText) {
+  TXMLFile doc;
+  doc.LoadFromText("<r><a>x <![CDATA[ y]]><![CDATA[]]]]><![CDATA[>]]>z<!--c-->w<b/></a></r>");
+  auto& a = doc.Items().FindElement("r")->Items().FindElement("a")->Items();
+  EXPECT_EQ(a.GetText("d"), "x  y]]>z");
+  EXPECT_EQ(a.NextText("d"), "w") << "a comment ends the run";
+  EXPECT_EQ(a.NextText("d"), "d");
+}
+
 TEST(XMLSubItems, BadIndexRaisesWithTheIndex) {
   TXMLSubItemsClass items;
   items.AddElement("a");

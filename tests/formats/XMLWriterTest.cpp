@@ -143,6 +143,31 @@ TEST(XMLWriter, TextsComeBackUnchangedWhenPlainOrInCData) {
   }
 }
 
+TEST(XMLWriter, CDataHoldingTheSectionEndIsSplitAndReadBackWhole) {
+  {
+    TXMLSave save;
+    save.WriteCharData("//]]>", true);
+    EXPECT_EQ(save.Text(), "<![CDATA[//]]]]><![CDATA[>]]>");
+  }
+  const std::string texts[] = {"<script>//<![CDATA[\r\nx();\r\n//]]></script>",
+                               "]]>", "]]>start", "end]]>", "a]]>b]]>c", "]]>]]>", "]]]>>", "x]]"};
+  TXMLFile doc;
+  auto& r = doc.Items().AppendElement("r");
+  for (const auto& t : texts) r.Items().AppendElement("s").Items().AddCharData(t, true);
+  r.Items().AppendElement("after").Attrs().Set("k", "1");
+  TXMLFile back;
+  back.LoadFromText(doc.SaveToText());
+  auto& root = *back.Items().FindElement("r");
+  for (const auto& t : texts) {
+    auto* s = root.Items().FindNextElement("s");
+    ASSERT_NE(s, nullptr) << t;
+    EXPECT_EQ(s->Items().GetText(), t);
+    EXPECT_EQ(s->Items().NextText("none"), "none") << "the sections are one value";
+  }
+  ASSERT_NE(root.Items().FindElement("after"), nullptr);
+  EXPECT_EQ(back.SaveToText(), doc.SaveToText());
+}
+
 TEST(XMLWriter, BaseNodeRefusesToWrite) {
   TXMLObjectClass node;
   TXMLSave save;

@@ -64,6 +64,25 @@ TEST(TransformPage, TitleDescriptionAndDublinCore) {
   EXPECT_NE(page.find("T=Alt"), std::string::npos);
 }
 
+TEST(TransformPage, DublinCoreDescriptionAloneGivesTheDescriptionText) {
+  Transformer t;
+  t.settings().SetBool(Setting::MetaUseDublinCore, true);
+  t.settings().SetText(Setting::MetaDescription, "Kw: %d");
+  const std::string page = t.Transform(
+      "<html><head><meta name=\"DC.Description\" content=\"Gute &amp; feste Schuhe\"></head><body></body></html>");
+  EXPECT_EQ(page.find("%d"), std::string::npos) << page;
+  EXPECT_NE(page.find("<meta name=\"DC.Description\" content=\"Kw: Gute &amp; feste Schuhe\">"), std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<meta name=\"description\" content=\"Kw: Gute &amp; feste Schuhe\" />"), std::string::npos)
+      << page;
+
+  // A description before it still gives the text.
+  const std::string both = t.Transform(
+      "<html><head><meta name=\"description\" content=\"Erste\"><meta name=\"DC.Description\" "
+      "content=\"Zweite\"></head><body></body></html>");
+  EXPECT_NE(both.find("<meta name=\"DC.Description\" content=\"Kw: Erste\">"), std::string::npos) << both;
+}
+
 TEST(TransformPage, EmptyDescriptionGetsTheAlternativeTwice) {
   Transformer t;
   const std::string page =
