@@ -11,6 +11,7 @@
 #include "formats/Cp1252.h"
 #include "keywords/KeywVariations.h"
 #include "platform/HttpClient.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 namespace {
@@ -48,7 +49,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, ResearchA
       } else if (arg == "--limit") {
         const auto number = NumberIn(value, kResultLimitMinimum, kResultLimitMaximum);
         if (!number)
-          return "--limit takes " + std::to_string(kResultLimitMinimum) + " to " + std::to_string(kResultLimitMaximum);
+          return "--limit takes " + std::to_string(kResultLimitMinimum) + " to " +
+                 std::to_string(kResultLimitMaximum);
         parsed.limit = *number;
       } else if (arg == "--insert") {
         parsed.project = value;
@@ -90,17 +92,18 @@ int ResearchCommand::Execute(CommandContext& context, const std::vector<std::str
   ResearchArgs parsed;
   if (auto problem = Parse(args, parsed)) return UsageError(context, *problem);
 
-  Application& app = context.App();
+  EngineSession& session = context.Session();
+  Application& app = session.App();
   std::unique_ptr<OpenKeywordProject> project;
   if (parsed.project) {
     project = std::make_unique<OpenKeywordProject>(context, *parsed.project);
     if (!project->Ok()) return kExitFailed;
   }
 
-  HttpClient client;
+  HttpClient& client = session.Http();
   client.SetUserAgent(app.Settings().Text(GlobalSetting::HttpUserAgent));
   client.SetProxy(ApplyHttpProxy(app.Settings()));
-  KeywVariations research({app.Ui(), app.Log(), app.Flags(), app.Settings(), client});
+  KeywVariations research(session.Research());
   research.keyword = parsed.term;
   research.service = parsed.service;
   research.resultLimit = parsed.limit;
