@@ -3,8 +3,9 @@
 // (global options already taken off) and a context with the output streams and
 // the application core, so tests run commands in-process.
 //
-// Adding a command: derive from Command, then add one line to the table in
-// Commands.cpp.
+// Adding a command: derive from Command, declare its arguments with Arguments
+// (cli/Arguments.h), then add one line to the table in Commands.cpp. Commands
+// read standard input and the environment only through the context.
 
 #include <filesystem>
 #include <functional>
