@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/Arguments.h"
 #include "cli/ProjectLookup.h"
 #include "formats/Cp1252.h"
 #include "publishing/LocalCopy.h"
@@ -16,8 +17,10 @@ std::string_view CleanCommand::Details() const {
 }
 
 int CleanCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
-  if (args.size() != 1) return UsageError(context, "clean takes one project NAME");
-  auto store = OpenProjectByName(context, args[0]);
+  std::string name;
+  if (auto problem = Arguments().Required("project NAME", &name).Parse(args))
+    return UsageError(context, *problem);
+  auto store = OpenProjectByName(context, name);
   if (!store) return kExitFailed;
   if (!DeleteDoorwayFolder(*store)) {
     context.Out() << Cp1252ToUtf8("Es konnten nicht alle Dateien gel\xF6scht werden.") << '\n';

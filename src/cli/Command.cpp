@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "cli/CliFrontend.h"
 #include "formats/Cp1252.h"
 #include "formats/PathHelpers.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 namespace {
@@ -33,7 +35,8 @@ void PrintOverview(std::ostream& out) {
     out << "  " << name << command->Summary() << '\n';
   }
   out << "\nExit codes: 0 success, 1 failed or ended with errors, 2 usage error.\n"
-         "Environment: " << kProxyPasswordVariable
+         "Environment: "
+      << kProxyPasswordVariable
       << " gives the FTP proxy password for one run\n"
          "             (for machines without a keyring).\n";
 }
@@ -48,20 +51,23 @@ std::unique_ptr<Command> FindCommand(std::string_view name) {
 
 }  // namespace
 
-struct CommandContext::Core {
-  std::unique_ptr<CliFrontend> frontend;
-  std::unique_ptr<Application> app;
-};
-
 CommandContext::CommandContext(std::ostream& out, std::ostream& err, CliOptions options)
     : out_(out), err_(err), options_(std::move(options)) {}
 
-CommandContext::~CommandContext() = default;
+// The session goes before the front end it reports through.
+CommandContext::~CommandContext() { session_.reset(); }
 
-Application& CommandContext::App() {
-  if (!core_) {
-    auto core = std::make_unique<Core>();
-    core->frontend = std::make_unique<CliFrontend>(out_, err_, options_.quiet, options_.stderrIsTerminal);
+std::istream& CommandContext::In() { return options_.in != nullptr ? *options_.in : std::cin; }
+
+std::optional<std::string> CommandContext::Environment(const std::string& name) const {
+  if (options_.environment) return options_.environment(name);
+  if (const char* value = std::getenv(name.c_str()); value != nullptr) return std::string(value);
+  return std::nullopt;
+}
+
+EngineSession& CommandContext::Session() {
+  if (!session_) {
+    auto frontend = std::make_unique<CliFrontend>(out_, err_, options_.quiet, options_.stderrIsTerminal);
     ApplicationOptions app;
     app.programFolder = options_.programFolder;
     app.appDataFolder = options_.appDataFolder;
@@ -71,22 +77,27 @@ Application& CommandContext::App() {
     app.registryFile = options_.registryFile;
     app.clock = options_.clock;
     app.secretStore = options_.secretStore;
-    core->app = std::make_unique<Application>(*core->frontend, std::move(app));
+    auto session = std::make_unique<EngineSession>(*frontend, std::move(app));
     std::error_code error;
-    if (!std::filesystem::is_directory(core->app->Folders().dataFolder, error))
-      throw std::runtime_error("the data folder \"" + TextFromNativePath(core->app->Folders().dataFolder) +
+    if (!std::filesystem::is_directory(session->DataFolder(), error))
+      throw std::runtime_error("the data folder \"" + TextFromNativePath(session->DataFolder()) +
                                "\" could not be set up");
-    if (const char* password = std::getenv(kProxyPasswordVariable); password != nullptr && *password != '\0')
-      core->app->Settings().SetText(GlobalSetting::FtpProxyPwd, Utf8ToCp1252(password));
-    core_ = std::move(core);
+    if (auto password = Environment(kProxyPasswordVariable); password && !password->empty())
+      session->App().Settings().SetText(GlobalSetting::FtpProxyPwd, Utf8ToCp1252(*password));
+    frontend_ = std::move(frontend);
+    session_ = std::move(session);
   }
-  return *core_->app;
+  return *session_;
 }
 
-void CommandContext::SelectProject(std::string cp1252Name) { App().SetSelectedProject(std::move(cp1252Name)); }
+Application& CommandContext::App() { return Session().App(); }
+
+void CommandContext::SelectProject(std::string cp1252Name) {
+  App().SetSelectedProject(std::move(cp1252Name));
+}
 
 void CommandContext::EndProgram() {
-  if (core_) core_->app->Shutdown(Application::EndSteps::WithoutWindows);
+  if (session_) session_->App().Shutdown(Application::EndSteps::WithoutWindows);
 }
 
 void CommandContext::PrintError(std::string_view cp1252Message) {
@@ -94,8 +105,8 @@ void CommandContext::PrintError(std::string_view cp1252Message) {
 }
 
 int Command::UsageError(CommandContext& context, std::string_view message) const {
-  context.Err() << kProgram << ' ' << Name() << ": " << message << "\nUsage: " << kProgram << ' ' << Name() << ' '
-                << Synopsis() << '\n';
+  context.Err() << kProgram << ' ' << Name() << ": " << message << "\nUsage: " << kProgram << ' ' << Name()
+                << ' ' << Synopsis() << '\n';
   return kExitUsage;
 }
 

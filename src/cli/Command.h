@@ -3,8 +3,9 @@
 // (global options already taken off) and a context with the output streams and
 // the application core, so tests run commands in-process.
 //
-// Adding a command: derive from Command, then add one line to the table in
-// Commands.cpp.
+// Adding a command: derive from Command, declare its arguments with Arguments
+// (cli/Arguments.h), then add one line to the table in Commands.cpp. Commands
+// read standard input and the environment only through the context.
 
 #include <filesystem>
 #include <functional>
@@ -19,9 +20,12 @@ namespace pelmora {
 
 class Application;
 class Clock;
+class EngineSession;
 class SecretStore;
 
 namespace cli {
+
+class CliFrontend;
 
 enum ExitCode : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 
@@ -37,6 +41,10 @@ struct CliOptions {
   std::optional<std::filesystem::path> appDataFolder;
   std::optional<std::filesystem::path> registryFile;
   bool stderrIsTerminal = false;  // progress is drawn as a line on a terminal only
+  // Standard input and the environment as commands see them; unset: the
+  // process's own. Tests give theirs here.
+  std::istream* in = nullptr;
+  std::function<std::optional<std::string>(const std::string& name)> environment;
 };
 
 class CommandContext {
@@ -48,10 +56,14 @@ class CommandContext {
 
   std::ostream& Out() { return out_; }  // results (UTF-8)
   std::ostream& Err() { return err_; }  // log lines and errors (UTF-8)
+  std::istream& In();                   // standard input (UTF-8)
   const CliOptions& Options() const { return options_; }
+  // A variable of the environment; nothing when it is not set.
+  std::optional<std::string> Environment(const std::string& name) const;
 
-  // The application core, started on first use (help needs none). Throws
+  // The engine, started on first use (help needs none). Throws
   // std::runtime_error when the data folder could not be set up.
+  EngineSession& Session();
   Application& App();
 
   // The project a command opened is the one the next start selects, as if
@@ -70,8 +82,8 @@ class CommandContext {
   std::ostream& out_;
   std::ostream& err_;
   CliOptions options_;
-  struct Core;
-  std::unique_ptr<Core> core_;
+  std::unique_ptr<CliFrontend> frontend_;
+  std::unique_ptr<EngineSession> session_;
 };
 
 class Command {
@@ -99,7 +111,8 @@ const std::vector<CommandFactory>& CommandTable();
 
 // The whole command line: global options, command lookup, --help, exit code.
 // args excludes the program name.
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, CliOptions baseOptions);
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           CliOptions baseOptions);
 
 }  // namespace cli
 }  // namespace pelmora

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/Arguments.h"
 #include "cli/ProjectLookup.h"
 #include "formats/Cp1252.h"
 #include "publishing/LocalCopy.h"
@@ -22,27 +23,18 @@ std::string_view CopyOutCommand::Details() const {
 }
 
 int CopyOutCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
-  std::optional<CopyChoice> choice;
-  std::vector<std::string> positional;
-  for (const std::string& arg : args) {
-    std::optional<CopyChoice> given;
-    if (arg == "--all") {
-      given = CopyChoice::AllFiles;
-    } else if (arg == "--doorway") {
-      given = CopyChoice::DoorwayPagesOnly;
-    } else if (arg == "--website") {
-      given = CopyChoice::WebsitePages;
-    } else if (arg.starts_with("--")) {
-      return UsageError(context, "unknown option \"" + arg + "\"");
-    } else {
-      positional.push_back(arg);
-      continue;
-    }
-    if (choice) return UsageError(context, "give only one of --all, --doorway, --website");
-    choice = given;
-  }
-  if (positional.size() != 2) return UsageError(context, "copy-out takes a project NAME and a target DIR");
-  if (!choice) return UsageError(context, "copy-out needs one of --all, --doorway, --website");
+  static constexpr CopyChoice kChoices[] = {CopyChoice::AllFiles, CopyChoice::DoorwayPagesOnly,
+                                            CopyChoice::WebsitePages};
+  std::optional<std::size_t> chosen;
+  std::vector<std::string> positional(2);
+  const auto problem = Arguments()
+                           .Required("project NAME", &positional[0])
+                           .Required("target DIR", &positional[1])
+                           .OneOf({"--all", "--doorway", "--website"}, &chosen)
+                           .Parse(args);
+  if (problem) return UsageError(context, *problem);
+  if (!chosen) return UsageError(context, "copy-out needs one of --all, --doorway, --website");
+  const std::optional<CopyChoice> choice = kChoices[*chosen];
   if (positional[1].empty()) return UsageError(context, "the target DIR must not be empty");
 
   auto store = OpenProjectByName(context, positional[0]);

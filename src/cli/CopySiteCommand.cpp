@@ -3,9 +3,10 @@
 #include <filesystem>
 
 #include "acquisition/CopySite.h"
-#include "cli/DownloadCommandSupport.h"
+#include "cli/Arguments.h"
 #include "cli/ProjectLookup.h"
 #include "formats/Cp1252.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 
@@ -16,19 +17,20 @@ std::string_view CopySiteCommand::Details() const {
 }
 
 int CopySiteCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
-  if (args.size() != 2) return UsageError(context, "copy-site takes a project NAME and a DIR");
-  const std::filesystem::path folder(args[1]);
+  std::string name, dir;
+  if (auto problem = Arguments().Required("project NAME", &name).Required("DIR", &dir).Parse(args))
+    return UsageError(context, *problem);
+  const std::filesystem::path folder(dir);
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
-    context.PrintError("Das Verzeichnis \"" + Utf8ToCp1252(args[1]) + "\" existiert nicht.");
+    context.PrintError("Das Verzeichnis \"" + Utf8ToCp1252(dir) + "\" existiert nicht.");
     return kExitFailed;
   }
-  auto store = OpenProjectByName(context, args[0]);
+  auto store = OpenProjectByName(context, name);
   if (!store) return kExitFailed;
-  AcquisitionSession session(context, std::move(store));
-  if (!session.Store().CheckWebsiteAddress()) return kExitFailed;
-  RememberSourceFolder(session.Store().Current(), std::filesystem::absolute(folder, error));
-  const CopyOutcome outcome = CopyWebsiteFromFolder(session.Context(), folder);
+  if (!store->CheckWebsiteAddress()) return kExitFailed;
+  RememberSourceFolder(store->Current(), std::filesystem::absolute(folder, error));
+  const CopyOutcome outcome = CopyWebsiteFromFolder(context.Session().Acquisition(), folder);
   return outcome.ran && !outcome.failed ? kExitOk : kExitFailed;
 }
 

@@ -9,6 +9,7 @@
 #include "keywords/KeywordList.h"
 #include "keywords/PageText.h"
 #include "project/ProjectStore.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 namespace {
@@ -40,8 +41,8 @@ constexpr std::array<const char*, 12> kKeywords = {
 };
 
 struct DemoGroup {
-  const char* text;                // HTML; placeholders are filled in per page
-  std::array<int, 6> keywords;     // indexes into kKeywords, -1 ends the list
+  const char* text;             // HTML; placeholders are filled in per page
+  std::array<int, 6> keywords;  // indexes into kKeywords, -1 ends the list
 };
 
 constexpr std::array<DemoGroup, 3> kGroups = {{
@@ -67,8 +68,9 @@ struct DemoLink {
 constexpr std::array<DemoLink, 3> kLinks = {{
     {"http://www.neckarmuehle.example/", "Neckarm\xFChle - Mehl aus der Region", "6"},
     {"http://www.imkerei-schoenbuch.example/", "Honig aus dem Sch\xF6nbuch", "4"},
-    {"http://www.tuebingen.example/wochenmarkt/", "Wochenmarkt T\xFC"
-                                                 "bingen",
+    {"http://www.tuebingen.example/wochenmarkt/",
+     "Wochenmarkt T\xFC"
+     "bingen",
      "20"},
 }};
 
@@ -102,9 +104,9 @@ bool RecreateProject(ProjectStore& store, std::string_view name, std::string_vie
   return store.SaveProject();
 }
 
-std::optional<DemoContentReport> AddDemoContent(ProjectStore& store, const BestPageEnvironment& env,
-                                                const fs::path& dataFolder) {
-  Project& project = store.Current();
+std::optional<DemoContentReport> AddDemoContent(EngineSession& session) {
+  const BestPageEnvironment& env = session.BestPage();
+  Project& project = session.Store().Current();
   DemoContentReport report;
   KeywordList list(project, env.log);
   for (const char* keyword : kKeywords) list.AddOrUpdateKeyword(keyword);
@@ -127,15 +129,15 @@ std::optional<DemoContentReport> AddDemoContent(ProjectStore& store, const BestP
   report.externalLinks = kLinks.size();
   project.modified = true;
 
-  TypoList typos = LoadTypoList(dataFolder, env.log);
+  TypoList& typos = session.Typos();
   for (const TypoPair& pair : kTypoPairs) {
     if (typos.Find(pair.from)) continue;  // the user's own choice stays
     typos.Set(pair.from, pair.to);
     ++report.typoPairsAdded;
   }
-  if (report.typoPairsAdded > 0) SaveTypoList(typos, dataFolder, env.log);
+  if (report.typoPairsAdded > 0) session.SaveTypos();
 
-  if (!store.SaveProject()) return std::nullopt;
+  if (!session.Store().SaveProject()) return std::nullopt;
   return report;
 }
 

@@ -13,6 +13,7 @@
 
 namespace pelmora {
 class ActivityLog;
+class EngineSession;
 class ProjectStore;
 }  // namespace pelmora
 
@@ -40,10 +41,9 @@ struct DemoContentReport {
 
 // Adds the demo keywords with the pages the best-page search picks for them,
 // text groups linked to the keywords they fit, external links, and the typo
-// pairs missing from the typo list of dataFolder; saves the project. Nothing
+// pairs missing from the session's typo list; saves the project. Nothing
 // when the search was cancelled or the project could not be saved.
-std::optional<DemoContentReport> AddDemoContent(ProjectStore& store, const BestPageEnvironment& env,
-                                                const std::filesystem::path& dataFolder);
+std::optional<DemoContentReport> AddDemoContent(EngineSession& session);
 
 struct FolderCopyCount {
   std::size_t copied = 0;

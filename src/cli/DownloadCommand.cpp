@@ -2,10 +2,10 @@
 
 #include "acquisition/WebsiteDownload.h"
 #include "app/Application.h"
-#include "cli/DownloadCommandSupport.h"
+#include "cli/Arguments.h"
 #include "cli/InterruptCancel.h"
 #include "cli/ProjectLookup.h"
-#include "platform/HttpClient.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 
@@ -18,13 +18,14 @@ std::string_view DownloadCommand::Details() const {
 }
 
 int DownloadCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
-  if (args.size() != 1) return UsageError(context, "download takes one project NAME");
-  auto store = OpenProjectByName(context, args[0]);
+  std::string name;
+  if (auto problem = Arguments().Required("project NAME", &name).Parse(args))
+    return UsageError(context, *problem);
+  auto store = OpenProjectByName(context, name);
   if (!store) return kExitFailed;
-  AcquisitionSession session(context, std::move(store));
-  HttpClient http;
-  const CancelOnInterrupt interrupt(context.App().Flags());
-  const DownloadOutcome outcome = WebsiteDownloadClick(session.Context(), http);
+  EngineSession& session = context.Session();
+  const CancelOnInterrupt interrupt(session.App().Flags());
+  const DownloadOutcome outcome = WebsiteDownloadClick(session.Acquisition(), session.Http());
   return outcome.ran && !outcome.cancelled && outcome.errors == 0 ? kExitOk : kExitFailed;
 }
 

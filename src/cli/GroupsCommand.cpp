@@ -11,6 +11,7 @@
 #include "generation/RunRandom.h"
 #include "generation/TextGroupAssign.h"
 #include "generation/TextGroupList.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 namespace {
@@ -90,10 +91,8 @@ int Assign(CommandContext& context, OpenKeywordProject& opened, const AssignOpti
     maximum = std::max(1, std::min(maximum, groups));
     minimum = std::min(minimum, maximum);
   }
-  Application& app = context.App();
   RunRandom random(options.seed ? *options.seed : RunRandom::SeedFromClock());
-  AssignGroups(project, options.onlyNew, minimum, maximum,
-               {app.Log(), app.Ui(), app.DialogFlagStore(), random});
+  AssignGroups(project, options.onlyNew, minimum, maximum, context.Session().GroupAssign(random));
   for (const KeywordEntry& entry : project.keywords) {
     context.Out() << Cp1252ToUtf8(entry.keyword) << '\t' << entry.groups << '\n';
   }

@@ -2,9 +2,10 @@
 
 #include <ostream>
 
-#include "app/Application.h"
+#include "cli/Arguments.h"
 #include "cli/ProjectLookup.h"
 #include "integration/HiddenLinkInsertion.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 
@@ -20,11 +21,13 @@ std::string_view IntegrateCommand::Details() const {
 }
 
 int IntegrateCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
-  if (args.size() != 1) return UsageError(context, "integrate takes one project NAME");
-  auto store = OpenProjectByName(context, args[0]);
+  std::string name;
+  if (auto problem = Arguments().Required("project NAME", &name).Parse(args))
+    return UsageError(context, *problem);
+  auto store = OpenProjectByName(context, name);
   if (!store) return kExitFailed;
   HiddenLinkOptions options;
-  options.logFileContents = context.App().Settings().Bool(GlobalSetting::LogFileContents);
+  options.logFileContents = context.Session().LogFileContents();
   const HiddenLinkReport report = DoorwayEinbindenClick(*store, options);
   if (!report.started) return kExitFailed;
   context.Out() << "Der versteckte Link wurde in " << report.written << " Seite(n) eingebunden.\n";

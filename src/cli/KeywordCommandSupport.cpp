@@ -2,14 +2,14 @@
 
 #include "app/Application.h"
 #include "formats/Cp1252.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 
-OpenKeywordProject::OpenKeywordProject(CommandContext& context, const std::string& utf8Name) : context_(context) {
-  Application& app = context.App();
-  store_ = std::make_unique<ProjectStore>(ProjectEnvironment{app.Folders().dataFolder, UiLanguageFromId(app.Language()),
-                                                             app.Ui(), app.Log(), app.DialogFlagStore(), app.Secrets(),
-                                                             app.ClockSource(), app.Flags()});
+OpenKeywordProject::OpenKeywordProject(CommandContext& context, const std::string& utf8Name)
+    : context_(context) {
+  EngineSession& session = context.Session();
+  store_ = &session.Store();
   store_->FillProjectList();
   const std::string name = Utf8ToCp1252(utf8Name);
   if (name.empty() || !store_->IsInProjectList(name)) {
@@ -19,14 +19,11 @@ OpenKeywordProject::OpenKeywordProject(CommandContext& context, const std::strin
   store_->SelectProjectName(name);
   if (!store_->OpenProject()) return;
   context.SelectProject(name);
-  list_ = std::make_unique<KeywordList>(store_->Current(), app.Log());
+  list_ = std::make_unique<KeywordList>(store_->Current(), session.App().Log());
   ok_ = true;
 }
 
-BestPageEnvironment OpenKeywordProject::Environment() {
-  Application& app = context_.App();
-  return {app.Ui(), app.Log(), app.Flags()};
-}
+const BestPageEnvironment& OpenKeywordProject::Environment() { return context_.Session().BestPage(); }
 
 int OpenKeywordProject::Save() { return store_->SaveProject() ? kExitOk : kExitFailed; }
 

@@ -21,13 +21,13 @@ class OpenKeywordProject {
   bool Ok() const { return ok_; }
   KeywordList& List() { return *list_; }
   Project& CurrentProject() { return store_->Current(); }
-  BestPageEnvironment Environment();
+  const BestPageEnvironment& Environment();
   // Commits and writes project.xml; the exit code.
   int Save();
 
  private:
   CommandContext& context_;
-  std::unique_ptr<ProjectStore> store_;
+  ProjectStore* store_ = nullptr;  // the session's
   std::unique_ptr<KeywordList> list_;
   bool ok_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/Arguments.h"
 #include "cli/ProjectLookup.h"
 #include "formats/Cp1252.h"
 #include "formats/UrlHelpers.h"
@@ -10,8 +11,10 @@
 namespace pelmora::cli {
 
 int LinkCodeCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
-  if (args.size() != 1) return UsageError(context, "linkcode takes one project NAME");
-  auto store = OpenProjectByName(context, args[0]);
+  std::string name;
+  if (auto problem = Arguments().Required("project NAME", &name).Parse(args))
+    return UsageError(context, *problem);
+  auto store = OpenProjectByName(context, name);
   if (!store) return kExitFailed;
   SitemapLinkSettings settings = SitemapLinkSettingsOf(store->Current());
   settings.websiteUrl = EnsureTrailingSlash(settings.websiteUrl, false);

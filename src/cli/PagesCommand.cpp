@@ -2,10 +2,11 @@
 
 #include <ostream>
 
-#include "cli/DownloadCommandSupport.h"
+#include "cli/Arguments.h"
 #include "cli/ProjectLookup.h"
 #include "formats/Cp1252.h"
 #include "formats/XMLNode.h"
+#include "project/ProjectStore.h"
 
 namespace pelmora::cli {
 namespace {
@@ -23,8 +24,10 @@ std::string_view PagesCommand::Details() const {
 }
 
 int PagesCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
-  if (args.size() != 1) return UsageError(context, "pages takes one project NAME");
-  auto store = OpenProjectByName(context, args[0]);
+  std::string name;
+  if (auto problem = Arguments().Required("project NAME", &name).Parse(args))
+    return UsageError(context, *problem);
+  auto store = OpenProjectByName(context, name);
   if (!store) return kExitFailed;
   std::string text;
   for (TXMLElementClass* page : store->Current().DownloadedPages().Records()) {

@@ -1,12 +1,12 @@
 #include "cli/ProjectLookup.h"
 
-#include "app/Application.h"
 #include "formats/Cp1252.h"
 #include "project/ProjectName.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 
-std::unique_ptr<ProjectStore> OpenProjectByName(CommandContext& context, const std::string& utf8Name) {
+ProjectStore* OpenProjectByName(CommandContext& context, const std::string& utf8Name) {
   const std::string name = Utf8ToCp1252(utf8Name);
   if (name.empty()) {
     context.PrintError("Der Projektname darf nicht leer sein.");
@@ -16,10 +16,7 @@ std::unique_ptr<ProjectStore> OpenProjectByName(CommandContext& context, const s
     context.PrintError(*problem);
     return nullptr;
   }
-  Application& app = context.App();
-  auto store = std::make_unique<ProjectStore>(ProjectEnvironment{
-      app.Folders().dataFolder, UiLanguageFromId(app.Language()), app.Ui(), app.Log(), app.DialogFlagStore(),
-      app.Secrets(), app.ClockSource(), app.Flags()});
+  ProjectStore* store = &context.Session().Store();
   store->FillProjectList();
   if (!store->IsInProjectList(name)) {
     context.PrintError("Das Projekt \"" + name + "\" existiert nicht.");

@@ -9,8 +9,8 @@
 
 namespace pelmora::cli {
 
-// The store with the project named by utf8Name open; nullptr (the reason
-// printed) when it does not exist or cannot be opened.
-std::unique_ptr<ProjectStore> OpenProjectByName(CommandContext& context, const std::string& utf8Name);
+// The session's store with the project named by utf8Name open; nullptr (the
+// reason printed) when it does not exist or cannot be opened.
+ProjectStore* OpenProjectByName(CommandContext& context, const std::string& utf8Name);
 
 }  // namespace pelmora::cli

@@ -4,13 +4,14 @@
 #include <optional>
 
 #include "app/Application.h"
-#include "app/ProgressWindow.h"
+#include "cli/Arguments.h"
 #include "cli/InterruptCancel.h"
 #include "cli/ProjectLookup.h"
 #include "cli/UploadCommandSupport.h"
 #include "project/ProjectStore.h"
 #include "publishing/FtpRemoval.h"
 #include "publishing/RemovalDialog.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 namespace {
@@ -48,43 +49,35 @@ std::string_view RemoveServerCommand::Details() const {
 }
 
 int RemoveServerCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
-  std::optional<std::string> name;
+  std::string name;
   std::optional<XMLDateTime> before;
   bool old = false;
   bool restore = false;
   bool verify = false;
   bool passwordFromStdin = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--old") {
-      old = true;
-    } else if (arg == "--restore") {
-      restore = true;
-    } else if (arg == "--verify") {
-      verify = true;
-    } else if (arg == "--password-stdin") {
-      passwordFromStdin = true;
-    } else if (arg == "--before") {
-      if (i + 1 >= args.size()) return UsageError(context, "--before needs a date YYYY-MM-DD");
-      before = ParseDay(args[++i]);
-      if (!before) return UsageError(context, "\"" + args[i] + "\" is not a date YYYY-MM-DD");
-    } else if (!arg.starts_with("-") && !name) {
-      name = arg;
-    } else {
-      return UsageError(context, "unexpected argument \"" + arg + "\"");
-    }
-  }
-  if (!name) return UsageError(context, "remove-server needs a project NAME");
+  const auto problem = Arguments()
+                           .Required("project NAME", &name)
+                           .Flag("--old", &old)
+                           .Flag("--restore", &restore)
+                           .Flag("--verify", &verify)
+                           .Flag("--password-stdin", &passwordFromStdin)
+                           .Option("--before", "a date YYYY-MM-DD",
+                                   [&before](const std::string& value) -> std::optional<std::string> {
+                                     before = ParseDay(value);
+                                     if (!before) return "\"" + value + "\" is not a date YYYY-MM-DD";
+                                     return std::nullopt;
+                                   })
+                           .Parse(args);
+  if (problem) return UsageError(context, *problem);
   if (old == restore) return UsageError(context, "choose one of --old and --restore");
   if (before && !old) return UsageError(context, "--before goes with --old");
 
-  auto store = OpenProjectByName(context, *name);
+  auto store = OpenProjectByName(context, name);
   if (!store) return kExitFailed;
-  Application& app = context.App();
-  const CancelOnInterrupt interrupt(app.Flags());
-  ProgressWindow progress(app.Ui(), app.Flags());
-  PublishingEnvironment env{app.Ui(), app.Log(),      app.Flags(),       progress,
-                            *store,   app.Settings(), app.ClockSource(), PasswordForRun(passwordFromStdin)};
+  EngineSession& session = context.Session();
+  const CancelOnInterrupt interrupt(session.App().Flags());
+  session.SetFtpPasswordForRun(PasswordForRun(context, passwordFromStdin));
+  const PublishingEnvironment env = session.Publishing();
   if (!CanOpenRemovalDialog(env)) return kExitFailed;
 
   const RemovalDialogState dialog = MakeRemovalDialogState(store->Current());

@@ -7,10 +7,12 @@
 
 #include "app/Application.h"
 #include "app/ApplyProxy.h"
+#include "cli/Arguments.h"
 #include "cli/KeywordCommandSupport.h"
 #include "formats/Cp1252.h"
 #include "keywords/KeywVariations.h"
 #include "platform/HttpClient.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 namespace {
@@ -34,40 +36,36 @@ std::optional<int> NumberIn(const std::string& text, int minimum, int maximum) {
 
 // The reason the arguments do not fit, or nothing.
 std::optional<std::string> Parse(const std::vector<std::string>& args, ResearchArgs& parsed) {
-  std::optional<std::string> term;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (arg == "--service" || arg == "--limit" || arg == "--insert" || arg == "--page") {
-      if (!hasValue) return arg + " needs a value";
-      const std::string& value = args[++i];
-      if (arg == "--service") {
-        const auto number = NumberIn(value, 0, kResearchServiceCount - 1);
-        if (!number) return "--service takes 0 to " + std::to_string(kResearchServiceCount - 1);
-        parsed.service = *number;
-      } else if (arg == "--limit") {
-        const auto number = NumberIn(value, kResultLimitMinimum, kResultLimitMaximum);
-        if (!number)
-          return "--limit takes " + std::to_string(kResultLimitMinimum) + " to " + std::to_string(kResultLimitMaximum);
-        parsed.limit = *number;
-      } else if (arg == "--insert") {
-        parsed.project = value;
-      } else {
-        parsed.page = Utf8ToCp1252(value);
-      }
-    } else if (arg == "--keep-bad") {
-      parsed.keepBad = true;
-    } else if (arg.rfind("--", 0) == 0) {
-      return "unknown option " + arg;
-    } else if (!term) {
-      term = arg;
-    } else {
-      return "research takes one TERM (quote a term of several words)";
-    }
-  }
-  if (!term || term->empty()) return "research needs a TERM";
-  if (parsed.page && !parsed.project) return "--page needs --insert";
-  parsed.term = Utf8ToCp1252(*term);
+  std::string term;
+  std::optional<std::string> page;
+  const auto problem =
+      Arguments()
+          .Required("TERM", &term)
+          .Option("--service", "a value",
+                  [&parsed](const std::string& value) -> std::optional<std::string> {
+                    const auto number = NumberIn(value, 0, kResearchServiceCount - 1);
+                    if (!number) return "--service takes 0 to " + std::to_string(kResearchServiceCount - 1);
+                    parsed.service = *number;
+                    return std::nullopt;
+                  })
+          .Option("--limit", "a value",
+                  [&parsed](const std::string& value) -> std::optional<std::string> {
+                    const auto number = NumberIn(value, kResultLimitMinimum, kResultLimitMaximum);
+                    if (!number)
+                      return "--limit takes " + std::to_string(kResultLimitMinimum) + " to " +
+                             std::to_string(kResultLimitMaximum);
+                    parsed.limit = *number;
+                    return std::nullopt;
+                  })
+          .Option("--insert", "a value", &parsed.project)
+          .Option("--page", "a value", &page)
+          .Flag("--keep-bad", &parsed.keepBad)
+          .Parse(args);
+  if (problem) return problem;
+  if (term.empty()) return "research needs a TERM";
+  if (page && !parsed.project) return "--page needs --insert";
+  if (page) parsed.page = Utf8ToCp1252(*page);
+  parsed.term = Utf8ToCp1252(term);
   return std::nullopt;
 }
 
@@ -90,17 +88,18 @@ int ResearchCommand::Execute(CommandContext& context, const std::vector<std::str
   ResearchArgs parsed;
   if (auto problem = Parse(args, parsed)) return UsageError(context, *problem);
 
-  Application& app = context.App();
+  EngineSession& session = context.Session();
+  Application& app = session.App();
   std::unique_ptr<OpenKeywordProject> project;
   if (parsed.project) {
     project = std::make_unique<OpenKeywordProject>(context, *parsed.project);
     if (!project->Ok()) return kExitFailed;
   }
 
-  HttpClient client;
+  HttpClient& client = session.Http();
   client.SetUserAgent(app.Settings().Text(GlobalSetting::HttpUserAgent));
   client.SetProxy(ApplyHttpProxy(app.Settings()));
-  KeywVariations research({app.Ui(), app.Log(), app.Flags(), app.Settings(), client});
+  KeywVariations research(session.Research());
   research.keyword = parsed.term;
   research.service = parsed.service;
   research.resultLimit = parsed.limit;

@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "formats/Cp1252.h"
 #include "generation/TypoList.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 
@@ -32,10 +33,10 @@ int TyposCommand::Execute(CommandContext& context, const std::vector<std::string
     return UsageError(context, "unknown action \"" + action + "\"");
   }
 
-  Application& app = context.App();
-  const std::filesystem::path dataFolder = app.Folders().dataFolder;
+  EngineSession& session = context.Session();
+  Application& app = session.App();
   try {
-    TypoList list = LoadTypoList(dataFolder, app.Log());
+    TypoList& list = session.Typos();
     if (action == "list") {
       for (const TypoPair& pair : list.Pairs()) {
         context.Out() << Cp1252ToUtf8(pair.from) << '\t' << Cp1252ToUtf8(pair.to) << '\n';
@@ -49,7 +50,7 @@ int TyposCommand::Execute(CommandContext& context, const std::vector<std::string
       context.PrintError("\"" + from + "\" steht nicht in der Fehlerliste.");
       return kExitFailed;
     }
-    SaveTypoList(list, dataFolder, app.Log());
+    session.SaveTypos();
     return kExitOk;
   } catch (const std::exception& error) {
     app.Log().LogError(error);

@@ -3,13 +3,14 @@
 #include <optional>
 
 #include "app/Application.h"
-#include "app/ProgressWindow.h"
+#include "cli/Arguments.h"
 #include "cli/InterruptCancel.h"
 #include "cli/ProjectLookup.h"
 #include "cli/UploadCommandSupport.h"
 #include "project/ProjectStore.h"
 #include "publishing/FtpUpload.h"
 #include "publishing/PublishingTexts.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 
@@ -24,20 +25,13 @@ std::string_view UploadCommand::Details() const {
 }
 
 int UploadCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
-  std::optional<std::string> name;
+  std::string name;
   bool passwordFromStdin = false;
-  for (const std::string& arg : args) {
-    if (arg == "--password-stdin") {
-      passwordFromStdin = true;
-    } else if (!arg.starts_with("-") && !name) {
-      name = arg;
-    } else {
-      return UsageError(context, "unexpected argument \"" + arg + "\"");
-    }
-  }
-  if (!name) return UsageError(context, "upload needs a project NAME");
+  const auto problem =
+      Arguments().Required("project NAME", &name).Flag("--password-stdin", &passwordFromStdin).Parse(args);
+  if (problem) return UsageError(context, *problem);
 
-  auto store = OpenProjectByName(context, *name);
+  auto store = OpenProjectByName(context, name);
   if (!store) return kExitFailed;
   const ProjectSettings& settings = store->Current().settings;
   if (settings.Text(Setting::FtpHost).empty() || settings.Text(Setting::FtpUser).empty()) {
@@ -45,11 +39,10 @@ int UploadCommand::Execute(CommandContext& context, const std::vector<std::strin
     return kExitFailed;
   }
 
-  Application& app = context.App();
-  const CancelOnInterrupt interrupt(app.Flags());
-  ProgressWindow progress(app.Ui(), app.Flags());
-  FtpUpload upload(PublishingEnvironment{app.Ui(), app.Log(), app.Flags(), progress, *store, app.Settings(),
-                                         app.ClockSource(), PasswordForRun(passwordFromStdin)});
+  EngineSession& session = context.Session();
+  const CancelOnInterrupt interrupt(session.App().Flags());
+  session.SetFtpPasswordForRun(PasswordForRun(context, passwordFromStdin));
+  FtpUpload& upload = session.Upload();
   switch (upload.DoorwayUploadClick()) {
     case UploadStart::Refused:
       context.PrintError("Es l\xE4uft bereits eine andere Aktion.");

@@ -2,7 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <iostream>
+#include <istream>
 
 #include "app/Application.h"
 #include "base/ProgramFlags.h"
@@ -12,15 +12,14 @@
 
 namespace pelmora::cli {
 
-std::optional<std::string> PasswordForRun(bool fromStdin) {
+std::optional<std::string> PasswordForRun(CommandContext& context, bool fromStdin) {
   if (fromStdin) {
     std::string line;
-    std::getline(std::cin, line);
+    std::getline(context.In(), line);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     return Utf8ToCp1252(line);
   }
-  if (const char* password = std::getenv(kFtpPasswordVariable); password != nullptr)
-    return Utf8ToCp1252(password);
+  if (auto password = context.Environment(kFtpPasswordVariable)) return Utf8ToCp1252(*password);
   return std::nullopt;
 }
 

@@ -22,7 +22,7 @@ inline constexpr const char* kFtpPasswordVariable = "PELMORA_FTP_PASSWORD";
 // The password for this run: the first line of standard input with
 // fromStdin, else the environment variable when set; nothing means the
 // project's saved password. Windows-1252.
-std::optional<std::string> PasswordForRun(bool fromStdin);
+std::optional<std::string> PasswordForRun(CommandContext& context, bool fromStdin);
 
 inline constexpr std::string_view kPasswordHelp =
     "The FTP password comes from standard input with --password-stdin (its first\n"

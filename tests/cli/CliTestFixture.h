@@ -1,20 +1,23 @@
 #pragma once
 // The world a command test runs in: a temporary folder of its own for the
 // data, program and application-data folders and the registry file, a fixed
-// clock, an in-memory secret store, and the command's captured output.
+// clock, an in-memory secret store, the command's captured output, and the
+// standard input and environment variables the command sees.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "cli/Command.h"
 #include "base/Clock.h"
+#include "cli/Command.h"
 #include "platform/SecretStore.h"
 
 namespace pelmora::cli::fixtures {
@@ -43,6 +46,12 @@ class CliCommandTest : public ::testing::Test {
     options.registryFile = root_ / "registry.ini";
     options.clock = &clock;
     options.secretStore = &secrets;
+    options.in = &in;
+    options.environment = [this](const std::string& name) -> std::optional<std::string> {
+      const auto found = environment.find(name);
+      if (found == environment.end()) return std::nullopt;
+      return found->second;
+    };
     args.insert(args.begin(), {"--data-dir", (root_ / "data").string()});
     if (quiet_) args.insert(args.begin(), "--quiet");
     return RunCli(args, out, err, options);
@@ -63,6 +72,8 @@ class CliCommandTest : public ::testing::Test {
   std::filesystem::path programFolder_;  // where the program is taken to be installed
   bool quiet_ = false;
   std::ostringstream out, err;
+  std::istringstream in;                           // standard input
+  std::map<std::string, std::string> environment;  // nothing else of the process's
   FixedClock clock{{2007, 9, 18, 14, 3, 59}};
   MemorySecretStore secrets;
 };

@@ -10,15 +10,16 @@
 #include <sstream>
 
 #include "app/Application.h"
+#include "base/Clock.h"
 #include "cli/Command.h"
 #include "cli/DemoProject.h"
-#include "pages/SitemapCode.h"
 #include "integration/HiddenLinkInsertion.h"
-#include "base/Clock.h"
+#include "pages/SitemapCode.h"
 #include "platform/FtpTestServer.h"
 #include "platform/HttpTestServer.h"
 #include "platform/SecretStore.h"
 #include "project/ProjectStore.h"
+#include "session/EngineSession.h"
 
 namespace pelmora::cli {
 namespace {
@@ -43,7 +44,8 @@ std::string WithLf(std::string text) {
 
 std::size_t Occurrences(std::string_view text, std::string_view part) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) {
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size())) {
     ++count;
   }
   return count;
@@ -71,10 +73,8 @@ class EndToEndTest : public ::testing::Test {
     http_ = std::make_unique<test::HttpTestServer>(http);
     ASSERT_TRUE(http_->Start()) << http_->Error();
     ASSERT_TRUE(ftp_.Start()) << ftp_.Error();
-    ::setenv("PELMORA_FTP_PASSWORD", ftp_.Password().c_str(), 1);
   }
   void TearDown() override {
-    ::unsetenv("PELMORA_FTP_PASSWORD");
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -88,6 +88,11 @@ class EndToEndTest : public ::testing::Test {
     options.registryFile = root_ / "registry.ini";
     options.clock = &clock_;
     options.secretStore = &secrets_;
+    const std::string password = ftp_.Password();
+    options.environment = [password](const std::string& name) -> std::optional<std::string> {
+      if (name == "PELMORA_FTP_PASSWORD") return password;
+      return std::nullopt;
+    };
     return options;
   }
 
@@ -101,14 +106,12 @@ class EndToEndTest : public ::testing::Test {
   template <typename Work>
   void WithProject(Work work) {
     CommandContext context(out_, err_, Options());
-    Application& app = context.App();
-    ProjectStore store(ProjectEnvironment{app.Folders().dataFolder, UiLanguageFromId(app.Language()), app.Ui(),
-                                          app.Log(), app.DialogFlagStore(), app.Secrets(), app.ClockSource(),
-                                          app.Flags()});
+    EngineSession& session = context.Session();
+    ProjectStore& store = session.Store();
     store.FillProjectList();
     store.SelectProjectName(kDemoProjectName);
     ASSERT_TRUE(store.OpenProject()) << err_.str();
-    work(app, store);
+    work(session, store);
   }
 
   // list name -> rel_fn of each record, from "files".
@@ -160,14 +163,14 @@ TEST_F(EndToEndTest, DownloadGenerateLinkUploadRemoveAndRestore) {
 
   // Steps 2 to 4: keywords with their best pages, groups, links, typos; the
   // generation run; the hidden link in the site's pages.
-  WithProject([&](Application& app, ProjectStore& store) {
-    const auto content = AddDemoContent(store, {app.Ui(), app.Log(), app.Flags()}, app.Folders().dataFolder);
+  WithProject([&](EngineSession& session, ProjectStore&) {
+    const auto content = AddDemoContent(session);
     ASSERT_TRUE(content);
     EXPECT_EQ(content->pages.front(), "brot/roggenbrot.html");
   });
   ASSERT_EQ(Run({"generate", kDemoProjectName, "--seed", "7"}), kExitOk) << err_.str();
   EXPECT_EQ(out_.str(), "Es wurden 12 Doorway-Seiten erstellt.\n");
-  WithProject([&](Application&, ProjectStore& store) {
+  WithProject([&](EngineSession&, ProjectStore& store) {
     const HiddenLinkReport report = DoorwayEinbindenClick(store, {});
     EXPECT_TRUE(report.started);
     EXPECT_FALSE(report.endedByError);
@@ -178,7 +181,8 @@ TEST_F(EndToEndTest, DownloadGenerateLinkUploadRemoveAndRestore) {
   ASSERT_EQ(Run({"upload", kDemoProjectName}), kExitOk) << err_.str();
   const auto records = Records();
   std::vector<std::string> doorwayPages, sitePages;
-  for (const auto& [list, relFn] : records) (list == "doorway_files" ? doorwayPages : sitePages).push_back(relFn);
+  for (const auto& [list, relFn] : records)
+    (list == "doorway_files" ? doorwayPages : sitePages).push_back(relFn);
   ASSERT_EQ(sitePages.size(), staticPages.size());
   ASSERT_GT(doorwayPages.size(), 12u);  // the pages and the sitemap
   for (const std::string& page : doorwayPages) {
@@ -198,7 +202,7 @@ TEST_F(EndToEndTest, DownloadGenerateLinkUploadRemoveAndRestore) {
   clock_.Set({2007, 9, 19, 9, 0, 0});
   ASSERT_EQ(Run({"keywords", kDemoProjectName, "remove", "Dinkelbrot"}), kExitOk) << err_.str();
   ASSERT_EQ(Run({"generate", kDemoProjectName, "--seed", "7"}), kExitOk) << err_.str();
-  WithProject([&](Application&, ProjectStore& store) { DoorwayEinbindenClick(store, {}); });
+  WithProject([&](EngineSession&, ProjectStore& store) { DoorwayEinbindenClick(store, {}); });
   ASSERT_EQ(Run({"upload", kDemoProjectName}), kExitOk) << err_.str();
   EXPECT_EQ(Occurrences(OnServer("index.html"), kSitemapCodeBegin), 1u);
 

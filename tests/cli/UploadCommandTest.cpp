@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "CliTestFixture.h"
-#include "cli/Command.h"
 #include "base/Clock.h"
+#include "cli/Command.h"
 #include "platform/FtpTestServer.h"
 #include "platform/SecretStore.h"
 
@@ -15,20 +15,6 @@ namespace pelmora::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Feeds a text to std::cin for the duration of a scope.
-class StdinText {
- public:
-  explicit StdinText(const std::string& text) : buffer_(text), old_(std::cin.rdbuf(buffer_.rdbuf())) {}
-  ~StdinText() {
-    std::cin.rdbuf(old_);
-    std::cin.clear();
-  }
-
- private:
-  std::istringstream buffer_;
-  std::streambuf* old_;
-};
 
 class UploadCliTest : public fixtures::CliCommandTest {
  protected:
@@ -41,7 +27,6 @@ class UploadCliTest : public fixtures::CliCommandTest {
         << err.str();
   }
   void TearDown() override {
-    ::unsetenv("PELMORA_FTP_PASSWORD");
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -58,7 +43,7 @@ class UploadCliTest : public fixtures::CliCommandTest {
 TEST_F(UploadCliTest, UploadsWithThePasswordFromStandardInput) {
   Write(Doorway() / "a.html", "<html></html>\n");
   Write(Doorway() / "img" / "b.gif", "GIF");
-  StdinText input(server_.Password() + "\n");
+  in.str(server_.Password() + "\n");
   EXPECT_EQ(Run({"upload", "p", "--password-stdin"}), kExitOk) << err.str();
   EXPECT_EQ(server_.ReadFile("site/a.html"), "<html></html>\n");
   EXPECT_EQ(server_.ReadFile("site/img/b.gif"), "GIF");
@@ -70,7 +55,7 @@ TEST_F(UploadCliTest, UploadsWithThePasswordFromStandardInput) {
 
 TEST_F(UploadCliTest, WrongPasswordFromTheEnvironmentFailsWithoutShowingIt) {
   Write(Doorway() / "a.html", "x");
-  ::setenv("PELMORA_FTP_PASSWORD", "Wr0ng-Secret-7531", 1);
+  environment["PELMORA_FTP_PASSWORD"] = "Wr0ng-Secret-7531";
   EXPECT_EQ(Run({"upload", "p"}), kExitFailed);
   EXPECT_NE(err.str().find("konnte nicht hergestellt werden"), std::string::npos);
   EXPECT_EQ(err.str().find("Wr0ng-Secret"), std::string::npos);
@@ -90,7 +75,7 @@ TEST_F(UploadCliTest, RemoveServerOldThenRestore) {
   Write(document, xml);
   for (const char* name : {"old.html", "new.html", "seiten_andere.html", "img/dw_pixel.gif", "dw_style.css"})
     server_.WriteFile(std::string("site/") + name, "<!--dwp-->" + std::string(200, 'x'));
-  ::setenv("PELMORA_FTP_PASSWORD", server_.Password().c_str(), 1);
+  environment["PELMORA_FTP_PASSWORD"] = server_.Password();
 
   EXPECT_EQ(Run({"remove-server", "p", "--old", "--before", "2007-09-15"}), kExitOk) << err.str();
   EXPECT_EQ(server_.ReadFile("site/old.html"), "<missing>");

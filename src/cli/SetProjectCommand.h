@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cli/Command.h"
+
+namespace pelmora::cli {
+
+class SetProjectCommand final : public Command {
+ public:
+  std::string_view Name() const override { return "set"; }
+  std::string_view Summary() const override { return "change settings of a project"; }
+  std::string_view Synopsis() const override { return "NAME PATH=VALUE..."; }
+  std::string_view Details() const override;
+  int Execute(CommandContext& context, const std::vector<std::string>& args) override;
+};
+
+}  // namespace pelmora::cli

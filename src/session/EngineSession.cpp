@@ -1,0 +1,56 @@
+#include "session/EngineSession.h"
+
+#include "generation/TextGroupAssign.h"
+#include "generation/TypoList.h"
+#include "publishing/FtpUpload.h"
+
+namespace pelmora {
+namespace {
+
+ProjectEnvironment ProjectEnvironmentOf(Application& app) {
+  return {app.Folders().dataFolder,
+          UiLanguageFromId(app.Language()),
+          app.Ui(),
+          app.Log(),
+          app.DialogFlagStore(),
+          app.Secrets(),
+          app.ClockSource(),
+          app.Flags()};
+}
+
+}  // namespace
+
+EngineSession::EngineSession(Frontend& frontend, ApplicationOptions options)
+    : app_(frontend, std::move(options)),
+      store_(ProjectEnvironmentOf(app_)),
+      progress_(app_.Ui(), app_.Flags()),
+      acquisition_{store_, app_.Flags(), app_.Settings(), progress_, {}},
+      bestPage_{app_.Ui(), app_.Log(), app_.Flags()},
+      research_{app_.Ui(), app_.Log(), app_.Flags(), app_.Settings(), http_} {}
+
+EngineSession::~EngineSession() = default;
+
+TypoList& EngineSession::Typos() {
+  if (!typos_) typos_ = std::make_unique<TypoList>(LoadTypoList(DataFolder(), app_.Log()));
+  return *typos_;
+}
+
+void EngineSession::SaveTypos() { SaveTypoList(Typos(), DataFolder(), app_.Log()); }
+
+GroupAssignServices EngineSession::GroupAssign(RunRandom& random) {
+  return {app_.Log(), app_.Ui(), app_.DialogFlagStore(), random};
+}
+
+PublishingEnvironment EngineSession::Publishing() {
+  return {app_.Ui(), app_.Log(),      app_.Flags(),       progress_,
+          store_,    app_.Settings(), app_.ClockSource(), ftpPassword_};
+}
+
+FtpUpload& EngineSession::Upload() {
+  if (!upload_) upload_ = std::make_unique<FtpUpload>(Publishing());
+  return *upload_;
+}
+
+bool EngineSession::LogFileContents() { return app_.Settings().Bool(GlobalSetting::LogFileContents); }
+
+}  // namespace pelmora
