@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "GenerationWorld.h"
+#include "generation/KeywordPage.h"
 
 namespace pelmora {
 namespace {
@@ -24,17 +25,18 @@ struct Transformer {
   }
   ProjectSettings& settings() { return world.project().settings; }
 
-  std::string Transform(const std::string& page, const std::function<void(TDoorwayRun&)>& setup = {}) {
+  std::string Transform(const std::string& text, const std::function<void(KeywordPage&)>& setup = {}) {
     auto run = world.MakeRun(1);
-    if (setup) setup(*run);
-    run->Keyword = "Rote Schuhe";
-    run->KeywordHtml = "Rote Schuhe";
-    run->DoorwayUrl = "http://www.example.com/rote_schuhe.html";
-    run->TemplateUrl = "http://www.example.com/schuhe.html";
-    run->TemplateRelUrl = "schuhe.html";
-    run->PageText = page;
-    TransformPage(*run);
-    return run->PageText;
+    KeywordPage page;
+    if (setup) setup(page);
+    page.Keyword = "Rote Schuhe";
+    page.KeywordHtml = "Rote Schuhe";
+    page.DoorwayUrl = "http://www.example.com/rote_schuhe.html";
+    page.TemplateUrl = "http://www.example.com/schuhe.html";
+    page.TemplateRelUrl = "schuhe.html";
+    page.PageText = text;
+    TransformPage(*run, page);
+    return page.PageText;
   }
 };
 
@@ -177,7 +179,7 @@ TEST(TransformPage, BodyTextsByMarkerAndByTheWalk) {
 
   // Markers place the texts; the template kept its start text away, so the
   // group marker goes with the end text.
-  page = t.Transform("<body><!--text_bodyend--><p>a</p></body>", [](TDoorwayRun& run) { run.NoTextBodystart = true; });
+  page = t.Transform("<body><!--text_bodyend--><p>a</p></body>", [](KeywordPage& p) { p.NoTextBodystart = true; });
   EXPECT_NE(page.find("<body><!--std_group_text-->\r\nEnde Rote Schuhe<p>a</p>"), std::string::npos) << page;
   EXPECT_EQ(Count(page, "dwtext"), 0u);
 }

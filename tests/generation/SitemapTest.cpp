@@ -18,13 +18,14 @@ std::size_t Count(const std::string& text, const std::string& what) {
 // A run that links n keywords (k1 .. kn) and any typo variants given.
 void FillSitemap(GenerationWorld& world, int n, const std::vector<std::string>& typos = {}) {
   auto run = world.MakeRun();
-  PrepareSitemap(*run, n);
+  SitemapBuilder sitemap(*run);
+  sitemap.PrepareSitemap(n);
   for (int i = 1; i <= n; ++i) {
     const std::string name = "k" + std::to_string(i);
-    AddSitemapLink(*run, "http://www.example.com/" + name + ".html", name, false, false);
+    sitemap.AddSitemapLink("http://www.example.com/" + name + ".html", name, false, false);
   }
-  for (const std::string& typo : typos) AddSitemapLink(*run, "http://www.example.com/t.html", typo, true, false);
-  FinishSitemap(*run);
+  for (const std::string& typo : typos) sitemap.AddSitemapLink("http://www.example.com/t.html", typo, true, false);
+  sitemap.FinishSitemap();
 }
 
 TEST(Sitemap, OnePageUpToTheMaximum) {
@@ -82,9 +83,10 @@ TEST(Sitemap, TitleAndLinkTextsAreEncoded) {
   GenerationWorld world;
   world.project().settings.SetText(Setting::SitemapTitle, "Links & Partner");
   auto run = world.MakeRun();
-  PrepareSitemap(*run, 1);
-  AddSitemapLink(*run, "http://www.example.com/m.html", "M\xFCller", false, false);
-  FinishSitemap(*run);
+  SitemapBuilder sitemap(*run);
+  sitemap.PrepareSitemap(1);
+  sitemap.AddSitemapLink("http://www.example.com/m.html", "M\xFCller", false, false);
+  sitemap.FinishSitemap();
   const std::string page = world.Doorway("seiten_andere.html");
   EXPECT_NE(page.find("<title>Links &amp; Partner - 1</title>"), std::string::npos);
   EXPECT_NE(page.find(">M&uuml;ller</a>"), std::string::npos);
