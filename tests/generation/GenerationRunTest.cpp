@@ -1,3 +1,4 @@
+#include "support/TextCount.h"
 #include "generation/GenerationRun.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,7 @@ namespace {
 
 using testing::GenerationWorld;
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using testing::CountOccurrences;
 
 std::vector<std::string> RecordKeys(Project& project) {
   std::vector<std::string> keys;
@@ -56,7 +53,7 @@ TEST(GenerationRun, CountsWrittenPagesAndRecordsThem) {
   // internal links reach only the first page.
   const std::string sitemap = world.Doorway("seiten_andere.html");
   EXPECT_TRUE(sitemap.starts_with("<!--dwp-->\r\n<html><head><title>Andere Seiten - 1</title>"));
-  EXPECT_EQ(Count(sitemap, "<li>"), 7u);
+  EXPECT_EQ(CountOccurrences(sitemap, "<li>"), 7u);
   EXPECT_NE(sitemap.find("<a href=\"http://www.example.com/mueller.html\">M&uuml;ller</a>"), std::string::npos);
   // The project document carries the records.
   EXPECT_NE(testing::ReadFile(world.project().DocumentPath()).find("rel_url=\"gurt.html\""), std::string::npos);
@@ -110,7 +107,7 @@ TEST(GenerationRun, DoorwayMarkerOnlyWhereMissing) {
   world.AddPage("b.html", "b.html", "<html><body><!--dwp--></body></html>");
   world.project().keywords = {KeywordEntry{"X", "a.html", "", {}}, KeywordEntry{"Y", "b.html", "", {}}};
   world.Generate();
-  EXPECT_EQ(Count(world.Doorway("x.html"), "<!--dwp-->"), 1u);
+  EXPECT_EQ(CountOccurrences(world.Doorway("x.html"), "<!--dwp-->"), 1u);
   EXPECT_TRUE(world.Doorway("y.html").starts_with("<!--dwp-->\r\n<html>"));
   world.project().settings.SetBool(Setting::NoDoorwayIdentifier, true);
   world.Generate();
