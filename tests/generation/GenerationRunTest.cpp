@@ -32,6 +32,7 @@ TEST(GenerationRun, CountsWrittenPagesAndRecordsThem) {
   world.AddPage("index.html", "index.html", "<html><head><title>Start</title></head><body><p>x</p></body></html>");
   world.SetKeywords({"Rote Schuhe", "(Schlagwort)", "rote schuhe", "!!!", "Hut", "(Schlagwort)", "index", "M\xFCller",
                      "Tasche", "Gurt"});
+  testing::WriteFile(world.dataFolder / "pixel.gif", "GIF89a pixel");
   const GenerationReport report = world.Generate();
   EXPECT_TRUE(report.started);
   EXPECT_FALSE(report.endedByError);
@@ -41,7 +42,8 @@ TEST(GenerationRun, CountsWrittenPagesAndRecordsThem) {
   EXPECT_TRUE(world.DoorwayExists("rote-schuhe.html"));
   EXPECT_TRUE(world.DoorwayExists("index_2.html"));
   EXPECT_TRUE(world.DoorwayExists("mueller.html"));
-  EXPECT_TRUE(world.DoorwayExists("img/dw_pixel.gif") || !std::filesystem::exists(world.dataFolder / "pixel.gif"));
+  // The pixel of the sitemap link comes from the data folder when the project has none of its own.
+  EXPECT_EQ(world.Doorway("img/dw_pixel.gif"), "GIF89a pixel");
   EXPECT_EQ(RecordKeys(world.project()),
             (std::vector<std::string>{"rote_schuhe.html", "rote-schuhe.html", "hut.html", "index_2.html",
                                       "mueller.html", "tasche.html", "gurt.html", "seiten_andere.html"}));
