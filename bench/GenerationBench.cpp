@@ -20,6 +20,7 @@
 #include "formats/XMLNode.h"
 #include "generation/DoorwayRun.h"
 #include "generation/GenerationRun.h"
+#include "generation/KeywordPage.h"
 #include "log/ActivityLog.h"
 #include "base/Clock.h"
 #include "log/DialogFlags.h"
@@ -104,13 +105,13 @@ struct BenchWorld {
 GenerationHooks HooksWithTypos() {
   GenerationHooks hooks = StandardGenerationHooks();
   auto standard = hooks.MakeTypoVariants;
-  hooks.MakeTypoVariants = [standard](TDoorwayRun& run) {
-    standard(run);
-    if (run.Variants.size() > 1) return;
-    const std::string& keyword = run.Variants[0];
-    run.Variants.push_back(keyword.substr(1));
-    run.Variants.push_back(keyword + keyword.back());
-    run.Variants.push_back(std::string(1, keyword[1]) + keyword[0] + keyword.substr(2));
+  hooks.MakeTypoVariants = [standard](TDoorwayRun& run, KeywordPage& page) {
+    standard(run, page);
+    if (page.Variants.size() > 1) return;
+    const std::string& keyword = page.Variants[0];
+    page.Variants.push_back(keyword.substr(1));
+    page.Variants.push_back(keyword + keyword.back());
+    page.Variants.push_back(std::string(1, keyword[1]) + keyword[0] + keyword.substr(2));
   };
   return hooks;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The state of one generation run, shared by the run itself, the page
-// transformation, the sitemap, text groups, typo variants and external links.
-// One instance per run; nothing of it outlives the run.
+// The state of one generation run as a whole, shared by the run itself, the
+// page transformation, the sitemap, text groups, typo variants and external
+// links. One instance per run; nothing of it outlives the run. The page of one
+// keyword is a KeywordPage of its own, the sitemap a SitemapBuilder.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +17,6 @@
 #include "generation/RunRandom.h"
 #include "pages/PageMarkers.h"
 #include "pages/SitemapCode.h"
-#include "generation/SitemapPage.h"
 
 namespace pelmora {
 
@@ -68,46 +68,10 @@ struct TDoorwayRun {
   std::string ProjectNameHtml;
   bool DwtextClassUsed = false;
   bool DefaultTemplateNotCustomised = false;
-  bool TypoLinksExist = false;
   int PagesWritten = 0;
 
-  // Sitemap fields.
-  std::int32_t SitemapPageCount = 1;
-  std::int32_t LinksPerSitemapPage = 1;
-  std::int32_t SitemapPageNo = 0;
-  std::int32_t LinksOnPage = 0;
-  SitemapPage SitemapText;      // the page being filled; closed when no page is open
-  std::string SitemapLinkTemplate;
-  SitemapPage TypoSitemapText;
-  std::string SitemapTemplateText;  // sitemap.tpl, read once per run
-
-  // Per-keyword fields.
-  std::string Keyword;
-  std::string KeywordHtml;
-  std::string AssignedRelUrl;
-  std::string KeywordGroups;
-  std::string TemplateRelFn;
-  std::filesystem::path TemplateFile;  // empty when the template path would leave its folder
-  std::string TemplateRelUrl;
-  std::string DoorwayRelPath;  // below doorway\, "\"-separated
-  std::string DoorwayRelUrl;
-  std::string TemplateUrl;
-  bool UsesDefaultTemplate = false;
-  std::filesystem::path DoorwayFilePath;
-  std::string DoorwayUrl;
-  std::string FileName;
-  std::string FileNameNoExt;
-  std::string TemplateTitle;
-  std::string TemplateDescription;
-  std::string Description;
-  std::vector<std::string> Variants;
-  std::string PageText;
-  TagNodePool PageTreeNodes;  // the parse of one page reuses the nodes of the one before
-  bool NoTextBodystart = false;
-  bool NoTextBodyend = false;
-  bool HiddenTextProhibited = false;
-  bool NoCssText = false;
-  bool NoGroupText = false;
+  // Reused by the parse of every page: each parse takes the nodes of the one before.
+  TagNodePool PageTreeNodes;
 
   // The website address (ends in "/") and the project address (the download
   // address when one is set).

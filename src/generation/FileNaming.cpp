@@ -9,6 +9,7 @@
 #include "formats/PathHelpers.h"
 #include "formats/TextHelpers.h"
 #include "generation/DoorwayRun.h"
+#include "generation/KeywordPage.h"
 #include "log/ActivityLog.h"
 #include "project/Project.h"
 
@@ -63,19 +64,19 @@ std::string CollapseSeparators(std::string_view text, char c) {
   return result;
 }
 
-void ClearNames(TDoorwayRun& run) {
-  run.DoorwayFilePath.clear();
-  run.DoorwayRelPath.clear();
-  run.DoorwayRelUrl.clear();
-  run.DoorwayUrl.clear();
-  run.FileName.clear();
-  run.FileNameNoExt.clear();
+void ClearNames(KeywordPage& page) {
+  page.DoorwayFilePath.clear();
+  page.DoorwayRelPath.clear();
+  page.DoorwayRelUrl.clear();
+  page.DoorwayUrl.clear();
+  page.FileName.clear();
+  page.FileNameNoExt.clear();
 }
 
-bool RejectKeyword(TDoorwayRun& run, bool silent) {
-  ClearNames(run);
+bool RejectKeyword(TDoorwayRun& run, KeywordPage& page, bool silent) {
+  ClearNames(page);
   if (!silent) {
-    run.services.log.LogLine("Schlagwort \"" + run.Keyword + "\" ist ung\xFCltig. Die Doorway-Seite wird nicht erstellt.",
+    run.services.log.LogLine("Schlagwort \"" + page.Keyword + "\" ist ung\xFCltig. Die Doorway-Seite wird nicht erstellt.",
                              LogOptions{.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
   }
   return false;
@@ -125,12 +126,12 @@ bool IsDoorwayFileNameFree(TDoorwayRun& run, std::string_view relPath) {
   return !run.ReservedFileNames().contains(key);
 }
 
-bool MakeDoorwayFileName(TDoorwayRun& run, bool silent) {
+bool MakeDoorwayFileName(TDoorwayRun& run, KeywordPage& page, bool silent) {
   const ProjectSettings& s = run.project.settings;
   // The template's folder below www\ is the page's folder below doorway\.
-  const std::size_t lastSeparator = run.TemplateRelFn.find_last_of("\\/");
-  const std::string relDir = lastSeparator == std::string::npos ? "" : run.TemplateRelFn.substr(0, lastSeparator + 1);
-  if (!ResolveUnderRoot(run.project.DoorwayFolder(), relDir)) return RejectKeyword(run, silent);
+  const std::size_t lastSeparator = page.TemplateRelFn.find_last_of("\\/");
+  const std::string relDir = lastSeparator == std::string::npos ? "" : page.TemplateRelFn.substr(0, lastSeparator + 1);
+  if (!ResolveUnderRoot(run.project.DoorwayFolder(), relDir)) return RejectKeyword(run, page, silent);
   const std::string directory = TextFromNativePath(run.project.DoorwayFolder()) + "\\" + relDir;
   std::string separators = s.Text(Setting::FileNameSeparators);
   if (separators.empty()) separators = kDefaultSeparators;
@@ -143,30 +144,30 @@ bool MakeDoorwayFileName(TDoorwayRun& run, bool silent) {
   std::string relPath;
   for (;;) {
     const std::string suffix = k > 1 ? std::to_string(k) : "";
-    const std::string name = BuildFileNameCandidate(run.Keyword, directory, separators[p], suffix, false, extension);
-    if (name.empty()) return RejectKeyword(run, silent);
+    const std::string name = BuildFileNameCandidate(page.Keyword, directory, separators[p], suffix, false, extension);
+    if (name.empty()) return RejectKeyword(run, page, silent);
     relPath = relDir + name;
     if (IsDoorwayFileNameFree(run, relPath)) break;
     if (tried.insert(relPath).second) roundBroughtNewName = true;
     if (++p >= separators.size()) {
       // Cut to the path limit, the numbers can stop making new names.
-      if (!roundBroughtNewName) return RejectKeyword(run, silent);
+      if (!roundBroughtNewName) return RejectKeyword(run, page, silent);
       roundBroughtNewName = false;
       p = 0;
       ++k;
     }
   }
-  run.DoorwayRelPath = relPath;
-  run.DoorwayFilePath = ResolveUnderRoot(run.project.DoorwayFolder(), relPath).path;
-  run.DoorwayRelUrl = relPath;
-  for (char& ch : run.DoorwayRelUrl) {
+  page.DoorwayRelPath = relPath;
+  page.DoorwayFilePath = ResolveUnderRoot(run.project.DoorwayFolder(), relPath).path;
+  page.DoorwayRelUrl = relPath;
+  for (char& ch : page.DoorwayRelUrl) {
     if (ch == '\\') ch = '/';
   }
-  const std::size_t slash = run.DoorwayRelUrl.rfind('/');
-  run.FileName = slash == std::string::npos ? run.DoorwayRelUrl : run.DoorwayRelUrl.substr(slash + 1);
-  const std::size_t dot = run.FileName.rfind('.');
-  run.FileNameNoExt = dot == std::string::npos ? run.FileName : run.FileName.substr(0, dot);
-  run.DoorwayUrl = run.WebsiteUrl() + run.DoorwayRelUrl;
+  const std::size_t slash = page.DoorwayRelUrl.rfind('/');
+  page.FileName = slash == std::string::npos ? page.DoorwayRelUrl : page.DoorwayRelUrl.substr(slash + 1);
+  const std::size_t dot = page.FileName.rfind('.');
+  page.FileNameNoExt = dot == std::string::npos ? page.FileName : page.FileName.substr(0, dot);
+  page.DoorwayUrl = run.WebsiteUrl() + page.DoorwayRelUrl;
   return true;
 }
 

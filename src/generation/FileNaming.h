@@ -8,6 +8,7 @@
 
 namespace pelmora {
 
+struct KeywordPage;
 struct TDoorwayRun;
 
 // One candidate name for keyword in directory (only its length matters) with
@@ -16,8 +17,8 @@ std::string BuildFileNameCandidate(std::string_view keyword, std::string_view di
                                    std::string_view suffix, bool retry, std::string_view extension);
 
 // Sets DoorwayFilePath, DoorwayRelPath, DoorwayRelUrl, DoorwayUrl, FileName and
-// FileNameNoExt of the run's keyword; false (all empty) when it gets no name.
-bool MakeDoorwayFileName(TDoorwayRun& run, bool silent);
+// FileNameNoExt of the page's keyword; false (all empty) when it gets no name.
+bool MakeDoorwayFileName(TDoorwayRun& run, KeywordPage& page, bool silent);
 
 // No file at relPath below doorway\ and not one of the run's reserved names
 // (downloaded pages, sitemap pages, helper files).

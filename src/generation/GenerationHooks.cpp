@@ -6,13 +6,13 @@ namespace pelmora {
 
 GenerationHooks PlainGenerationHooks() {
   GenerationHooks hooks;
-  hooks.MakeTypoVariants = [](TDoorwayRun&) {};
-  hooks.BuildMistakesText = [](TDoorwayRun&) { return std::string(); };
+  hooks.MakeTypoVariants = [](TDoorwayRun&, KeywordPage&) {};
+  hooks.BuildMistakesText = [](TDoorwayRun&, const KeywordPage&) { return std::string(); };
   hooks.NextExternalLink = [](TDoorwayRun& run) {
     ++run.UnreplacedExternalLinks;
     return std::string();
   };
-  hooks.InsertGroupTexts = [](TDoorwayRun&) {};
+  hooks.InsertGroupTexts = [](TDoorwayRun&, KeywordPage&) {};
   return hooks;
 }
 

@@ -8,18 +8,19 @@
 
 namespace pelmora {
 
+struct KeywordPage;
 struct TDoorwayRun;
 
 struct GenerationHooks {
-  // Appends typo variants of Variants[0] to Variants (at most 10 elements).
-  std::function<void(TDoorwayRun&)> MakeTypoVariants;
-  // The replacement of "%mistakes%".
-  std::function<std::string(TDoorwayRun&)> BuildMistakesText;
+  // Appends typo variants of Variants[0] to the page's Variants (at most 10 elements).
+  std::function<void(TDoorwayRun&, KeywordPage&)> MakeTypoVariants;
+  // The replacement of "%mistakes%" in the page.
+  std::function<std::string(TDoorwayRun&, const KeywordPage&)> BuildMistakesText;
   // The replacement of one "%link_extern%" (empty when no link is left; the
   // hook then counts the placeholder in UnreplacedExternalLinks).
   std::function<std::string(TDoorwayRun&)> NextExternalLink;
-  // Replaces the group markers of PageText; the last step of a page's transformation.
-  std::function<void(TDoorwayRun&)> InsertGroupTexts;
+  // Replaces the group markers of the page's PageText; the last step of its transformation.
+  std::function<void(TDoorwayRun&, KeywordPage&)> InsertGroupTexts;
 };
 
 // Stand-ins that leave pages as if there were no typo list, no external links

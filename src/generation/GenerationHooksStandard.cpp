@@ -9,9 +9,9 @@ GenerationHooks StandardGenerationHooks() {
   GenerationHooks hooks;
   // The typo list of the run's data folder, read when the run first needs it.
   hooks.MakeTypoVariants = MakeTypoVariantsHook(nullptr);
-  hooks.BuildMistakesText = [](TDoorwayRun& run) { return BuildMistakesText(run); };
+  hooks.BuildMistakesText = [](TDoorwayRun& run, const KeywordPage& page) { return BuildMistakesText(run, page); };
   hooks.NextExternalLink = [](TDoorwayRun& run) { return NextExternalLink(run); };
-  hooks.InsertGroupTexts = [](TDoorwayRun& run) { InsertGroupTexts(run); };
+  hooks.InsertGroupTexts = [](TDoorwayRun& run, KeywordPage& page) { InsertGroupTexts(run, page); };
   return hooks;
 }
 

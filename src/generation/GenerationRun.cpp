@@ -13,6 +13,7 @@
 #include "generation/DoorwayFiles.h"
 #include "generation/DoorwayRun.h"
 #include "generation/FileNaming.h"
+#include "generation/KeywordPage.h"
 #include "pages/PageFiles.h"
 #include "generation/PageTransform.h"
 #include "generation/Placeholders.h"
@@ -87,12 +88,12 @@ int ParseUses(const std::string& text) {
   return text[0] == '-' ? -value : value;
 }
 
-void PrepareRun(TDoorwayRun& run) {
+void PrepareRun(TDoorwayRun& run, SitemapBuilder& sitemap) {
   run.ExternalLinkCursor = -1;
   run.ExternalLinkBudget.clear();
   for (const ExternalLink& link : run.project.links) run.ExternalLinkBudget.push_back(ParseUses(link.max));
   run.UnreplacedExternalLinks = 0;
-  PrepareSitemap(run, static_cast<std::int32_t>(run.project.keywords.size()));
+  sitemap.PrepareSitemap(static_cast<std::int32_t>(run.project.keywords.size()));
   run.services.log.LogLine("Sitemap-Vorlage laden und vorbereiten...");
   run.InternalLinkLimit = 1;
 }
@@ -102,83 +103,81 @@ void BuildPageTable(TDoorwayRun& run) {
   for (std::size_t i = 0; i < run.project.keywords.size(); ++i) {
     const KeywordEntry& entry = run.project.keywords[i];
     if (entry.keyword == kPlaceholderKeyword) continue;
-    run.Keyword = entry.keyword;
-    run.AssignedRelUrl = entry.relUrl;
-    run.UsesDefaultTemplate = false;
-    ChooseTemplate(run, false);
-    MakeDoorwayFileName(run, true);
-    if (!run.DoorwayUrl.empty()) run.PageTable[i] = TDoorwaySeite{EncodeHtmlText(run.Keyword), run.DoorwayUrl, 0};
+    KeywordPage page;
+    page.Keyword = entry.keyword;
+    page.AssignedRelUrl = entry.relUrl;
+    ChooseTemplate(run, page, false);
+    MakeDoorwayFileName(run, page, true);
+    if (!page.DoorwayUrl.empty()) run.PageTable[i] = TDoorwaySeite{EncodeHtmlText(page.Keyword), page.DoorwayUrl, 0};
   }
 }
 
-void ReplaceTemplatePlaceholders(TDoorwayRun& run, const KeywordEntry& entry) {
+void ReplaceTemplatePlaceholders(TDoorwayRun& run, KeywordPage& page, const KeywordEntry& entry) {
   for (const TemplatePlaceholder& placeholder : entry.placeholders) {
     const std::string marker = "<!--#" + placeholder.name + "#-->";
-    if (!ContainsText(run.PageText, marker)) continue;
-    ReplaceAllText(run.PageText, marker, SubstitutePlaceholders(run, placeholder.value));
+    if (!ContainsText(page.PageText, marker)) continue;
+    ReplaceAllText(page.PageText, marker, SubstitutePlaceholders(run, page, placeholder.value));
   }
 }
 
-void ReplaceRandomKeywords(TDoorwayRun& run) {
-  if (!ContainsText(run.PageText, "%random-keyword%")) return;  // spares a copy of the page
+void ReplaceRandomKeywords(TDoorwayRun& run, KeywordPage& page) {
+  if (!ContainsText(page.PageText, "%random-keyword%")) return;  // spares a copy of the page
   const auto& keywords = run.project.keywords;
-  run.PageText = ReplaceEachOccurrence(run.PageText, "%random-keyword%", [&run, &keywords] {
+  page.PageText = ReplaceEachOccurrence(page.PageText, "%random-keyword%", [&run, &keywords] {
     return EncodeHtmlText(keywords[static_cast<std::size_t>(run.random.Draw(static_cast<int>(keywords.size())))].keyword);
   });
 }
 
-void MakeDoorwayPage(TDoorwayRun& run, const KeywordEntry& entry) {
+// Builds the page of one keyword list entry in page (fresh but for the
+// buffer of its PageText), writes it and links it from the sitemap.
+void MakeDoorwayPage(TDoorwayRun& run, SitemapBuilder& sitemap, const KeywordEntry& entry, KeywordPage& page) {
   ActivityLog& log = run.services.log;
   const ProjectSettings& s = run.project.settings;
-  run.Keyword = entry.keyword;
-  run.AssignedRelUrl = entry.relUrl;
-  run.KeywordGroups = entry.groups;
-  run.UsesDefaultTemplate = false;
-  if (run.Keyword == kPlaceholderKeyword) return;
-  run.KeywordHtml = EncodeHtmlText(run.Keyword);
-  run.TemplateTitle.clear();
-  run.Description.clear();
-  run.TemplateDescription.clear();
-  log.LogLine("Erstelle Doorway-Seite \"" + run.Keyword + "\"...");
-  if (!ChooseTemplate(run, true)) {
-    log.LogLine("Doorway-Seite \"" + run.Keyword + "\" konnte nicht erstellt werden.");
+  if (entry.keyword == kPlaceholderKeyword) return;
+  page.Keyword = entry.keyword;
+  page.AssignedRelUrl = entry.relUrl;
+  page.KeywordGroups = entry.groups;
+  page.KeywordHtml = EncodeHtmlText(page.Keyword);
+  log.LogLine("Erstelle Doorway-Seite \"" + page.Keyword + "\"...");
+  if (!ChooseTemplate(run, page, true)) {
+    log.LogLine("Doorway-Seite \"" + page.Keyword + "\" konnte nicht erstellt werden.");
     return;
   }
-  if (!run.UsesDefaultTemplate) ++run.TemplateUseCount[run.TemplateRelFn];
-  run.Variants.assign(1, run.Keyword);
-  run.hooks.MakeTypoVariants(run);
-  MakeDoorwayFileName(run, false);
-  if (run.DoorwayUrl.empty()) return;
+  if (!page.UsesDefaultTemplate) ++run.TemplateUseCount[page.TemplateRelFn];
+  page.Variants.assign(1, page.Keyword);
+  run.hooks.MakeTypoVariants(run, page);
+  MakeDoorwayFileName(run, page, false);
+  if (page.DoorwayUrl.empty()) return;
 
-  ReadPageText(run.TemplateFile, run.PageText);
-  if (run.UsesDefaultTemplate) run.PageText = SubstitutePlaceholders(run, run.PageText);
-  RemoveMarkedBlocks(run.PageText);
-  ReadTemplateMarkers(run);
-  TransformPage(run);
-  ReplaceTemplatePlaceholders(run, entry);
-  ReplaceRandomKeywords(run);
+  ReadPageText(page.TemplateFile, page.PageText);
+  if (page.UsesDefaultTemplate) page.PageText = SubstitutePlaceholders(run, page, page.PageText);
+  RemoveMarkedBlocks(page.PageText);
+  ReadTemplateMarkers(page);
+  TransformPage(run, page);
+  ReplaceTemplatePlaceholders(run, page, entry);
+  ReplaceRandomKeywords(run, page);
   // The identifying first line goes out with the page rather than into it:
   // putting it in front would move the whole page once more.
   std::string firstLine;
-  if (!s.Bool(Setting::NoDoorwayIdentifier) && !run.PageText.starts_with(kDoorwayPageMarker)) {
+  if (!s.Bool(Setting::NoDoorwayIdentifier) && !page.PageText.starts_with(kDoorwayPageMarker)) {
     firstLine = std::string(kDoorwayPageMarker) + "\r\n";
   }
-  TrimControlRightInPlace(run.PageText);
+  TrimControlRightInPlace(page.PageText);
 
-  log.LogLine("Doorway-Seite \"" + run.Keyword + "\" wurde erstellt.");
-  WritePageText(run.DoorwayFilePath, firstLine, run.PageText);
+  log.LogLine("Doorway-Seite \"" + page.Keyword + "\" wurde erstellt.");
+  WritePageText(page.DoorwayFilePath, firstLine, page.PageText);
   ++run.PagesWritten;
-  log.LogLine("Speichere lokal unter: " + run.project.name + "\\doorway\\" + run.DoorwayRelPath);
-  RecordDoorwayFile(run, run.DoorwayRelUrl, run.DoorwayRelPath);
+  log.LogLine("Speichere lokal unter: " + run.project.name + "\\doorway\\" + page.DoorwayRelPath);
+  RecordDoorwayFile(run, page.DoorwayRelUrl, page.DoorwayRelPath);
   if (run.services.logFileContents) {
-    log.LogLine("Inhalt der erstellten Doorway-Seite: " + run.DoorwayRelPath,
+    log.LogLine("Inhalt der erstellten Doorway-Seite: " + page.DoorwayRelPath,
                 LogOptions{.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
-    std::string written = firstLine + run.PageText;
+    std::string written = firstLine + page.PageText;
     TrimControlRightInPlace(written);
     log.LogLine(written, LogOptions{.Raw = true, .FileOnly = true});
   }
-  for (std::size_t j = 0; j < run.Variants.size(); ++j) {
-    if (!run.Variants[j].empty()) AddSitemapLink(run, run.DoorwayUrl, run.Variants[j], j > 0, false);
+  for (std::size_t j = 0; j < page.Variants.size(); ++j) {
+    if (!page.Variants[j].empty()) sitemap.AddSitemapLink(page.DoorwayUrl, page.Variants[j], j > 0, false);
   }
 }
 
@@ -264,11 +263,18 @@ GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& opt
   std::string errorType;
   std::string errorMessage;
   try {
+    SitemapBuilder sitemap(run);
     CleanUpPreviousRun(run);
-    PrepareRun(run);
+    PrepareRun(run, sitemap);
     BuildPageTable(run);
-    for (const KeywordEntry& entry : project.keywords) MakeDoorwayPage(run, entry);
-    FinishSitemap(run);
+    std::string spareText;  // each page's text reuses the buffer of the page before
+    for (const KeywordEntry& entry : project.keywords) {
+      KeywordPage page;
+      page.PageText.swap(spareText);
+      MakeDoorwayPage(run, sitemap, entry, page);
+      spareText.swap(page.PageText);
+    }
+    sitemap.FinishSitemap();
     CopyHelperFiles(run);
     Report(run);
   } catch (const std::exception& error) {

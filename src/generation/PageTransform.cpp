@@ -9,6 +9,7 @@
 #include "formats/HtmlParserEdit.h"
 #include "formats/TextHelpers.h"
 #include "generation/DoorwayRun.h"
+#include "generation/KeywordPage.h"
 #include "generation/Placeholders.h"
 #include "pages/SitemapCode.h"
 #include "project/Project.h"
@@ -28,7 +29,8 @@ bool GetsTransparentImage(TKvTagKind kind) {
 
 class PageWalk {
  public:
-  PageWalk(TDoorwayRun& run, std::string& work) : run_(run), s_(run.project.settings), work_(work) {
+  PageWalk(TDoorwayRun& run, KeywordPage& page)
+      : run_(run), page_(page), s_(run.project.settings), work_(page.PageText) {
     baseNeeded_ = run.WebsiteUrl() != run.ProjectUrl();
   }
 
@@ -61,7 +63,7 @@ class PageWalk {
   }
 
  private:
-  std::string Sub(std::string_view text) { return SubstitutePlaceholders(run_, text); }
+  std::string Sub(std::string_view text) { return SubstitutePlaceholders(run_, page_, text); }
   // An encoded setting; a setting of just "#" stays "#" so that it can switch its element off.
   std::string SubEncoded(Setting id) {
     const std::string& text = s_.Text(id);
@@ -90,7 +92,7 @@ class PageWalk {
   void Enter(TKvTagInfo& node) {
     switch (node.Kind) {
       case tkTitle: {
-        run_.TemplateTitle = node.Text;
+        page_.TemplateTitle = node.Text;
         const std::string title = Sub(s_.Text(Setting::DoorwayTitle));
         if (title != "#") ReplaceTagContent(node, work_, d_, title);
         titleSeen_ = true;
@@ -109,7 +111,7 @@ class PageWalk {
         if (baseNeeded_ && node.Name == "base") {
           const std::string href = GetTagOptionValue(node, "href", "#");
           if (href != "#") {
-            SetTagOption(node, work_, d_, "href", AbsoluteBaseUrl(run_, href));
+            SetTagOption(node, work_, d_, "href", AbsoluteBaseUrl(run_, page_, href));
             baseSeen_ = true;
           }
         }
@@ -135,10 +137,10 @@ class PageWalk {
       if (!content.empty()) {
         // A DC.Description with no description before it gives the template's
         // description text, so that "%d" does not reach the page as it stands.
-        if (name == "description" || run_.TemplateDescription.empty()) run_.TemplateDescription = content;
-        run_.Description = ComputeDescription(run_, true);
+        if (name == "description" || page_.TemplateDescription.empty()) page_.TemplateDescription = content;
+        page_.Description = ComputeDescription(run_, page_, true);
       }
-      if (run_.Description != "#") setContent(run_.Description);
+      if (page_.Description != "#") setContent(page_.Description);
       (name == "description" ? descriptionSeen_ : dcDescriptionSeen_) = !content.empty();
     } else if (name == "keywords") {
       const std::string keywords = SubEncoded(Setting::MetaKeywords);
@@ -149,13 +151,13 @@ class PageWalk {
       if (title != "#") setContent(title);
       dcTitleSeen_ = true;
     } else if (name == "dc.subject") {
-      setContent(run_.KeywordHtml);
+      setContent(page_.KeywordHtml);
       dcSubjectSeen_ = true;
     } else if (name == "dc.identifier") {
       setContent(run_.WebsiteUrl());
       dcIdentifierSeen_ = true;
     } else if (name == "dc.relation") {
-      setContent(run_.KeywordHtml);
+      setContent(page_.KeywordHtml);
       dcRelationSeen_ = true;
     } else if (name == "robots") {
       setContent("index,follow");
@@ -170,16 +172,16 @@ class PageWalk {
       const std::string title = Sub(s_.Text(Setting::DoorwayTitle));
       if (title != "#") InsertElement(at, "title", {}, title);
     }
-    if (!descriptionSeen_ && run_.Description != "#") InsertElement(at, "meta", Meta("description", run_.Description));
+    if (!descriptionSeen_ && page_.Description != "#") InsertElement(at, "meta", Meta("description", page_.Description));
     if (!keywordsSeen_) {
       const std::string keywords = SubEncoded(Setting::MetaKeywords);
       if (keywords != "#") InsertElement(at, "meta", Meta("keywords", keywords));
     }
     if (s_.Bool(Setting::MetaUseDublinCore)) {
-      if (!dcTitleSeen_) InsertElement(at, "meta", Meta("DC.Title", run_.KeywordHtml));
+      if (!dcTitleSeen_) InsertElement(at, "meta", Meta("DC.Title", page_.KeywordHtml));
       if (!dcSubjectSeen_) InsertElement(at, "meta", Meta("DC.Subject", Sub(EncodeHtmlText(s_.Text(Setting::MetaDcSubject)))));
-      if (!dcDescriptionSeen_ && run_.Description != "#") {
-        InsertElement(at, "meta", Meta("DC.Description", run_.Description));
+      if (!dcDescriptionSeen_ && page_.Description != "#") {
+        InsertElement(at, "meta", Meta("DC.Description", page_.Description));
       }
       if (!dcIdentifierSeen_) InsertElement(at, "meta", Meta("DC.Identifier", run_.WebsiteUrl()));
       if (!dcRelationSeen_) InsertElement(at, "meta", Meta("DC.Relation", Sub(EncodeHtmlText(s_.Text(Setting::MetaDcRelation)))));
@@ -190,12 +192,12 @@ class PageWalk {
                     {TKvTagOption{"http-equiv", "content-type"},
                      TKvTagOption{"content", "text/html; charset=" + s_.Text(Setting::CharEncoding)}});
     }
-    if (s_.Bool(Setting::InsertTextUse) && !run_.NoCssText) {
+    if (s_.Bool(Setting::InsertTextUse) && !page_.NoCssText) {
       InsertElement(at, "link",
                     {TKvTagOption{"rel", "stylesheet"}, TKvTagOption{"type", "text/css"},
                      TKvTagOption{"href", run_.WebsiteUrl() + s_.Text(Setting::StylesheetFileName)}});
     }
-    if (baseNeeded_ && !baseSeen_) InsertElement(at, "base", {TKvTagOption{"href", AbsoluteBaseUrl(run_, "")}});
+    if (baseNeeded_ && !baseSeen_) InsertElement(at, "base", {TKvTagOption{"href", AbsoluteBaseUrl(run_, page_, "")}});
   }
 
   std::vector<TKvTagOption> DwtextClass(bool withClass) {
@@ -205,8 +207,8 @@ class PageWalk {
   }
 
   void BodyStart(const TKvTagInfo& body) {
-    if (bodystartInserted_ || !s_.Bool(Setting::InsertTextUse) || run_.HiddenTextProhibited ||
-        run_.NoTextBodystart) {
+    if (bodystartInserted_ || !s_.Bool(Setting::InsertTextUse) || page_.HiddenTextProhibited ||
+        page_.NoTextBodystart) {
       return;
     }
     const std::string comment = std::string(kCrLf) + "<!-- " + Sub(s_.Text(Setting::MetaDcSubject)) + " -->" +
@@ -214,7 +216,7 @@ class PageWalk {
     InsertText(body.ContentStart, comment);
     const std::string content = std::string(kCrLf) + Sub(s_.Text(Setting::InsertTextBodyStart)) +
                                 std::string(kCrLf) + std::string(kCrLf) + std::string(kStdGroupText);
-    InsertElement(body.ContentStart, "div", DwtextClass(!run_.NoCssText), content);
+    InsertElement(body.ContentStart, "div", DwtextClass(!page_.NoCssText), content);
     bodystartInserted_ = true;
   }
 
@@ -222,9 +224,9 @@ class PageWalk {
     if (bodyendInserted_ || !s_.Bool(Setting::InsertTextUse)) return;
     EnsureContentEnd(body, work_, d_, {"</body>", "</html>"});
     std::string content;
-    if (run_.NoTextBodystart) content.append(kStdGroupText).append(kCrLf);
-    if (!run_.NoTextBodyend) content.append(Sub(s_.Text(Setting::InsertTextBodyEnd))).append(kCrLf);
-    InsertElement(body.ContentEnd + 1, "div", DwtextClass(!run_.HiddenTextProhibited && !run_.NoCssText), content);
+    if (page_.NoTextBodystart) content.append(kStdGroupText).append(kCrLf);
+    if (!page_.NoTextBodyend) content.append(Sub(s_.Text(Setting::InsertTextBodyEnd))).append(kCrLf);
+    InsertElement(body.ContentEnd + 1, "div", DwtextClass(!page_.HiddenTextProhibited && !page_.NoCssText), content);
     bodyendInserted_ = true;
   }
 
@@ -253,7 +255,7 @@ class PageWalk {
       alt += static_cast<char>('0' + run_.random.Draw(10));
       alt += ' ';
     }
-    alt += run_.KeywordHtml;
+    alt += page_.KeywordHtml;
     alt += ' ';
     alt += static_cast<char>('A' + run_.random.Draw(26));
     alt += std::to_string(imageCounter_++);
@@ -264,6 +266,7 @@ class PageWalk {
   }
 
   TDoorwayRun& run_;
+  KeywordPage& page_;
   const ProjectSettings& s_;
   std::string& work_;
   std::int32_t d_ = 0;
@@ -278,24 +281,24 @@ class PageWalk {
 
 }  // namespace
 
-void TransformPage(TDoorwayRun& run) {
+void TransformPage(TDoorwayRun& run, KeywordPage& keywordPage) {
   const ProjectSettings& s = run.project.settings;
-  std::string& page = run.PageText;
-  PageWalk walk(run, page);
-  run.Description = ComputeDescription(run, false);
+  std::string& page = keywordPage.PageText;
+  PageWalk walk(run, keywordPage);
+  keywordPage.Description = ComputeDescription(run, keywordPage, false);
   RemoveSitemapCode(page, run.LinkSettings());
 
   if (ContainsText(page, kTextBodystart)) {
     const std::string text =
-        SubstitutePlaceholders(run, s.Text(Setting::InsertTextBodyStart)) + std::string(kCrLf) + std::string(kStdGroupText);
+        SubstitutePlaceholders(run, keywordPage, s.Text(Setting::InsertTextBodyStart)) + std::string(kCrLf) + std::string(kStdGroupText);
     ReplaceAllText(page, kTextBodystart, text);
     walk.BodystartInserted() = true;
   }
   if (ContainsText(page, kTextBodyend)) {
-    std::string text = run.NoTextBodystart && !walk.BodystartInserted()
+    std::string text = keywordPage.NoTextBodystart && !walk.BodystartInserted()
                            ? std::string(kStdGroupText) + std::string(kCrLf)
                            : std::string();
-    text += SubstitutePlaceholders(run, s.Text(Setting::InsertTextBodyEnd));
+    text += SubstitutePlaceholders(run, keywordPage, s.Text(Setting::InsertTextBodyEnd));
     ReplaceAllText(page, kTextBodyend, text);
     walk.BodyendInserted() = true;
   }
@@ -309,7 +312,7 @@ void TransformPage(TDoorwayRun& run) {
     InsertSitemapCode(*tree, page, walk.Offset(), run.LinkCodeWithMarkers());
   }
   run.PageTreeNodes.Recycle(std::move(tree));
-  run.hooks.InsertGroupTexts(run);
+  run.hooks.InsertGroupTexts(run, keywordPage);
 }
 
 }  // namespace pelmora

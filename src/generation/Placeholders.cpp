@@ -6,6 +6,7 @@
 #include "formats/HtmlEntities.h"
 #include "formats/TextHelpers.h"
 #include "generation/DoorwayRun.h"
+#include "generation/KeywordPage.h"
 #include "project/Project.h"
 
 namespace pelmora {
@@ -52,7 +53,7 @@ class PercentFollowers {
 
 }  // namespace
 
-std::string SubstitutePlaceholders(TDoorwayRun& run, std::string_view text) {
+std::string SubstitutePlaceholders(TDoorwayRun& run, const KeywordPage& page, std::string_view text) {
   std::string s(text);
   if (s.find('%') == std::string::npos) return s;
   PercentFollowers followers(s);
@@ -66,44 +67,44 @@ std::string SubstitutePlaceholders(TDoorwayRun& run, std::string_view text) {
     followers.Refresh(s);
   };
   const std::string& projectUrl = run.ProjectUrl();
-  replace("%1", run.KeywordHtml);
+  replace("%1", page.KeywordHtml);
   replace("%2", run.ProjectNameHtml);
   replace("%3", projectUrl);
-  replace("%title%", run.KeywordHtml);
-  replace("%keyword%", run.KeywordHtml);
-  replace("%keywords%", run.KeywordHtml);
+  replace("%title%", page.KeywordHtml);
+  replace("%keyword%", page.KeywordHtml);
+  replace("%keywords%", page.KeywordHtml);
   replace("%project_name%", run.ProjectNameHtml);
   replace("%project_url%", projectUrl);
-  replace("%doorway_url%", run.DoorwayUrl);
-  replace("%filename%", run.FileName);
-  replace("%filename_noext%", run.FileNameNoExt);
-  replace("%template_url%", run.TemplateUrl);
-  replace("%fwd_url%", run.TemplateUrl);
-  replace("%template_title%", run.TemplateTitle.empty() ? run.TemplateUrl : run.TemplateTitle);
-  if (!run.TemplateDescription.empty()) {
-    replace("%template_description%", run.TemplateDescription);
-    replace("%d", run.TemplateDescription);
+  replace("%doorway_url%", page.DoorwayUrl);
+  replace("%filename%", page.FileName);
+  replace("%filename_noext%", page.FileNameNoExt);
+  replace("%template_url%", page.TemplateUrl);
+  replace("%fwd_url%", page.TemplateUrl);
+  replace("%template_title%", page.TemplateTitle.empty() ? page.TemplateUrl : page.TemplateTitle);
+  if (!page.TemplateDescription.empty()) {
+    replace("%template_description%", page.TemplateDescription);
+    replace("%d", page.TemplateDescription);
   }
   replaceEach("%link_extern%", [&run] { return run.hooks.NextExternalLink(run); });
   replaceEach("%link_intern%", [&run] { return PickInternalLink(run); });
   if (followers.MayHold("%mistakes%") && ContainsText(s, "%mistakes%")) {
-    ReplaceAllText(s, "%mistakes%", run.hooks.BuildMistakesText(run));
+    ReplaceAllText(s, "%mistakes%", run.hooks.BuildMistakesText(run, page));
   }
   return s;
 }
 
-std::string ComputeDescription(TDoorwayRun& run, bool templateHasDescription) {
+std::string ComputeDescription(TDoorwayRun& run, const KeywordPage& page, bool templateHasDescription) {
   const Setting setting = templateHasDescription ? Setting::MetaDescription : Setting::MetaDescriptionAlt;
   const std::string& text = run.project.settings.Text(setting);
   // "#" switches the element off; encoding would hide it as "&#35;".
   if (text == "#") return text;
-  return SubstitutePlaceholders(run, EncodeHtmlText(text));
+  return SubstitutePlaceholders(run, page, EncodeHtmlText(text));
 }
 
-std::string AbsoluteBaseUrl(const TDoorwayRun& run, std::string_view href) {
+std::string AbsoluteBaseUrl(const TDoorwayRun& run, const KeywordPage& page, std::string_view href) {
   const std::string head = LowerCase(href.substr(0, 8));
   if (head.starts_with("http://") || head == "https://") return std::string(href);
-  std::string base = run.ProjectUrl() + run.TemplateRelUrl;
+  std::string base = run.ProjectUrl() + page.TemplateRelUrl;
   if (!base.ends_with('/')) {
     const std::size_t slash = base.rfind('/');
     base.resize(slash == std::string::npos ? 0 : slash + 1);

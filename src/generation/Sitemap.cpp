@@ -52,9 +52,10 @@ std::filesystem::path WriteSitemapFile(TDoorwayRun& run, const std::string& name
 
 }  // namespace
 
-void PrepareSitemapPage(TDoorwayRun& run, std::int32_t number) {
+void SitemapBuilder::PrepareSitemapPage(std::int32_t number) {
+  TDoorwayRun& run = run_;
   const ProjectSettings& s = run.project.settings;
-  std::string text = std::string(kDoorwayPageMarker) + "\r\n" + run.SitemapTemplateText;
+  std::string text = std::string(kDoorwayPageMarker) + "\r\n" + SitemapTemplateText;
   std::string title = EncodeHtmlText(s.Text(Setting::SitemapTitle));
   if (number >= 0) title += " - " + std::to_string(number + 1);
   ReplaceAllText(text, "%title%", title);
@@ -68,68 +69,70 @@ void PrepareSitemapPage(TDoorwayRun& run, std::int32_t number) {
   const std::int64_t b = beginHit == std::string::npos ? 0 : static_cast<std::int64_t>(beginHit) + 1;
   const std::int64_t e = endHit == std::string::npos ? 0 : static_cast<std::int64_t>(endHit) + 1;
   const std::int64_t blockStart = b + static_cast<std::int64_t>(kLinkBegin.size());
-  run.SitemapLinkTemplate.clear();
+  SitemapLinkTemplate.clear();
   if (e > blockStart && blockStart >= 1) {
-    run.SitemapLinkTemplate = text.substr(static_cast<std::size_t>(blockStart - 1), static_cast<std::size_t>(e - blockStart));
+    SitemapLinkTemplate = text.substr(static_cast<std::size_t>(blockStart - 1), static_cast<std::size_t>(e - blockStart));
   }
   const std::int64_t removeCount = e + static_cast<std::int64_t>(kLinkEnd.size()) - b;
   if (b >= 1 && removeCount > 0) text.erase(static_cast<std::size_t>(b - 1), static_cast<std::size_t>(removeCount));
   const std::int64_t insertAt = std::clamp<std::int64_t>(b, 1, static_cast<std::int64_t>(text.size()) + 1);
   text.insert(static_cast<std::size_t>(insertAt - 1), kLinksPoint);
-  run.SitemapText.Open(text);
+  SitemapText.Open(text);
 }
 
-void PrepareSitemap(TDoorwayRun& run, std::int32_t keywordCount) {
-  run.SitemapTemplateText = TemplateText(run);
+void SitemapBuilder::PrepareSitemap(std::int32_t keywordCount) {
+  TDoorwayRun& run = run_;
+  SitemapTemplateText = TemplateText(run);
   const std::int32_t m = run.project.settings.Int(Setting::SitemapMaxLinks);
   const std::int32_t perPage = m > 0 ? m : 100;
   std::int32_t v = keywordCount / perPage + (keywordCount % perPage > 0 ? 1 : 0);
   if (v == 0) v = 1;
-  run.SitemapPageCount = v;
-  run.LinksPerSitemapPage = keywordCount / v + 1;
-  PrepareSitemapPage(run, v);
-  run.TypoSitemapText = run.SitemapText;
-  run.LinksOnPage = 0;
+  SitemapPageCount = v;
+  LinksPerSitemapPage = keywordCount / v + 1;
+  PrepareSitemapPage(v);
+  TypoSitemapText = SitemapText;
+  LinksOnPage = 0;
   if (v < 2) {
-    PrepareSitemapPage(run, 0);
-    run.SitemapPageNo = 1;
+    PrepareSitemapPage(0);
+    SitemapPageNo = 1;
     return;
   }
-  PrepareSitemapPage(run, -1);
-  run.SitemapPageNo = 0;
+  PrepareSitemapPage(-1);
+  SitemapPageNo = 0;
   // The overview takes every page link, however many there are, so that no
   // page and no doorway link is pushed out of the sitemap.
   const std::string& site = run.WebsiteUrl();
   for (std::int32_t h = 1; h <= v; ++h) {
     const std::string name = SitemapPageFileName(run.project.settings.Text(Setting::SitemapFileName), h, v);
-    AddSitemapLink(run, name, site + name, false, true);
+    AddSitemapLink(name, site + name, false, true);
   }
-  FlushSitemapPage(run);
+  FlushSitemapPage();
 }
 
-void AddSitemapLink(TDoorwayRun& run, std::string_view target, std::string_view text, bool typo, bool noFlush) {
-  std::string link = run.SitemapLinkTemplate;
+void SitemapBuilder::AddSitemapLink(std::string_view target, std::string_view text, bool typo, bool noFlush) {
+  std::string link = SitemapLinkTemplate;
   ReplaceAllText(link, "%doorway_url%", target);
   ReplaceAllText(link, "%keywords%", EncodeHtmlText(text));
   if (typo) {
-    run.TypoLinksExist = true;
-    if (run.random.Draw(3) == 1) {
-      run.TypoSitemapText.AddAfter(link);
+    TypoLinksExist = true;
+    if (run_.random.Draw(3) == 1) {
+      TypoSitemapText.AddAfter(link);
     } else {
-      run.TypoSitemapText.AddBefore(link);
+      TypoSitemapText.AddBefore(link);
     }
     return;
   }
-  if (run.LinksOnPage >= run.LinksPerSitemapPage && !noFlush) FlushSitemapPage(run);
-  if (run.SitemapText.IsOpen()) run.SitemapText.AddBefore(link);
-  ++run.LinksOnPage;
+  if (LinksOnPage >= LinksPerSitemapPage && !noFlush) FlushSitemapPage();
+  if (SitemapText.IsOpen()) SitemapText.AddBefore(link);
+  ++LinksOnPage;
 }
 
-void FlushSitemapPage(TDoorwayRun& run) {
-  if (!run.SitemapText.IsOpen()) return;
-  const std::string text = run.SitemapText.Render();
+void SitemapBuilder::FlushSitemapPage() {
+  TDoorwayRun& run = run_;
+  if (!SitemapText.IsOpen()) return;
+  const std::string text = SitemapText.Render();
   const std::string name =
-      SitemapPageFileName(run.project.settings.Text(Setting::SitemapFileName), run.SitemapPageNo, run.SitemapPageCount);
+      SitemapPageFileName(run.project.settings.Text(Setting::SitemapFileName), SitemapPageNo, SitemapPageCount);
   const std::filesystem::path path = WriteSitemapFile(run, name, text);
   if (FileSizeOrMinusOne(path) <= 0) {
     const std::string message = "Es trat ein Fehler beim Speichern oder Erstellen der Sitemap auf: Die Datei \"";
@@ -141,26 +144,27 @@ void FlushSitemapPage(TDoorwayRun& run) {
                              LogOptions{.FileOnly = true});
   }
   LogContents(run, "Inhalt der erstellten Doorway-Sitemap: ", text);
-  run.SitemapText.Close();
-  run.LinksOnPage = 0;
-  if (run.SitemapPageNo < run.SitemapPageCount) {
-    PrepareSitemapPage(run, run.SitemapPageNo);
-    ++run.SitemapPageNo;
+  SitemapText.Close();
+  LinksOnPage = 0;
+  if (SitemapPageNo < SitemapPageCount) {
+    PrepareSitemapPage(SitemapPageNo);
+    ++SitemapPageNo;
   }
 }
 
-void FinishSitemap(TDoorwayRun& run) {
-  if (run.TypoLinksExist) {
+void SitemapBuilder::FinishSitemap() {
+  TDoorwayRun& run = run_;
+  if (TypoLinksExist) {
     const std::string& site = run.WebsiteUrl();
     const std::string name = SitemapPageFileName(run.project.settings.Text(Setting::SitemapFileName),
-                                                 run.SitemapPageCount + 1, run.SitemapPageCount);
-    if (run.SitemapPageCount <= 1) AddSitemapLink(run, site + name, site + name, false, true);
-    const std::string text = run.TypoSitemapText.Render();
+                                                 SitemapPageCount + 1, SitemapPageCount);
+    if (SitemapPageCount <= 1) AddSitemapLink(site + name, site + name, false, true);
+    const std::string text = TypoSitemapText.Render();
     run.services.log.LogLine("Sitemap mit Rechtschreibfehlern wurde erstellt.");
     WriteSitemapFile(run, name, text);
     LogContents(run, "Inhalt der erstellten Doorway-Sitemap (mit Rechtschreibfehlern): ", text);
   }
-  FlushSitemapPage(run);
+  FlushSitemapPage();
   run.services.log.LogLine("Sitemap wurde erstellt.");
 }
 

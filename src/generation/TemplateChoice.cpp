@@ -7,6 +7,7 @@
 #include "formats/TextHelpers.h"
 #include "formats/XMLNode.h"
 #include "generation/DoorwayRun.h"
+#include "generation/KeywordPage.h"
 #include "log/ActivityLog.h"
 #include "project/Project.h"
 
@@ -36,53 +37,53 @@ std::filesystem::path DefaultTemplateFile(const TDoorwayRun& run, bool& fromData
 
 }  // namespace
 
-bool ChooseTemplate(TDoorwayRun& run, bool verbose) {
+bool ChooseTemplate(TDoorwayRun& run, KeywordPage& page, bool verbose) {
   const ProjectSettings& s = run.project.settings;
   const std::string& webIndex = s.Text(Setting::WebsiteIndexFile);
-  run.TemplateRelFn.clear();
-  if (!run.AssignedRelUrl.empty()) {
-    if (TXMLElementClass* page = run.project.DownloadedPages().Find(run.AssignedRelUrl)) {
-      run.TemplateRelFn = page->Attrs().Get("rel_fn");
+  page.TemplateRelFn.clear();
+  if (!page.AssignedRelUrl.empty()) {
+    if (TXMLElementClass* record = run.project.DownloadedPages().Find(page.AssignedRelUrl)) {
+      page.TemplateRelFn = record->Attrs().Get("rel_fn");
     }
   }
-  run.TemplateUrl = run.AssignedRelUrl == webIndex ? run.ProjectUrl() : run.ProjectUrl() + run.AssignedRelUrl;
-  run.TemplateFile = WwwFile(run.project, run.TemplateRelFn);
+  page.TemplateUrl = page.AssignedRelUrl == webIndex ? run.ProjectUrl() : run.ProjectUrl() + page.AssignedRelUrl;
+  page.TemplateFile = WwwFile(run.project, page.TemplateRelFn);
   if (s.Bool(Setting::DoorwayUseDefaultPage)) {
     bool fromDataFolder = false;
-    run.TemplateRelFn = kDefaultTemplateName;
-    run.TemplateFile = DefaultTemplateFile(run, fromDataFolder);
+    page.TemplateRelFn = kDefaultTemplateName;
+    page.TemplateFile = DefaultTemplateFile(run, fromDataFolder);
     if (fromDataFolder) run.DefaultTemplateNotCustomised = true;
-    run.UsesDefaultTemplate = true;
+    page.UsesDefaultTemplate = true;
   }
-  bool found = !run.AssignedRelUrl.empty() && !run.TemplateRelFn.empty() && IsFile(run.TemplateFile);
+  bool found = !page.AssignedRelUrl.empty() && !page.TemplateRelFn.empty() && IsFile(page.TemplateFile);
   if (!found) {
     if (verbose) {
-      const std::string message = "Fehler: Vorlagedatei \"" + run.AssignedRelUrl + "\" f\xFCr Stichwort \"" +
-                                  run.Keyword + "\" konnte nicht gefunden werden!";
+      const std::string message = "Fehler: Vorlagedatei \"" + page.AssignedRelUrl + "\" f\xFCr Stichwort \"" +
+                                  page.Keyword + "\" konnte nicht gefunden werden!";
       run.services.log.LogLine(message);
       MessageRequest box;
       box.kind = MessageKind::Error;
       box.text = message;
       run.services.ui.ShowMessage(box);
     }
-    run.AssignedRelUrl = webIndex;
-    run.TemplateRelFn = s.Text(Setting::LocalIndexFile);
-    run.TemplateUrl = run.ProjectUrl();
-    run.TemplateFile = WwwFile(run.project, run.TemplateRelFn);
-    if (!run.AssignedRelUrl.empty() && !run.TemplateRelFn.empty() && IsFile(run.TemplateFile)) {
+    page.AssignedRelUrl = webIndex;
+    page.TemplateRelFn = s.Text(Setting::LocalIndexFile);
+    page.TemplateUrl = run.ProjectUrl();
+    page.TemplateFile = WwwFile(run.project, page.TemplateRelFn);
+    if (!page.AssignedRelUrl.empty() && !page.TemplateRelFn.empty() && IsFile(page.TemplateFile)) {
       if (verbose) run.services.log.LogLine("Die Indexdatei wurde als Vorlage ausgew\xE4hlt.");
     } else {
       bool fromDataFolder = false;
-      run.TemplateRelFn = kDefaultTemplateName;
-      run.TemplateFile = DefaultTemplateFile(run, fromDataFolder);
-      run.AssignedRelUrl.clear();
-      run.TemplateUrl = run.ProjectUrl();
-      run.UsesDefaultTemplate = true;
+      page.TemplateRelFn = kDefaultTemplateName;
+      page.TemplateFile = DefaultTemplateFile(run, fromDataFolder);
+      page.AssignedRelUrl.clear();
+      page.TemplateUrl = run.ProjectUrl();
+      page.UsesDefaultTemplate = true;
       if (verbose) run.services.log.LogLine("Die Standard-Vorlage wurde als Vorlage ausgew\xE4hlt.");
     }
-    found = IsFile(run.TemplateFile);
+    found = IsFile(page.TemplateFile);
   }
-  run.TemplateRelUrl = run.AssignedRelUrl;
+  page.TemplateRelUrl = page.AssignedRelUrl;
   return found;
 }
 
@@ -108,19 +109,19 @@ void RemoveMarkedBlocks(std::string& text) {
   text = std::move(result);
 }
 
-void ReadTemplateMarkers(TDoorwayRun& run) {
+void ReadTemplateMarkers(KeywordPage& page) {
   struct Marker {
     std::string_view text;
     bool& flag;
   };
   const Marker markers[] = {
-      {"<!--no_text_bodystart-->", run.NoTextBodystart}, {"<!--no_text_bodyend-->", run.NoTextBodyend},
-      {"<!--hidden_text_prohibited-->", run.HiddenTextProhibited}, {"<!--no_css_text-->", run.NoCssText},
-      {"<!--no_group_text-->", run.NoGroupText},
+      {"<!--no_text_bodystart-->", page.NoTextBodystart}, {"<!--no_text_bodyend-->", page.NoTextBodyend},
+      {"<!--hidden_text_prohibited-->", page.HiddenTextProhibited}, {"<!--no_css_text-->", page.NoCssText},
+      {"<!--no_group_text-->", page.NoGroupText},
   };
   for (const Marker& marker : markers) {
-    marker.flag = ContainsText(run.PageText, marker.text);
-    if (marker.flag) ReplaceAllText(run.PageText, marker.text, "");
+    marker.flag = ContainsText(page.PageText, marker.text);
+    if (marker.flag) ReplaceAllText(page.PageText, marker.text, "");
   }
 }
 

@@ -7,6 +7,7 @@
 #include "formats/HtmlEntities.h"
 #include "formats/TextHelpers.h"
 #include "generation/DoorwayRun.h"
+#include "generation/KeywordPage.h"
 #include "generation/Placeholders.h"
 
 namespace pelmora {
@@ -168,10 +169,10 @@ void ReplaceGroupMarkers(std::string& page, const std::vector<std::string>& grou
   if (FindText(page, kLengthMarkerStart) != std::string::npos) ReplaceLengthMarkers(page, all, fill);
 }
 
-void InsertGroupTexts(TDoorwayRun& run) {
-  const std::vector<std::string> texts = KeywordGroupTexts(run.project.groups, run.KeywordGroups);
-  ReplaceGroupMarkers(run.PageText, texts, run.NoGroupText, [&run](std::string_view text) {
-    return SubstitutePlaceholders(run, EncodeNamedEntities(text));
+void InsertGroupTexts(TDoorwayRun& run, KeywordPage& page) {
+  const std::vector<std::string> texts = KeywordGroupTexts(run.project.groups, page.KeywordGroups);
+  ReplaceGroupMarkers(page.PageText, texts, page.NoGroupText, [&run, &page](std::string_view text) {
+    return SubstitutePlaceholders(run, page, EncodeNamedEntities(text));
   });
 }
 

@@ -17,6 +17,7 @@
 
 namespace pelmora {
 
+struct KeywordPage;
 struct TDoorwayRun;
 
 inline constexpr const char* kStdGroupTextMarker = "<!--std_group_text-->";
@@ -41,8 +42,8 @@ void ReplaceGroupMarkers(std::string& page, const std::vector<std::string>& grou
 // sentence end. offset carries over from one marker to the next.
 std::string LengthMarkerText(std::string_view all, long long n, long long& offset);
 
-// The last step of a page's transformation: the keyword's groups go into
+// The last step of a page's transformation: the keyword's groups go into its
 // PageText, their texts entity-encoded and with placeholders filled in.
-void InsertGroupTexts(TDoorwayRun& run);
+void InsertGroupTexts(TDoorwayRun& run, KeywordPage& page);
 
 }  // namespace pelmora

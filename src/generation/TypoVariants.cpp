@@ -5,6 +5,7 @@
 #include "formats/HtmlEntities.h"
 #include "formats/TextHelpers.h"
 #include "generation/DoorwayRun.h"
+#include "generation/KeywordPage.h"
 #include "log/ActivityLog.h"
 #include "project/Project.h"
 
@@ -60,12 +61,12 @@ std::string BuildMistakesText(const std::vector<std::string>& variants, bool htm
   return text;
 }
 
-std::string BuildMistakesText(TDoorwayRun& run) {
-  return BuildMistakesText(run.Variants, run.project.settings.Bool(Setting::NoXhtml));
+std::string BuildMistakesText(const TDoorwayRun& run, const KeywordPage& page) {
+  return BuildMistakesText(page.Variants, run.project.settings.Bool(Setting::NoXhtml));
 }
 
-std::function<void(TDoorwayRun&)> MakeTypoVariantsHook(std::shared_ptr<const TypoList> typos) {
-  return [typos = std::move(typos)](TDoorwayRun& run) mutable {
+std::function<void(TDoorwayRun&, KeywordPage&)> MakeTypoVariantsHook(std::shared_ptr<const TypoList> typos) {
+  return [typos = std::move(typos)](TDoorwayRun& run, KeywordPage& page) mutable {
     if (!typos) {
       try {
         typos = std::make_shared<const TypoList>(LoadTypoList(run.services.dataFolder, run.services.log));
@@ -75,7 +76,7 @@ std::function<void(TDoorwayRun&)> MakeTypoVariantsHook(std::shared_ptr<const Typ
         typos = std::make_shared<const TypoList>();
       }
     }
-    MakeTypoVariants(run.Variants, *typos);
+    MakeTypoVariants(page.Variants, *typos);
   };
 }
 

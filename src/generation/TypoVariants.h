@@ -12,6 +12,7 @@
 
 namespace pelmora {
 
+struct KeywordPage;
 struct TDoorwayRun;
 
 // At most this many elements: the keyword and nine variants.
@@ -25,11 +26,11 @@ void MakeTypoVariants(std::vector<std::string>& variants, const TypoList& typos)
 // element ("<br>" in HTML mode, else "<br />"), explanation lines before the
 // second and the fourth. Empty for a keyword without variants.
 std::string BuildMistakesText(const std::vector<std::string>& variants, bool htmlMode);
-std::string BuildMistakesText(TDoorwayRun& run);
+std::string BuildMistakesText(const TDoorwayRun& run, const KeywordPage& page);
 
 // The typo step of a run. With a list, that list; without one, the run's data
 // folder's list, read (with the "mistakes.add" merge) when the run first needs
 // it. A list that cannot be read is logged and counts as empty.
-std::function<void(TDoorwayRun&)> MakeTypoVariantsHook(std::shared_ptr<const TypoList> typos);
+std::function<void(TDoorwayRun&, KeywordPage&)> MakeTypoVariantsHook(std::shared_ptr<const TypoList> typos);
 
 }  // namespace pelmora

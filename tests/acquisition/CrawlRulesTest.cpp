@@ -7,7 +7,8 @@
 #include "acquisition/FilterSettings.h"
 #include "acquisition/LinkExtraction.h"
 #include "acquisition/LocalFileName.h"
-#include "core/TempFolder.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace pelmora {
 namespace {

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <streambuf>
 #include <thread>
 
 #include "CliTestFixture.h"
@@ -28,7 +31,76 @@ class DownloadCommandTest : public fixtures::CliCommandTest {
     ASSERT_TRUE(server->Start()) << server->Error();
   }
 
+  // Runs the command line like Run, with the log lines going to errStream.
+  int RunWithErr(std::vector<std::string> args, std::ostream& errStream) {
+    out.str("");
+    CliOptions options;
+    options.programFolder = programFolder_;
+    options.appDataFolder = root_ / "appdata";
+    options.registryFile = root_ / "registry.ini";
+    options.clock = &clock;
+    options.secretStore = &secrets;
+    args.insert(args.begin(), {"--data-dir", (root_ / "data").string()});
+    return RunCli(args, out, errStream, options);
+  }
+
   std::unique_ptr<test::HttpTestServer> server;
+};
+
+// What a command prints on its error stream, which another thread can wait
+// on until a given text has been printed.
+class ErrorLines : public std::streambuf {
+ public:
+  explicit ErrorLines(std::string mark) : mark_(std::move(mark)) {}
+
+  // True once the mark is printed; false when Finish came first.
+  bool WaitForMark() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return seen_ || finished_; });
+    return seen_;
+  }
+  void Finish() {
+    const std::lock_guard lock(mutex_);
+    finished_ = true;
+    changed_.notify_all();
+  }
+  bool MarkSeen() {
+    const std::lock_guard lock(mutex_);
+    return seen_;
+  }
+  std::string Text() {
+    const std::lock_guard lock(mutex_);
+    return text_;
+  }
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize count) override {
+    const std::lock_guard lock(mutex_);
+    text_.append(data, static_cast<std::size_t>(count));
+    Check();
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const std::lock_guard lock(mutex_);
+    text_ += traits_type::to_char_type(c);
+    Check();
+    return c;
+  }
+
+ private:
+  void Check() {
+    if (seen_ || text_.find(mark_) == std::string::npos) return;
+    seen_ = true;
+    changed_.notify_all();
+  }
+
+  const std::string mark_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string text_;
+  bool seen_ = false;
+  bool finished_ = false;
 };
 
 TEST_F(DownloadCommandTest, DownloadThenListPagesInUtf8) {
@@ -61,22 +133,28 @@ TEST_F(DownloadCommandTest, InterruptCancelsTheDownload) {
                  "options/website/filter/parameters/@allow=yes"}),
             kExitOk);
 
-  // The test's own thread blocks SIGINT too, so only the command's watcher takes it.
-  std::thread interrupter([] {
+  // Ctrl+C comes once the download is known to wait for the slow page: then
+  // the command's watcher holds SIGINT, and the test's own thread blocks it
+  // too, so only the watcher takes it.
+  ErrorLines lines("Downloade Datei: " + server->Url("/_/slow"));
+  std::ostream errStream(&lines);
+  std::thread interrupter([&lines] {
     sigset_t interrupt;
     sigemptyset(&interrupt);
     sigaddset(&interrupt, SIGINT);
     pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    kill(getpid(), SIGINT);
+    if (lines.WaitForMark()) kill(getpid(), SIGINT);
   });
   const auto start = std::chrono::steady_clock::now();
-  const int code = Run({"download", "slow"});
+  const int code = RunWithErr({"download", "slow"}, errStream);
+  lines.Finish();  // an interrupter still waiting gives up, and no signal comes
   interrupter.join();
+  const std::string printed = lines.Text();
+  ASSERT_TRUE(lines.MarkSeen()) << printed;
   EXPECT_EQ(code, kExitFailed);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  EXPECT_NE(err.str().find("wurde vom Benutzer abgebrochen."), std::string::npos) << err.str();
-  EXPECT_EQ(err.str().find(server->Url("/x.html")), std::string::npos) << err.str();
+  EXPECT_NE(printed.find("wurde vom Benutzer abgebrochen."), std::string::npos) << printed;
+  EXPECT_EQ(printed.find(server->Url("/x.html")), std::string::npos) << printed;
 }
 
 TEST_F(DownloadCommandTest, CopySiteAndUsageErrors) {

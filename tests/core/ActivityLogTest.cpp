@@ -4,7 +4,8 @@
 
 #include "base/ProgramFlags.h"
 #include "testing/ScriptedFrontend.h"
-#include "core/TempFolder.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 #include "log/AppException.h"
 #include "base/Clock.h"
 

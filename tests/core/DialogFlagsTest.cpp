@@ -5,7 +5,8 @@
 #include <set>
 
 #include "testing/ScriptedFrontend.h"
-#include "core/TempFolder.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace pelmora {
 namespace {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ApplyProxy.h"
-#include "core/TempFolder.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 #include "platform/SecretStore.h"
 
 namespace pelmora {

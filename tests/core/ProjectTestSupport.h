@@ -4,13 +4,12 @@
 // in-memory keyring.
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 
 #include "base/ProgramFlags.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 #include "testing/ScriptedFrontend.h"
 #include "log/ActivityLog.h"
 #include "base/Clock.h"
@@ -19,25 +18,6 @@
 #include "project/ProjectStore.h"
 
 namespace pelmora::testing {
-
-inline std::filesystem::path MakeTempFolder(const std::string& tag) {
-  std::random_device random;
-  auto folder = std::filesystem::temp_directory_path() / ("pelmora-" + tag + "-" + std::to_string(random()));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 struct ProjectWorld {
   explicit ProjectWorld(UiLanguage language = UiLanguage::German)

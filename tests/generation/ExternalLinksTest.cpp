@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GenerationWorld.h"
+#include "generation/KeywordPage.h"
 #include "generation/ExternalLinks.h"
 #include "generation/Placeholders.h"
 
@@ -31,7 +32,7 @@ TEST(ExternalLinks, EmptyListCountsEveryPlaceholder) {
   GenerationWorld world;
   auto run = world.MakeRun();
   run->hooks.NextExternalLink = NextExternalLink;
-  EXPECT_EQ(SubstitutePlaceholders(*run, "%link_extern% %link_extern%"), " ");
+  EXPECT_EQ(SubstitutePlaceholders(*run, KeywordPage(), "%link_extern% %link_extern%"), " ");
   EXPECT_EQ(run->UnreplacedExternalLinks, 2);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GenerationWorld.h"
+#include "generation/KeywordPage.h"
 
 namespace pelmora {
 namespace {
@@ -50,19 +51,20 @@ TEST(BuildFileNameCandidate, LongNamesAreCutBelowThePathLimit) {
 TEST(MakeDoorwayFileName, TriesEverySeparatorThenNumbers) {
   GenerationWorld world;
   auto run = world.MakeRun();
-  run->TemplateRelFn = "default_doorwaypage.tpl";
-  run->Keyword = "Rote Schuhe";
+  KeywordPage page;
+  page.TemplateRelFn = "default_doorwaypage.tpl";
+  page.Keyword = "Rote Schuhe";
   std::vector<std::string> names;
   for (int i = 0; i < 6; ++i) {
-    ASSERT_TRUE(MakeDoorwayFileName(*run, false));
-    names.push_back(run->DoorwayRelPath);
-    testing::WriteFile(run->DoorwayFilePath, "x");
+    ASSERT_TRUE(MakeDoorwayFileName(*run, page, false));
+    names.push_back(page.DoorwayRelPath);
+    testing::WriteFile(page.DoorwayFilePath, "x");
   }
   EXPECT_EQ(names, (std::vector<std::string>{"rote_schuhe.html", "rote-schuhe.html", "rote+schuhe.html",
                                              "rote,schuhe.html", "rote_schuhe_2.html", "rote-schuhe-2.html"}));
-  EXPECT_EQ(run->DoorwayUrl, "http://www.example.com/rote-schuhe-2.html");
-  EXPECT_EQ(run->FileName, "rote-schuhe-2.html");
-  EXPECT_EQ(run->FileNameNoExt, "rote-schuhe-2");
+  EXPECT_EQ(page.DoorwayUrl, "http://www.example.com/rote-schuhe-2.html");
+  EXPECT_EQ(page.FileName, "rote-schuhe-2.html");
+  EXPECT_EQ(page.FileNameNoExt, "rote-schuhe-2");
 }
 
 TEST(MakeDoorwayFileName, KeepsClearOfDownloadedPagesAndUsesTheTemplateFolder) {
@@ -70,41 +72,44 @@ TEST(MakeDoorwayFileName, KeepsClearOfDownloadedPagesAndUsesTheTemplateFolder) {
   world.AddPage("index.html", "index.html", "<html></html>");
   world.AddPage("shop/index.html", "shop\\index.html", "<html></html>");
   auto run = world.MakeRun();
-  run->Keyword = "index";
-  run->TemplateRelFn = "index.html";
-  ASSERT_TRUE(MakeDoorwayFileName(*run, false));
-  EXPECT_EQ(run->DoorwayRelPath, "index_2.html");
+  KeywordPage page;
+  page.Keyword = "index";
+  page.TemplateRelFn = "index.html";
+  ASSERT_TRUE(MakeDoorwayFileName(*run, page, false));
+  EXPECT_EQ(page.DoorwayRelPath, "index_2.html");
 
-  run->TemplateRelFn = "shop\\index.html";
-  ASSERT_TRUE(MakeDoorwayFileName(*run, false));
-  EXPECT_EQ(run->DoorwayRelPath, "shop\\index_2.html");
-  EXPECT_EQ(run->DoorwayRelUrl, "shop/index_2.html");
-  EXPECT_EQ(run->FileName, "index_2.html");
+  page.TemplateRelFn = "shop\\index.html";
+  ASSERT_TRUE(MakeDoorwayFileName(*run, page, false));
+  EXPECT_EQ(page.DoorwayRelPath, "shop\\index_2.html");
+  EXPECT_EQ(page.DoorwayRelUrl, "shop/index_2.html");
+  EXPECT_EQ(page.FileName, "index_2.html");
 }
 
 TEST(MakeDoorwayFileName, RefusesInvalidKeywordsAndPathsOutsideTheProject) {
   GenerationWorld world;
   auto run = world.MakeRun();
-  run->TemplateRelFn = "page.html";
-  run->Keyword = "!!!";
-  EXPECT_FALSE(MakeDoorwayFileName(*run, false));
-  EXPECT_EQ(run->DoorwayUrl, "");
+  KeywordPage page;
+  page.TemplateRelFn = "page.html";
+  page.Keyword = "!!!";
+  EXPECT_FALSE(MakeDoorwayFileName(*run, page, false));
+  EXPECT_EQ(page.DoorwayUrl, "");
 
-  run->Keyword = "Schuhe";
-  run->TemplateRelFn = "..\\..\\etc\\page.html";
-  EXPECT_FALSE(MakeDoorwayFileName(*run, true));
-  EXPECT_EQ(run->DoorwayFilePath, std::filesystem::path());
+  page.Keyword = "Schuhe";
+  page.TemplateRelFn = "..\\..\\etc\\page.html";
+  EXPECT_FALSE(MakeDoorwayFileName(*run, page, true));
+  EXPECT_EQ(page.DoorwayFilePath, std::filesystem::path());
 }
 
 TEST(MakeDoorwayFileName, EndsWhenCuttingLeavesOnlyNamesThatAreTaken) {
   GenerationWorld world;
   auto run = world.MakeRun();
-  run->TemplateRelFn = "default_doorwaypage.tpl";
-  run->Keyword = std::string(300, 'k');
-  ASSERT_TRUE(MakeDoorwayFileName(*run, true));
-  testing::WriteFile(run->DoorwayFilePath, "x");
+  KeywordPage page;
+  page.TemplateRelFn = "default_doorwaypage.tpl";
+  page.Keyword = std::string(300, 'k');
+  ASSERT_TRUE(MakeDoorwayFileName(*run, page, true));
+  testing::WriteFile(page.DoorwayFilePath, "x");
   // Every separator gives the same cut name, and so does every number.
-  EXPECT_FALSE(MakeDoorwayFileName(*run, true));
+  EXPECT_FALSE(MakeDoorwayFileName(*run, page, true));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "support/TextCount.h"
 #include "generation/GenerationRun.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,7 @@ namespace {
 
 using testing::GenerationWorld;
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using testing::CountOccurrences;
 
 std::vector<std::string> RecordKeys(Project& project) {
   std::vector<std::string> keys;
@@ -37,6 +34,7 @@ TEST(GenerationRun, CountsWrittenPagesAndRecordsThem) {
   world.AddPage("index.html", "index.html", "<html><head><title>Start</title></head><body><p>x</p></body></html>");
   world.SetKeywords({"Rote Schuhe", "(Schlagwort)", "rote schuhe", "!!!", "Hut", "(Schlagwort)", "index", "M\xFCller",
                      "Tasche", "Gurt"});
+  testing::WriteFile(world.dataFolder / "pixel.gif", "GIF89a pixel");
   const GenerationReport report = world.Generate();
   EXPECT_TRUE(report.started);
   EXPECT_FALSE(report.endedByError);
@@ -46,7 +44,8 @@ TEST(GenerationRun, CountsWrittenPagesAndRecordsThem) {
   EXPECT_TRUE(world.DoorwayExists("rote-schuhe.html"));
   EXPECT_TRUE(world.DoorwayExists("index_2.html"));
   EXPECT_TRUE(world.DoorwayExists("mueller.html"));
-  EXPECT_TRUE(world.DoorwayExists("img/dw_pixel.gif") || !std::filesystem::exists(world.dataFolder / "pixel.gif"));
+  // The pixel of the sitemap link comes from the data folder when the project has none of its own.
+  EXPECT_EQ(world.Doorway("img/dw_pixel.gif"), "GIF89a pixel");
   EXPECT_EQ(RecordKeys(world.project()),
             (std::vector<std::string>{"rote_schuhe.html", "rote-schuhe.html", "hut.html", "index_2.html",
                                       "mueller.html", "tasche.html", "gurt.html", "seiten_andere.html"}));
@@ -58,7 +57,7 @@ TEST(GenerationRun, CountsWrittenPagesAndRecordsThem) {
   // internal links reach only the first page.
   const std::string sitemap = world.Doorway("seiten_andere.html");
   EXPECT_TRUE(sitemap.starts_with("<!--dwp-->\r\n<html><head><title>Andere Seiten - 1</title>"));
-  EXPECT_EQ(Count(sitemap, "<li>"), 7u);
+  EXPECT_EQ(CountOccurrences(sitemap, "<li>"), 7u);
   EXPECT_NE(sitemap.find("<a href=\"http://www.example.com/mueller.html\">M&uuml;ller</a>"), std::string::npos);
   // The project document carries the records.
   EXPECT_NE(testing::ReadFile(world.project().DocumentPath()).find("rel_url=\"gurt.html\""), std::string::npos);
@@ -166,7 +165,7 @@ TEST(GenerationRun, DoorwayMarkerOnlyWhereMissing) {
   world.AddPage("b.html", "b.html", "<html><body><!--dwp--></body></html>");
   world.project().keywords = {KeywordEntry{"X", "a.html", "", {}}, KeywordEntry{"Y", "b.html", "", {}}};
   world.Generate();
-  EXPECT_EQ(Count(world.Doorway("x.html"), "<!--dwp-->"), 1u);
+  EXPECT_EQ(CountOccurrences(world.Doorway("x.html"), "<!--dwp-->"), 1u);
   EXPECT_TRUE(world.Doorway("y.html").starts_with("<!--dwp-->\r\n<html>"));
   world.project().settings.SetBool(Setting::NoDoorwayIdentifier, true);
   world.Generate();

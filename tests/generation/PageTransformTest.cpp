@@ -1,3 +1,4 @@
+#include "support/TextCount.h"
 #include "generation/PageTransform.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <functional>
 
 #include "GenerationWorld.h"
+#include "generation/KeywordPage.h"
 
 namespace pelmora {
 namespace {
@@ -24,25 +26,22 @@ struct Transformer {
   }
   ProjectSettings& settings() { return world.project().settings; }
 
-  std::string Transform(const std::string& page, const std::function<void(TDoorwayRun&)>& setup = {}) {
+  std::string Transform(const std::string& text, const std::function<void(KeywordPage&)>& setup = {}) {
     auto run = world.MakeRun(1);
-    if (setup) setup(*run);
-    run->Keyword = "Rote Schuhe";
-    run->KeywordHtml = "Rote Schuhe";
-    run->DoorwayUrl = "http://www.example.com/rote_schuhe.html";
-    run->TemplateUrl = "http://www.example.com/schuhe.html";
-    run->TemplateRelUrl = "schuhe.html";
-    run->PageText = page;
-    TransformPage(*run);
-    return run->PageText;
+    KeywordPage page;
+    if (setup) setup(page);
+    page.Keyword = "Rote Schuhe";
+    page.KeywordHtml = "Rote Schuhe";
+    page.DoorwayUrl = "http://www.example.com/rote_schuhe.html";
+    page.TemplateUrl = "http://www.example.com/schuhe.html";
+    page.TemplateRelUrl = "schuhe.html";
+    page.PageText = text;
+    TransformPage(*run, page);
+    return page.PageText;
   }
 };
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using testing::CountOccurrences;
 
 constexpr const char* kHeadEnd = "</head>";
 
@@ -57,7 +56,7 @@ TEST(TransformPage, TitleDescriptionAndDublinCore) {
       "<body><p>x</p></body></html>");
   EXPECT_NE(page.find("<title>Rote Schuhe</title>"), std::string::npos) << page;
   EXPECT_NE(page.find("<meta name=\"description\" content=\"Rote Schuhe: Gute Schuhe\">"), std::string::npos);
-  EXPECT_EQ(Count(page, "name=\"description\""), 1u);
+  EXPECT_EQ(CountOccurrences(page, "name=\"description\""), 1u);
   EXPECT_NE(page.find("<meta name=\"DC.Description\" content=\"Rote Schuhe: Gute Schuhe\" />"), std::string::npos);
   EXPECT_NE(page.find("<meta name=\"DC.Subject\" content=\"Info &uuml;ber Rote Schuhe\" />"), std::string::npos);
   EXPECT_NE(page.find("<meta name=\"DC.Identifier\" content=\"http://www.example.com/\" />"), std::string::npos);
@@ -88,7 +87,7 @@ TEST(TransformPage, EmptyDescriptionGetsTheAlternativeTwice) {
   const std::string page =
       t.Transform("<html><head><meta name=\"description\" content=\"\"></head><body></body></html>");
   const std::string text = "Rote Schuhe: Informationen &uuml;ber das Thema &quot;Rote Schuhe&quot;";
-  EXPECT_EQ(Count(page, "content=\"" + text + "\""), 2u) << page;
+  EXPECT_EQ(CountOccurrences(page, "content=\"" + text + "\""), 2u) << page;
   EXPECT_NE(page.find("<title>Rote Schuhe</title>\r\n<meta name=\"description\" content=\"" + text + "\" />\r\n"),
             std::string::npos)
       << page;
@@ -114,8 +113,8 @@ TEST(TransformPage, ExistingMetasAreRewrittenByLowerCaseName) {
       "<meta http-equiv=\"Content-Type\" content=\"text/html\"></head></html>");
   EXPECT_NE(page.find("<META NAME=\"ROBOTS\" content=\"index,follow\">"), std::string::npos) << page;
   EXPECT_NE(page.find("<meta name=\"Dc.Subject\" content=\"Rote Schuhe\">"), std::string::npos);
-  EXPECT_EQ(Count(page, "robots"), 0u);  // none added
-  EXPECT_EQ(Count(page, "content-type"), 0u);
+  EXPECT_EQ(CountOccurrences(page, "robots"), 0u);  // none added
+  EXPECT_EQ(CountOccurrences(page, "content-type"), 0u);
 }
 
 TEST(TransformPage, ImageAlternativeTexts) {
@@ -138,7 +137,7 @@ TEST(TransformPage, TransparentImagesAtMostOnePer900Characters) {
   std::string body;
   for (int i = 0; i < 30; ++i) body += "<p>" + std::string(93, 'x') + "</p>";  // 3000 characters
   std::string page = t.Transform("<body>" + body + "</body>");
-  EXPECT_EQ(Count(page, "dw_pixel.gif"), 3u) << page;
+  EXPECT_EQ(CountOccurrences(page, "dw_pixel.gif"), 3u) << page;
   EXPECT_NE(page.find("<img src=\"http://www.example.com/img/dw_pixel.gif\" style=\"border:none; height:10px; "
                       "float:right;\" height=\"10\" alt=\""),
             std::string::npos);
@@ -147,7 +146,7 @@ TEST(TransformPage, TransparentImagesAtMostOnePer900Characters) {
 
   // A real image near the end leaves no room for another one after it.
   page = t.Transform("<body>" + body + "<p><img src=x.gif>y</p><p>z</p></body>");
-  EXPECT_EQ(Count(page, "dw_pixel.gif"), 3u);
+  EXPECT_EQ(CountOccurrences(page, "dw_pixel.gif"), 3u);
   EXPECT_EQ(page.find("dw_pixel.gif", page.find("x.gif")), std::string::npos);
 }
 
@@ -172,7 +171,7 @@ TEST(TransformPage, BaseAddressForSitesDownloadedFromElsewhere) {
 
   page = t.Transform("<html><head><base href=\"../\"></head></html>");
   EXPECT_NE(page.find("<base href=\"http://dl.example.com/site/../\">"), std::string::npos) << page;
-  EXPECT_EQ(Count(page, "<base"), 1u);
+  EXPECT_EQ(CountOccurrences(page, "<base"), 1u);
 
   page = t.Transform("<html><head><base href=\"https://secure.example.com/\"></head></html>");
   EXPECT_NE(page.find("<base href=\"https://secure.example.com/\">"), std::string::npos) << page;
@@ -196,9 +195,9 @@ TEST(TransformPage, BodyTextsByMarkerAndByTheWalk) {
 
   // Markers place the texts; the template kept its start text away, so the
   // group marker goes with the end text.
-  page = t.Transform("<body><!--text_bodyend--><p>a</p></body>", [](TDoorwayRun& run) { run.NoTextBodystart = true; });
+  page = t.Transform("<body><!--text_bodyend--><p>a</p></body>", [](KeywordPage& p) { p.NoTextBodystart = true; });
   EXPECT_NE(page.find("<body><!--std_group_text-->\r\nEnde Rote Schuhe<p>a</p>"), std::string::npos) << page;
-  EXPECT_EQ(Count(page, "dwtext"), 0u);
+  EXPECT_EQ(CountOccurrences(page, "dwtext"), 0u);
 }
 
 TEST(TransformPage, SitemapCodeIsReplacedOrProhibited) {

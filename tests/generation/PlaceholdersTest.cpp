@@ -5,6 +5,7 @@
 #include <set>
 
 #include "GenerationWorld.h"
+#include "generation/KeywordPage.h"
 
 namespace pelmora {
 namespace {
@@ -15,39 +16,41 @@ TEST(SubstitutePlaceholders, ReplacesEveryPlaceholderInItsOrder) {
   GenerationWorld world;
   world.project().settings.SetText(Setting::WebsiteDownloadUrl, "http://dl.example.com/");
   auto run = world.MakeRun();
-  run->KeywordHtml = "Rote Schuhe";
-  run->DoorwayUrl = "http://www.example.com/rote_schuhe.html";
-  run->FileName = "rote_schuhe.html";
-  run->FileNameNoExt = "rote_schuhe";
-  run->TemplateUrl = "http://dl.example.com/t.html";
-  EXPECT_EQ(SubstitutePlaceholders(*run, "%1|%2|%3|%title%|%keywords%|%project_name%|%project_url%|%doorway_url%|"
+  KeywordPage page;
+  page.KeywordHtml = "Rote Schuhe";
+  page.DoorwayUrl = "http://www.example.com/rote_schuhe.html";
+  page.FileName = "rote_schuhe.html";
+  page.FileNameNoExt = "rote_schuhe";
+  page.TemplateUrl = "http://dl.example.com/t.html";
+  EXPECT_EQ(SubstitutePlaceholders(*run, page, "%1|%2|%3|%title%|%keywords%|%project_name%|%project_url%|%doorway_url%|"
                                          "%filename%|%filename_noext%|%fwd_url%|%template_title%|%d|"
                                          "%template_description%|%mistakes%|%link_extern%"),
             "Rote Schuhe|shop|http://dl.example.com/|Rote Schuhe|Rote Schuhe|shop|http://dl.example.com/|"
             "http://www.example.com/rote_schuhe.html|rote_schuhe.html|rote_schuhe|http://dl.example.com/t.html|"
             "http://dl.example.com/t.html|%d|%template_description%||");
   EXPECT_EQ(run->UnreplacedExternalLinks, 1);
-  run->TemplateTitle = "Alt";
-  run->TemplateDescription = "Gute Schuhe";
-  EXPECT_EQ(SubstitutePlaceholders(*run, "%template_title%/%d/%template_description%"),
+  page.TemplateTitle = "Alt";
+  page.TemplateDescription = "Gute Schuhe";
+  EXPECT_EQ(SubstitutePlaceholders(*run, page, "%template_title%/%d/%template_description%"),
             "Alt/Gute Schuhe/Gute Schuhe");
   // A later step sees what the earlier ones put in, also a placeholder that
   // only a replacement completes ("%" + "2|" makes "%2").
-  run->KeywordHtml = "%project_name%";
-  EXPECT_EQ(SubstitutePlaceholders(*run, "%1"), "shop");
-  run->KeywordHtml = "2|";
-  EXPECT_EQ(SubstitutePlaceholders(*run, "%%1"), "shop|");
+  page.KeywordHtml = "%project_name%";
+  EXPECT_EQ(SubstitutePlaceholders(*run, page, "%1"), "shop");
+  page.KeywordHtml = "2|";
+  EXPECT_EQ(SubstitutePlaceholders(*run, page, "%%1"), "shop|");
 }
 
 TEST(SubstitutePlaceholders, InsertedTextIsNotSearchedAgain) {
   GenerationWorld world;
   world.SetKeywords({"a"});
   auto run = world.MakeRun();
+  KeywordPage page;
   run->PageTable = {{"%link_intern%", "u", 0}};
-  run->KeywordHtml = "%link_intern%";
+  page.KeywordHtml = "%link_intern%";
   // The keyword and the link text both hold the placeholder; each occurrence
   // that was there is replaced once, and the run ends.
-  EXPECT_EQ(SubstitutePlaceholders(*run, "%keyword% %link_intern%"),
+  EXPECT_EQ(SubstitutePlaceholders(*run, page, "%keyword% %link_intern%"),
             "<a href=\"u\" title=\"Go to %link_intern%\">%link_intern%</a> <a href=\"u\" title=\"Go to "
             "%link_intern%\">%link_intern%</a>");
   EXPECT_EQ(run->PageTable[0].UseCount, 2);
@@ -65,6 +68,7 @@ TEST(ReplaceEachOccurrence, ReplacesUpToTheLastExactSpelling) {
 TEST(PickInternalLink, SpreadsLinksEvenlyAndSkipsEntriesWithoutPage) {
   GenerationWorld world;
   auto run = world.MakeRun(3);
+  KeywordPage page;
   run->PageTable = {{"", "", -1}, {"A", "a.html", 0}, {"B", "b.html", 0}, {"C", "c.html", 0}};
   for (int round = 1; round <= 4; ++round) {
     std::multiset<std::string> links;
@@ -84,23 +88,25 @@ TEST(AbsoluteBaseUrl, AbsoluteAddressesStayOthersFollowTheTemplateFolder) {
   GenerationWorld world;
   world.project().settings.SetText(Setting::WebsiteDownloadUrl, "http://dl.example.com/site/");
   auto run = world.MakeRun();
-  run->TemplateRelUrl = "shop/schuhe.html";
-  EXPECT_EQ(AbsoluteBaseUrl(*run, "HTTP://x.de/"), "HTTP://x.de/");
-  EXPECT_EQ(AbsoluteBaseUrl(*run, "https://x.de/"), "https://x.de/");
-  EXPECT_EQ(AbsoluteBaseUrl(*run, "../"), "http://dl.example.com/site/shop/../");
-  EXPECT_EQ(AbsoluteBaseUrl(*run, ""), "http://dl.example.com/site/shop/");
-  run->TemplateRelUrl = "shop/";
-  EXPECT_EQ(AbsoluteBaseUrl(*run, "a/"), "http://dl.example.com/site/shop/a/");
+  KeywordPage page;
+  page.TemplateRelUrl = "shop/schuhe.html";
+  EXPECT_EQ(AbsoluteBaseUrl(*run, page, "HTTP://x.de/"), "HTTP://x.de/");
+  EXPECT_EQ(AbsoluteBaseUrl(*run, page, "https://x.de/"), "https://x.de/");
+  EXPECT_EQ(AbsoluteBaseUrl(*run, page, "../"), "http://dl.example.com/site/shop/../");
+  EXPECT_EQ(AbsoluteBaseUrl(*run, page, ""), "http://dl.example.com/site/shop/");
+  page.TemplateRelUrl = "shop/";
+  EXPECT_EQ(AbsoluteBaseUrl(*run, page, "a/"), "http://dl.example.com/site/shop/a/");
 }
 
 TEST(ComputeDescription, EncodesTheSettingBeforeFillingItIn) {
   GenerationWorld world;
   auto run = world.MakeRun();
-  run->KeywordHtml = "Rote Schuhe";
-  EXPECT_EQ(ComputeDescription(*run, false),
+  KeywordPage page;
+  page.KeywordHtml = "Rote Schuhe";
+  EXPECT_EQ(ComputeDescription(*run, page, false),
             "Rote Schuhe: Informationen &uuml;ber das Thema &quot;Rote Schuhe&quot;");
-  run->TemplateDescription = "Gute Schuhe";
-  EXPECT_EQ(ComputeDescription(*run, true), "Rote Schuhe: Gute Schuhe");
+  page.TemplateDescription = "Gute Schuhe";
+  EXPECT_EQ(ComputeDescription(*run, page, true), "Rote Schuhe: Gute Schuhe");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "support/TextCount.h"
 #include "generation/Sitemap.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +10,19 @@ namespace {
 
 using testing::GenerationWorld;
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using testing::CountOccurrences;
 
 // A run that links n keywords (k1 .. kn) and any typo variants given.
 void FillSitemap(GenerationWorld& world, int n, const std::vector<std::string>& typos = {}) {
   auto run = world.MakeRun();
-  PrepareSitemap(*run, n);
+  SitemapBuilder sitemap(*run);
+  sitemap.PrepareSitemap(n);
   for (int i = 1; i <= n; ++i) {
     const std::string name = "k" + std::to_string(i);
-    AddSitemapLink(*run, "http://www.example.com/" + name + ".html", name, false, false);
+    sitemap.AddSitemapLink("http://www.example.com/" + name + ".html", name, false, false);
   }
-  for (const std::string& typo : typos) AddSitemapLink(*run, "http://www.example.com/t.html", typo, true, false);
-  FinishSitemap(*run);
+  for (const std::string& typo : typos) sitemap.AddSitemapLink("http://www.example.com/t.html", typo, true, false);
+  sitemap.FinishSitemap();
 }
 
 // The names a run may write: no overview for a single page, the typo
@@ -39,7 +37,7 @@ TEST(Sitemap, OnePageUpToTheMaximum) {
   FillSitemap(world, 100);
   const std::string page = world.Doorway("seiten_andere.html");
   EXPECT_NE(page.find("<title>Andere Seiten - 1</title>"), std::string::npos);
-  EXPECT_EQ(Count(page, "<li>"), 100u);
+  EXPECT_EQ(CountOccurrences(page, "<li>"), 100u);
   EXPECT_FALSE(world.DoorwayExists("seiten_andere1.html"));
 }
 
@@ -56,8 +54,8 @@ TEST(Sitemap, AnOverviewPageAndEvenlySpreadPages) {
   const std::string second = world.Doorway("seiten_andere2.html");
   EXPECT_NE(first.find("<title>Andere Seiten - 1</title>"), std::string::npos);
   EXPECT_NE(second.find("<title>Andere Seiten - 2</title>"), std::string::npos);
-  EXPECT_EQ(Count(first, "<li>"), 51u);
-  EXPECT_EQ(Count(second, "<li>"), 50u);
+  EXPECT_EQ(CountOccurrences(first, "<li>"), 51u);
+  EXPECT_EQ(CountOccurrences(second, "<li>"), 50u);
   EXPECT_FALSE(world.DoorwayExists("seiten_andere3.html"));
 }
 
@@ -65,9 +63,9 @@ TEST(Sitemap, NoLinkIsLostWhenTheOverviewOutgrowsAPage) {
   GenerationWorld world;
   world.project().settings.SetInt(Setting::SitemapMaxLinks, 10);
   FillSitemap(world, 250);  // 25 pages of at most 11 links, and an overview of 25 links
-  EXPECT_EQ(Count(world.Doorway("seiten_andere.html"), "<li>"), 25u);
+  EXPECT_EQ(CountOccurrences(world.Doorway("seiten_andere.html"), "<li>"), 25u);
   std::size_t links = 0;
-  for (int k = 1; k <= 25; ++k) links += Count(world.Doorway("seiten_andere" + std::to_string(k) + ".html"), "<li>");
+  for (int k = 1; k <= 25; ++k) links += CountOccurrences(world.Doorway("seiten_andere" + std::to_string(k) + ".html"), "<li>");
   EXPECT_EQ(links, 250u);
 }
 
@@ -76,8 +74,8 @@ TEST(Sitemap, TypoSitemapOfAOnePageRunIsLinkedFromIt) {
   FillSitemap(world, 2, {"Kafe", "Kaffe", "Kafee"});
   const std::string typo = world.Doorway("seiten_andere2.html");
   EXPECT_NE(typo.find("<title>Andere Seiten - 2</title>"), std::string::npos);
-  EXPECT_EQ(Count(typo, "<li>"), 3u);
-  EXPECT_EQ(Count(typo, "%links%"), 0u);
+  EXPECT_EQ(CountOccurrences(typo, "<li>"), 3u);
+  EXPECT_EQ(CountOccurrences(typo, "%links%"), 0u);
   const std::string regular = world.Doorway("seiten_andere.html");
   EXPECT_NE(regular.find("<a href=\"http://www.example.com/seiten_andere2.html\">"
                          "http://www.example.com/seiten_andere2.html</a>"),
@@ -89,9 +87,10 @@ TEST(Sitemap, TitleAndLinkTextsAreEncoded) {
   GenerationWorld world;
   world.project().settings.SetText(Setting::SitemapTitle, "Links & Partner");
   auto run = world.MakeRun();
-  PrepareSitemap(*run, 1);
-  AddSitemapLink(*run, "http://www.example.com/m.html", "M\xFCller", false, false);
-  FinishSitemap(*run);
+  SitemapBuilder sitemap(*run);
+  sitemap.PrepareSitemap(1);
+  sitemap.AddSitemapLink("http://www.example.com/m.html", "M\xFCller", false, false);
+  sitemap.FinishSitemap();
   const std::string page = world.Doorway("seiten_andere.html");
   EXPECT_NE(page.find("<title>Links &amp; Partner - 1</title>"), std::string::npos);
   EXPECT_NE(page.find(">M&uuml;ller</a>"), std::string::npos);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GenerationWorld.h"
+#include "generation/KeywordPage.h"
 #include "generation/TemplateChoice.h"
 
 namespace pelmora {
@@ -31,16 +32,15 @@ TEST(RemoveMarkedBlocks, RemovesEveryBlockAndStrayEndMarkers) {
 }
 
 TEST(ReadTemplateMarkers, SetsFlagsAndRemovesEveryOccurrence) {
-  GenerationWorld world;
-  auto run = world.MakeRun();
-  run->PageText = "<!--no_text_bodystart-->a<!--no_css_text-->b<!--no_text_bodystart--><!--NO_GROUP_TEXT-->";
-  ReadTemplateMarkers(*run);
-  EXPECT_TRUE(run->NoTextBodystart);
-  EXPECT_TRUE(run->NoCssText);
-  EXPECT_FALSE(run->NoTextBodyend);
-  EXPECT_FALSE(run->HiddenTextProhibited);
-  EXPECT_FALSE(run->NoGroupText);  // markers are case-sensitive
-  EXPECT_EQ(run->PageText, "ab<!--NO_GROUP_TEXT-->");
+  KeywordPage page;
+  page.PageText = "<!--no_text_bodystart-->a<!--no_css_text-->b<!--no_text_bodystart--><!--NO_GROUP_TEXT-->";
+  ReadTemplateMarkers(page);
+  EXPECT_TRUE(page.NoTextBodystart);
+  EXPECT_TRUE(page.NoCssText);
+  EXPECT_FALSE(page.NoTextBodyend);
+  EXPECT_FALSE(page.HiddenTextProhibited);
+  EXPECT_FALSE(page.NoGroupText);  // markers are case-sensitive
+  EXPECT_EQ(page.PageText, "ab<!--NO_GROUP_TEXT-->");
 }
 
 TEST(ChooseTemplate, FallsBackToTheIndexPageThenTheDefaultTemplate) {
@@ -48,22 +48,23 @@ TEST(ChooseTemplate, FallsBackToTheIndexPageThenTheDefaultTemplate) {
   world.AddPage("schuhe.html", "schuhe.html", "<html></html>");
   world.project().settings.SetText(Setting::WebsiteDownloadUrl, "http://dl.example.com/site/");
   auto run = world.MakeRun();
-  run->Keyword = "Schuhe";
+  KeywordPage page;
+  page.Keyword = "Schuhe";
 
-  run->AssignedRelUrl = "schuhe.html";
-  EXPECT_TRUE(ChooseTemplate(*run, true));
-  EXPECT_EQ(run->TemplateRelFn, "schuhe.html");
-  EXPECT_EQ(run->TemplateUrl, "http://dl.example.com/site/schuhe.html");
-  EXPECT_FALSE(run->UsesDefaultTemplate);
+  page.AssignedRelUrl = "schuhe.html";
+  EXPECT_TRUE(ChooseTemplate(*run, page, true));
+  EXPECT_EQ(page.TemplateRelFn, "schuhe.html");
+  EXPECT_EQ(page.TemplateUrl, "http://dl.example.com/site/schuhe.html");
+  EXPECT_FALSE(page.UsesDefaultTemplate);
   EXPECT_TRUE(world.ui.messages.empty());
 
   // No index page either: the default template of the data folder.
-  run->AssignedRelUrl = "fehlt.html";
-  EXPECT_TRUE(ChooseTemplate(*run, true));
-  EXPECT_TRUE(run->UsesDefaultTemplate);
-  EXPECT_EQ(run->TemplateRelFn, "default_doorwaypage.tpl");
-  EXPECT_EQ(run->TemplateFile, world.dataFolder / "default_doorwaypage.tpl");
-  EXPECT_EQ(run->TemplateRelUrl, "");
+  page.AssignedRelUrl = "fehlt.html";
+  EXPECT_TRUE(ChooseTemplate(*run, page, true));
+  EXPECT_TRUE(page.UsesDefaultTemplate);
+  EXPECT_EQ(page.TemplateRelFn, "default_doorwaypage.tpl");
+  EXPECT_EQ(page.TemplateFile, world.dataFolder / "default_doorwaypage.tpl");
+  EXPECT_EQ(page.TemplateRelUrl, "");
   EXPECT_FALSE(run->DefaultTemplateNotCustomised);
   ASSERT_EQ(world.ui.messages.size(), 1u);
   EXPECT_EQ(world.ui.messages[0].text,
@@ -71,12 +72,12 @@ TEST(ChooseTemplate, FallsBackToTheIndexPageThenTheDefaultTemplate) {
   EXPECT_TRUE(world.Logged("Die Standard-Vorlage wurde als Vorlage ausgew\xE4hlt."));
 
   world.AddPage("index.html", "index.html", "<html></html>");
-  run->AssignedRelUrl = "";
-  run->UsesDefaultTemplate = false;
-  EXPECT_TRUE(ChooseTemplate(*run, false));
-  EXPECT_EQ(run->TemplateRelFn, "index.html");
-  EXPECT_EQ(run->TemplateRelUrl, "index.html");
-  EXPECT_EQ(run->TemplateUrl, "http://dl.example.com/site/");
+  page.AssignedRelUrl = "";
+  page.UsesDefaultTemplate = false;
+  EXPECT_TRUE(ChooseTemplate(*run, page, false));
+  EXPECT_EQ(page.TemplateRelFn, "index.html");
+  EXPECT_EQ(page.TemplateRelUrl, "index.html");
+  EXPECT_EQ(page.TemplateUrl, "http://dl.example.com/site/");
   EXPECT_EQ(world.ui.messages.size(), 1u);  // not verbose: no box
 }
 
@@ -85,9 +86,10 @@ TEST(ChooseTemplate, ARecordPathOutsideTheProjectIsNoTemplate) {
   testing::WriteFile(world.project().folder / "secret.html", "<html></html>");
   world.project().DownloadedPages().Append("evil.html").Attrs().Set("rel_fn", "..\\secret.html");
   auto run = world.MakeRun();
-  run->AssignedRelUrl = "evil.html";
-  EXPECT_TRUE(ChooseTemplate(*run, false));
-  EXPECT_TRUE(run->UsesDefaultTemplate);
+  KeywordPage page;
+  page.AssignedRelUrl = "evil.html";
+  EXPECT_TRUE(ChooseTemplate(*run, page, false));
+  EXPECT_TRUE(page.UsesDefaultTemplate);
 }
 
 TEST(ChooseTemplate, DefaultModeStillTriesTheIndexPageForKeywordsWithoutPage) {
@@ -95,11 +97,12 @@ TEST(ChooseTemplate, DefaultModeStillTriesTheIndexPageForKeywordsWithoutPage) {
   world.AddPage("index.html", "index.html", "<html></html>");
   world.project().settings.SetBool(Setting::DoorwayUseDefaultPage, true);
   auto run = world.MakeRun();
-  run->AssignedRelUrl = "";
-  EXPECT_TRUE(ChooseTemplate(*run, false));
+  KeywordPage page;
+  page.AssignedRelUrl = "";
+  EXPECT_TRUE(ChooseTemplate(*run, page, false));
   EXPECT_TRUE(run->DefaultTemplateNotCustomised);
-  EXPECT_EQ(run->TemplateRelFn, "index.html");
-  EXPECT_TRUE(run->UsesDefaultTemplate);  // the index page is then treated as a default template
+  EXPECT_EQ(page.TemplateRelFn, "index.html");
+  EXPECT_TRUE(page.UsesDefaultTemplate);  // the index page is then treated as a default template
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/TextCount.h"
 #include "formats/XMLNode.h"
 #include "generation/GenerationWorld.h"
 #include "pages/SitemapCode.h"
@@ -16,11 +17,7 @@ using testing::WriteFile;
 constexpr const char* kPage = "<html><head><title>T</title></head><body><p>x</p></body></html>";
 constexpr const char* kCodeBegin = "<!--sitemap_code_begin-->";
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using testing::CountOccurrences;
 
 struct InsertionWorld : GenerationWorld {
   InsertionWorld() { SetKeywords({"a", "b"}); }
@@ -111,7 +108,7 @@ TEST(HiddenLinkInsertion, CodeGoesBeforeBodyEndAndASecondRunKeepsOneBlock) {
   WriteFile(world.project().folder / "www" / "nobody.html", world.Doorway("nobody.html"));
   world.Insert();
   EXPECT_EQ(world.Doorway("index.html"), first);
-  EXPECT_EQ(Count(world.Doorway("nobody.html"), kCodeBegin), 1u);
+  EXPECT_EQ(CountOccurrences(world.Doorway("nobody.html"), kCodeBegin), 1u);
   EXPECT_EQ(world.RecordKeys(), (std::vector<std::string>{"index.html", "nobody.html"}));
 }
 
