@@ -38,7 +38,7 @@ const std::unordered_set<std::string>& TDoorwayRun::ReservedFileNames() {
     // The sitemap pages are written after the doorway pages (and the helper
     // files at the very end): a page under one of their names would be
     // overwritten and lost.
-    for (std::string& name : SitemapFileNames(project.settings.Text(Setting::SitemapFileName), SitemapPageCount))
+    for (std::string& name : SitemapFileNames(project.settings.Text(Setting::SitemapFileName), sitemapPageCount_))
       reserve(std::move(name));
     reserve(project.settings.Text(Setting::PixelGraphicFileName));
     reserve(project.settings.Text(Setting::StylesheetFileName));

@@ -85,8 +85,10 @@ struct TDoorwayRun {
 
   // Paths below doorway\ ("\"-separated) that no doorway page may take: the
   // @rel_fn of every downloaded page, every sitemap page of this run's layout
-  // (SitemapPageCount must be set) and the helper files. Built on first use.
+  // and the helper files. Built on first use, so the sitemap's page count
+  // must be known before (SitemapBuilder::PrepareSitemap reports it).
   const std::unordered_set<std::string>& ReservedFileNames();
+  void SetSitemapPageCount(std::int32_t count) { sitemapPageCount_ = count; }
 
   // The first page table element that can take another internal link (use
   // count 0 .. InternalLinkLimit - 1), or -1. Amortised constant time: counts
@@ -99,6 +101,7 @@ struct TDoorwayRun {
   std::optional<std::string> linkCode_;
   std::unordered_set<std::string> reservedFileNames_;
   bool reservedFileNamesBuilt_ = false;
+  std::int32_t sitemapPageCount_ = 1;
   std::size_t linkCursor_ = 0;
 };
 

@@ -88,6 +88,7 @@ void SitemapBuilder::PrepareSitemap(std::int32_t keywordCount) {
   std::int32_t v = keywordCount / perPage + (keywordCount % perPage > 0 ? 1 : 0);
   if (v == 0) v = 1;
   SitemapPageCount = v;
+  run.SetSitemapPageCount(v);
   LinksPerSitemapPage = keywordCount / v + 1;
   PrepareSitemapPage(v);
   TypoSitemapText = SitemapText;
