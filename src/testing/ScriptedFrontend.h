@@ -38,6 +38,10 @@ class ScriptedFrontend final : public Frontend {
   // ProcessEventsUntil with a deadline: false when done() was still false
   // after timeout.
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+  // Runs call on the calling thread as the user-interface thread, for a test
+  // that runs user-interface work on a thread of its own (a small stack, say)
+  // while the thread that made this front end only waits for it.
+  void RunAsUiThread(const std::function<void()>& call) { RunInPlaceAsUiThread(call); }
   // Waits, without running them, until count hand-overs are queued; false
   // when they were not after timeout.
   bool WaitForQueuedUiCalls(std::size_t count, std::chrono::milliseconds timeout);
