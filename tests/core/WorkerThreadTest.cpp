@@ -93,6 +93,8 @@ TEST(WorkerThread, WakeUpEndsAWaitWhoseConditionAnotherThreadMadeTrue) {
 // Hand-overs that a front end runs in place on the worker count as the
 // user-interface thread; anything else on a worker stops the program.
 TEST(WorkerThreadDeathTest, UiThreadOnlyFunctionsStopTheProgramElsewhere) {
+  // Sanitizers run threads of their own; a fresh process is safer than fork.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   ScriptedFrontend ui;  // runs hand-overs in place, under its lock
   EXPECT_TRUE(ui.OnUiThread());
   bool inHandOver = false;
