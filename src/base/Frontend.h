@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pelmora {
@@ -75,7 +76,11 @@ struct ProgressState {
 
 class Frontend {
  public:
+  // The thread that makes the front end is its user-interface thread.
+  Frontend();
   virtual ~Frontend() = default;
+  Frontend(const Frontend&) = delete;
+  Frontend& operator=(const Frontend&) = delete;
 
   // Message boxes (modal).
   virtual MessageAnswer ShowMessage(const MessageRequest& request) = 0;
@@ -111,6 +116,32 @@ class Frontend {
   // Runs call on the user-interface thread and returns when it has run there.
   // Called on the user-interface thread itself, it runs call at once.
   virtual void RunOnUiThread(const std::function<void()>& call) = 0;
+
+  // On the user-interface thread: handles its events (hand-overs included)
+  // until done() is true, sleeping while nothing happens. done runs on this
+  // thread after every round of events and after every WakeUp; code that
+  // makes it true on another thread calls WakeUp afterwards.
+  virtual void ProcessEventsUntil(const std::function<bool()>& done) = 0;
+  // From any thread: a waiting ProcessEventsUntil asks its done() again.
+  virtual void WakeUp() = 0;
+
+  // True on the user-interface thread, and inside a hand-over that the front
+  // end runs in place on the worker (front ends without an event loop).
+  bool OnUiThread() const;
+
+ protected:
+  // For RunOnUiThread of a front end that runs hand-overs on the calling
+  // worker, serialised by its own lock: the call counts as on the
+  // user-interface thread.
+  void RunInPlaceAsUiThread(const std::function<void()>& call);
+
+ private:
+  std::thread::id uiThread_;
 };
+
+// Functions that touch the project, the windows or the log may only run on
+// the user-interface thread. Elsewhere they would race with it, so this stops
+// the program with a message naming `where` rather than let them go on.
+void RequireUiThread(const Frontend& ui, const char* where);
 
 }  // namespace pelmora

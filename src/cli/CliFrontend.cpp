@@ -123,7 +123,28 @@ std::string CliFrontend::ClipboardText() {
 
 void CliFrontend::RunOnUiThread(const std::function<void()>& call) {
   std::lock_guard lock(mutex_);
-  call();
+  RunInPlaceAsUiThread(call);
+}
+
+void CliFrontend::ProcessEventsUntil(const std::function<bool()>& done) {
+  for (;;) {
+    std::uint64_t seen = 0;
+    {
+      std::lock_guard lock(wakeMutex_);
+      seen = wakeUps_;
+    }
+    if (done()) return;
+    std::unique_lock lock(wakeMutex_);
+    wakeChanged_.wait(lock, [&] { return wakeUps_ != seen; });
+  }
+}
+
+void CliFrontend::WakeUp() {
+  {
+    std::lock_guard lock(wakeMutex_);
+    ++wakeUps_;
+  }
+  wakeChanged_.notify_all();
 }
 
 }  // namespace pelmora::cli

@@ -5,6 +5,8 @@
 // quiet; progress is drawn as one line there when it is a terminal. Texts
 // are converted from Windows-1252 to UTF-8 on the way out.
 
+#include <condition_variable>
+#include <cstdint>
 #include <iosfwd>
 #include <mutex>
 
@@ -30,7 +32,11 @@ class CliFrontend final : public Frontend {
   void OpenUrl(const std::string& url) override;
   void SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override;
+  // Hand-overs run in place on the worker, under the printing lock.
   void RunOnUiThread(const std::function<void()>& call) override;
+  // With nothing to handle, this only sleeps until WakeUp.
+  void ProcessEventsUntil(const std::function<bool()>& done) override;
+  void WakeUp() override;
 
  private:
   void ClearProgressLine();
@@ -42,6 +48,9 @@ class CliFrontend final : public Frontend {
   bool progressLineShown_ = false;
   std::string clipboard_;
   std::recursive_mutex mutex_;  // one printer at a time; hand-overs run under it
+  std::mutex wakeMutex_;
+  std::condition_variable wakeChanged_;
+  std::uint64_t wakeUps_ = 0;  // counts WakeUp calls; under wakeMutex_
 };
 
 }  // namespace pelmora::cli

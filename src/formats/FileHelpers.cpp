@@ -110,6 +110,8 @@ void DeleteFileHard(const fs::path& path) {
   fs::remove(path, ec);
 }
 
+// A deliberate wait in DeleteFolderTree: gives the file system a moment to
+// finish the deletions before the folders that held them are removed.
 void ShortPause() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
 
 bool CopyTree(const fs::path& source, const fs::path& target) {

@@ -1,8 +1,5 @@
 #include "keywords/KeywVariations.h"
 
-#include <chrono>
-#include <thread>
-
 #include "app/ApplyProxy.h"
 #include "base/Frontend.h"
 #include "app/GlobalSettings.h"
@@ -18,6 +15,7 @@ namespace pelmora {
 KeywVariations::KeywVariations(KeywVariationsEnvironment env) : env_(env) {}
 
 KeywVariations::~KeywVariations() {
+  RequireUiThread(env_.ui, "KeywVariations::~KeywVariations");
   if (worker_ && !worker_->Finished()) {
     workerCancelHook_.reset();
     worker_->Shutdown();
@@ -30,6 +28,7 @@ KeywVariations::~KeywVariations() {
 }
 
 bool KeywVariations::SuchenClick() {
+  RequireUiThread(env_.ui, "KeywVariations::SuchenClick");
   if (keyword.empty() || env_.flags.OperationRunning) return false;
   // An earlier worker has ended (OperationRunning was clear); collect it.
   if (worker_) worker_->Wait();
@@ -141,10 +140,9 @@ void KeywVariations::CancelClick() {
 }
 
 void KeywVariations::WaitUntilIdle() {
-  while (state_ != ResearchState::Idle) {
-    env_.ui.ProcessPendingEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  RequireUiThread(env_.ui, "KeywVariations::WaitUntilIdle");
+  // The request runs inside SuchenClick; past it only the rating can be
+  // going, and its worker's last hand-over makes the state idle.
   if (worker_) worker_->Wait();
 }
 

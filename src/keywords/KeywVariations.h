@@ -6,6 +6,8 @@
 // Idle -> researching (the request runs on the calling, user-interface
 // thread) -> rating (TGetKeywAttract runs; the window stays usable) -> idle.
 // OperationRunning stays set from the request to the end of the rating.
+// Everything here runs on the user-interface thread (checked where a call
+// from elsewhere would race: SuchenClick, WaitUntilIdle, the destructor).
 
 #include <atomic>
 #include <cstddef>

@@ -1,6 +1,5 @@
 #include "keywords/KeywVariationsThread.h"
 
-#include <chrono>
 #include <optional>
 
 #include "base/Frontend.h"
@@ -29,7 +28,8 @@ TGetKeywAttract::TGetKeywAttract(Frontend& ui, ProgramFlags& flags, ResearchResu
       list_(list),
       settings_(std::move(settings)),
       removeBadRows_(std::move(removeBadRows)),
-      onFinished_(std::move(onFinished)) {}
+      onFinished_(std::move(onFinished)),
+      thread_(ui) {}
 
 TGetKeywAttract::~TGetKeywAttract() {
   Shutdown();
@@ -37,49 +37,40 @@ TGetKeywAttract::~TGetKeywAttract() {
 }
 
 void TGetKeywAttract::Start() {
-  if (thread_.joinable()) return;
-  thread_ = std::thread([this] { Run(); });
+  thread_.Start([this](std::stop_token stop) { Run(stop); });
 }
 
 void TGetKeywAttract::Shutdown() {
   shuttingDown_ = true;
-  std::lock_guard lock(clientMutex_);
+  MutexLock lock(clientMutex_);
   if (client_ != nullptr) client_->Abort();
-}
-
-void TGetKeywAttract::Wait() {
-  if (!thread_.joinable()) return;
-  // The worker may be waiting for a hand-over that only this thread can run.
-  while (!finished_) {
-    // An abort that came between two requests is lost, so it is repeated.
-    if (shuttingDown_) Shutdown();
-    ui_.ProcessPendingEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  thread_.join();
 }
 
 void TGetKeywAttract::RunOnUi(const std::function<void()>& call) { ui_.RunOnUiThread(call); }
 
-void TGetKeywAttract::Run() {
+void TGetKeywAttract::Run(const std::stop_token& stop) {
   LowerThreadPriority();
   try {
     HttpClient client;
     client.SetConnectTimeoutMs(kRatingConnectTimeoutMs);
     client.SetProxy(settings_.proxy);
+    // Shutdown's abort is lost when it comes between two requests; the
+    // request that follows breaks itself off at its first idle round.
+    client.SetIdleCallback([this, &client] {
+      if (shuttingDown_) client.Abort();
+    });
     {
-      std::lock_guard lock(clientMutex_);
+      MutexLock lock(clientMutex_);
       client_ = &client;
     }
     struct Unregister {
-      std::mutex& mutex;
-      HttpClient*& client;
+      TGetKeywAttract& self;
       ~Unregister() {
-        std::lock_guard lock(mutex);
-        client = nullptr;
+        MutexLock lock(self.clientMutex_);
+        self.client_ = nullptr;
       }
-    } unregister{clientMutex_, client_};
-    RateRows(client);
+    } unregister{*this};
+    RateRows(client, stop);
   } catch (...) {
     // Nothing may escape a thread; the end below still runs.
   }
@@ -93,13 +84,12 @@ void TGetKeywAttract::Run() {
     } catch (...) {
     }
   }
-  finished_ = true;
 }
 
-void TGetKeywAttract::RateRows(HttpClient& client) {
+void TGetKeywAttract::RateRows(HttpClient& client, const std::stop_token& stop) {
   std::size_t index = 0;
   while (!shuttingDown_) {
-    const bool cancelled = stopRequested_ || flags_.CancelRequested;
+    const bool cancelled = stop.stop_requested() || flags_.CancelRequested;
     std::optional<RowSnapshot> row;
     RunOnUi([&] {
       if (index >= list_.Count()) return;

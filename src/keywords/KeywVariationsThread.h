@@ -3,16 +3,20 @@
 // search engine for the number of results of every variation that has none
 // yet, rates each row, and removes bad rows when the window says so.
 //
-// It runs on its own thread with its own HTTP client. The result list belongs
-// to the user-interface thread: every read and change of it is handed over
-// there (Frontend::RunOnUiThread) and the worker waits until it has run.
+// It runs on its own thread (WorkerThread) with its own HTTP client. The
+// result list belongs to the user-interface thread: every read and change of
+// it is handed over there (Frontend::RunOnUiThread) and the worker waits
+// until it has run. Start, Wait and the destructor run on the
+// user-interface thread.
 
 #include <atomic>
 #include <functional>
-#include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
 
+#include "base/Mutex.h"
+#include "base/ThreadAnnotations.h"
+#include "base/WorkerThread.h"
 #include "platform/HttpClient.h"
 
 namespace pelmora {
@@ -49,17 +53,17 @@ class TGetKeywAttract {
   void Start();
   // Cancel: the request in progress finishes, every later row is marked
   // "(Abgebrochen)".
-  void RequestStop() { stopRequested_ = true; }
+  void RequestStop() { thread_.RequestStop(); }
   // The program ends: the running request is broken off and the worker stops
   // at once, without touching the list or the flags.
-  void Shutdown();
-  bool Finished() const { return finished_; }
-  // Waits for the thread, letting queued hand-overs run meanwhile.
-  void Wait();
+  void Shutdown() PELMORA_EXCLUDES(clientMutex_);
+  bool Finished() const { return thread_.Ended(); }
+  // Waits for the thread, handling queued hand-overs meanwhile.
+  void Wait() { thread_.Join(); }
 
  private:
-  void Run();
-  void RateRows(HttpClient& client);
+  void Run(const std::stop_token& stop) PELMORA_EXCLUDES(clientMutex_);
+  void RateRows(HttpClient& client, const std::stop_token& stop);
   void RunOnUi(const std::function<void()>& call);
 
   Frontend& ui_;
@@ -69,12 +73,11 @@ class TGetKeywAttract {
   std::function<bool()> removeBadRows_;
   std::function<void()> onFinished_;
 
-  std::atomic<bool> stopRequested_{false};
   std::atomic<bool> shuttingDown_{false};
-  std::atomic<bool> finished_{false};
-  std::mutex clientMutex_;  // guards client_ against Shutdown's Abort
-  HttpClient* client_ = nullptr;
-  std::thread thread_;
+  Mutex clientMutex_;  // keeps client_ alive while Shutdown aborts it
+  HttpClient* client_ PELMORA_GUARDED_BY(clientMutex_) = nullptr;
+  // Last member: it joins first, before what the worker uses goes.
+  WorkerThread thread_;
 };
 
 }  // namespace pelmora

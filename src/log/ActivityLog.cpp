@@ -60,6 +60,7 @@ std::filesystem::path ActivityLog::TodaysFile() const {
 }
 
 void ActivityLog::LogLine(std::string_view text, LogOptions options) {
+  RequireUiThread(frontend_, "ActivityLog::LogLine");
   try {
     if (options.NewParagraph && !window_.empty() && !window_.back().empty()) AddEmptyWindowLine();
 

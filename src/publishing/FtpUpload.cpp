@@ -1,8 +1,6 @@
 #include "publishing/FtpUpload.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "base/Frontend.h"
 #include "app/ProgressWindow.h"
@@ -19,18 +17,17 @@ namespace pelmora {
 FtpUpload::FtpUpload(PublishingEnvironment env) : env_(std::move(env)) {}
 
 FtpUpload::~FtpUpload() {
-  const bool wasRunning = running_.load();
-  if (wasRunning) {
+  RequireUiThread(env_.ui, "FtpUpload::~FtpUpload");
+  if (running_.load()) {
     closing_.store(true);
-    terminated_.store(true);
-    for (auto& worker : uploadWorkers_) worker->AbortTransfer();
+    for (auto& worker : uploadWorkers_) {
+      worker->RequestStop();
+      worker->AbortTransfer();
+    }
   }
   JoinWorkers();
-  if (wasRunning) {
-    cancelHook_.reset();
-    env_.flags.CancelRequested.store(false);
-    env_.flags.OperationRunning.store(false);
-  }
+  cancelHook_.reset();
+  operation_.reset();
 }
 
 void FtpUpload::SetWindowState(bool enabled) {
@@ -41,14 +38,15 @@ void FtpUpload::SetWindowState(bool enabled) {
 }
 
 UploadStart FtpUpload::DoorwayUploadClick() {
-  if (env_.flags.OperationRunning.load()) return UploadStart::Refused;
+  RequireUiThread(env_.ui, "FtpUpload::DoorwayUploadClick");
   ProjectSettings& settings = env_.store.Current().settings;
   if (settings.Text(Setting::FtpHost).empty() || settings.Text(Setting::FtpUser).empty())
     return UploadStart::Refused;
+  std::optional<OperationGuard> operation = OperationGuard::TryBegin(env_.flags);
+  if (!operation) return UploadStart::Refused;
   JoinWorkers();  // the threads of the previous run have ended; collect them
+  operation_.emplace(std::move(*operation));
 
-  env_.flags.CancelRequested.store(false);
-  env_.flags.OperationRunning.store(true);
   settings.SetText(Setting::FtpPath, EnsureTrailingSlash(settings.Text(Setting::FtpPath), true));
   env_.store.SaveProject();
   SetWindowState(false);
@@ -62,14 +60,13 @@ UploadStart FtpUpload::DoorwayUploadClick() {
   env_.progress.Show();
 
   noConnectionYet_.store(true);
-  terminated_.store(false);
   outcome_.reset();
   Project& project = env_.store.Current();
   env_.log.LogLine(texts::kSearchingFiles, {.NewParagraph = true});
   std::vector<std::string> files = ListUploadFiles(project.DoorwayFolder());
   total_ = static_cast<int>(files.size());
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     notUploadedList_ = NotUploadedList(files);
     uploaded_ = 0;
     uploadErrorCount_ = 0;
@@ -94,12 +91,15 @@ UploadStart FtpUpload::DoorwayUploadClick() {
   for (int threadNo = 1; threadNo <= workers; ++threadNo)
     uploadWorkers_.push_back(std::make_unique<TFtpUploadThread>(*this, threadNo));
   runningWorkerCount_ = workers;
-  cancelHook_.emplace(env_.flags, [this] { terminated_.store(true); });
+  cancelHook_.emplace(env_.flags, [this] {
+    for (auto& worker : uploadWorkers_) worker->RequestStop();
+  });
   for (auto& worker : uploadWorkers_) worker->Start();
   return UploadStart::Started;
 }
 
 std::string FtpUpload::FetchNextFile(int threadNo) {
+  RequireUiThread(env_.ui, "FtpUpload::FetchNextFile");
   if (closing_.load()) return {};
   try {
     const int connections = env_.store.Current().settings.Int(Setting::FtpConnections);
@@ -112,6 +112,7 @@ std::string FtpUpload::FetchNextFile(int threadNo) {
 }
 
 void FtpUpload::RecordAttempt(const std::string& currentFile) {
+  RequireUiThread(env_.ui, "FtpUpload::RecordAttempt");
   if (closing_.load()) return;
   env_.progress.Advance();
   const std::string url = FileRecordKey(currentFile);
@@ -128,6 +129,7 @@ void FtpUpload::PostLog(const std::string& text, LogOptions options) {
 }
 
 void FtpUpload::WorkerFinished(TFtpUploadThread& worker) {
+  RequireUiThread(env_.ui, "FtpUpload::WorkerFinished");
   if (worker.finished_) return;
   if (!closing_.load() && --runningWorkerCount_ == 0) ReportRun();
   if (worker.client_.Connected()) worker.client_.Disconnect();
@@ -140,7 +142,7 @@ void FtpUpload::ReportRun() {
   const bool cancelled = env_.flags.CancelRequested.load();
   outcome.total = total_;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     outcome.errors = uploadErrorCount_;
     outcome.uploaded = uploaded_;
     outcome.notUploaded = notUploadedList_.Text();
@@ -177,11 +179,7 @@ void FtpUpload::ReportRun() {
     env_.log.LogError(error);
   }
   outcome_ = std::move(outcome);
-  {
-    std::lock_guard lock(finishedMutex_);
-    running_.store(false);
-  }
-  finished_.notify_all();
+  running_.store(false);
 }
 
 void FtpUpload::RestoreAfterUpload() {
@@ -190,48 +188,39 @@ void FtpUpload::RestoreAfterUpload() {
   SetWindowState(true);
   uploadQueue_ = UploadQueue();
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     notUploadedList_ = NotUploadedList();
   }
   cancelHook_.reset();
-  env_.flags.CancelRequested.store(false);
-  env_.flags.OperationRunning.store(false);
+  operation_.reset();  // clears CancelRequested and OperationRunning
 }
 
 void FtpUpload::WaitUntilFinished() {
-  while (running_.load()) {
-    env_.ui.ProcessPendingEvents();
-    std::unique_lock lock(finishedMutex_);
-    finished_.wait_for(lock, std::chrono::milliseconds(2), [this] { return !running_.load(); });
-  }
+  RequireUiThread(env_.ui, "FtpUpload::WaitUntilFinished");
+  // The last worker reports the run before it ends, so joining them all is
+  // waiting for the report.
   JoinWorkers();
 }
 
 void FtpUpload::JoinWorkers() {
-  for (auto& worker : uploadWorkers_) {
-    // A worker may still wait for a hand-over to this thread.
-    while (!worker->Ended()) {
-      env_.ui.ProcessPendingEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    worker->Join();
-  }
+  // Each join handles the hand-overs of all workers while it waits.
+  for (auto& worker : uploadWorkers_) worker->Join();
   uploadWorkers_.clear();
 }
 
 void FtpUpload::CountError() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   ++uploadErrorCount_;
 }
 
 void FtpUpload::CountUploaded(const std::string& relativePath) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   ++uploaded_;
   notUploadedList_.Remove(relativePath);
 }
 
 void FtpUpload::AddNotUploaded(std::string remotePath) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   notUploadedList_.Add(std::move(remotePath));
 }
 

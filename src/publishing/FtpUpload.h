@@ -5,31 +5,34 @@
 // with the time. The main window owns one FtpUpload; the command line too.
 //
 // Threads. DoorwayUploadClick, WaitUntilFinished and the destructor run on
-// the user-interface thread. Workers hand FetchNextFile, RecordAttempt, their
-// log lines and WorkerFinished to that thread (Frontend::RunOnUiThread) and
-// wait; so the queue, the project document, the progress window and the log
-// are only ever touched there. What workers change themselves (the error
-// list and the counters) is guarded by mutex_.
+// the user-interface thread (checked: RequireUiThread). Workers hand
+// FetchNextFile, RecordAttempt, their log lines and WorkerFinished to that
+// thread (Frontend::RunOnUiThread) and wait; so the queue, the project
+// document, the progress window and the log are only ever touched there.
+// What workers change themselves (the error list and the counters) is
+// guarded by mutex_.
+//
+// The run holds the operation guard (OperationRunning) from the start until
+// RestoreAfterUpload; Cancel asks every worker to stop after the file in hand.
 //
 // Lifetime. The object must outlive its run: the destructor cancels a run
 // still going, aborts the workers' transfers and waits for them, and from the
 // moment it starts no worker touches the project, the log or a window again.
 
 #include <atomic>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Mutex.h"
 #include "base/ProgramFlags.h"
+#include "base/ThreadAnnotations.h"
 #include "log/ActivityLog.h"
 #include "publishing/NotUploadedList.h"
 #include "publishing/PublishingEnvironment.h"
-#include "publishing/ThreadAnnotations.h"
 #include "publishing/UploadQueue.h"
 
 namespace pelmora {
@@ -79,8 +82,9 @@ class FtpUpload {
 
   // A run is under way (until its last worker has reported).
   bool Running() const { return running_.load(); }
-  // Processes the front end's pending events until the run has reported and
-  // its workers have ended. Returns at once when no run is going.
+  // Handles the front end's events until the run has reported and its
+  // workers have ended, sleeping between them. Returns at once when no run
+  // is going.
   void WaitUntilFinished();
 
   // The report of the last finished run.
@@ -104,17 +108,18 @@ class FtpUpload {
   void JoinWorkers();
 
   // --- worker threads; take mutex_ ---
-  void CountError();
-  void CountUploaded(const std::string& relativePath);
-  void AddNotUploaded(std::string remotePath);
+  void CountError() PELMORA_EXCLUDES(mutex_);
+  void CountUploaded(const std::string& relativePath) PELMORA_EXCLUDES(mutex_);
+  void AddNotUploaded(std::string remotePath) PELMORA_EXCLUDES(mutex_);
 
   PublishingEnvironment env_;
 
   // State of the user-interface thread; workers reach it only through hand-overs.
-  UploadQueue uploadQueue_;  // UploadQueue
+  UploadQueue uploadQueue_;
   int total_ = 0;
-  int runningWorkerCount_ = 0;                                    // RunningWorkerCount
-  std::vector<std::unique_ptr<TFtpUploadThread>> uploadWorkers_;  // UploadWorkers
+  int runningWorkerCount_ = 0;
+  std::vector<std::unique_ptr<TFtpUploadThread>> uploadWorkers_;
+  std::optional<OperationGuard> operation_;
   std::optional<ScopedCancelHook> cancelHook_;
   UploadWindowState window_;
   std::function<void()> windowListener_;
@@ -127,19 +132,13 @@ class FtpUpload {
 
   // Flags read and written by both sides.
   std::atomic<bool> noConnectionYet_{false};  // NoConnectionYet: only workers clear it
-  std::atomic<bool> terminated_{false};       // Cancel: workers stop after the file in hand
   std::atomic<bool> closing_{false};          // the owner is going: hand-overs do nothing
   std::atomic<bool> running_{false};
 
-  // State below is protected by mutex_.
-  std::mutex mutex_;
-  NotUploadedList notUploadedList_ PELMORA_GUARDED_BY(mutex_);  // NotUploadedList
+  Mutex mutex_;
+  NotUploadedList notUploadedList_ PELMORA_GUARDED_BY(mutex_);
   int uploaded_ PELMORA_GUARDED_BY(mutex_) = 0;
-  int uploadErrorCount_ PELMORA_GUARDED_BY(mutex_) = 0;  // UploadErrorCount
-
-  // Signals the end of the run to WaitUntilFinished.
-  std::mutex finishedMutex_;
-  std::condition_variable finished_;
+  int uploadErrorCount_ PELMORA_GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace pelmora

@@ -12,32 +12,27 @@
 
 namespace pelmora {
 
-TFtpUploadThread::TFtpUploadThread(FtpUpload& run, int threadNo) : run_(run), threadNo_(threadNo) {
+TFtpUploadThread::TFtpUploadThread(FtpUpload& run, int threadNo)
+    : run_(run), threadNo_(threadNo), thread_(run.env_.ui) {
   ConfigureFtpClient(client_, run_.env_);
 }
 
-TFtpUploadThread::~TFtpUploadThread() { Join(); }
-
 void TFtpUploadThread::Start() {
-  thread_ = std::thread([this] { Execute(); });
-}
-
-void TFtpUploadThread::Join() {
-  if (thread_.joinable()) thread_.join();
+  thread_.Start([this](std::stop_token stop) { Execute(std::move(stop)); });
 }
 
 bool TFtpUploadThread::Stopping() const {
-  return run_.terminated_.load() || run_.env_.flags.CancelRequested.load();
+  return stop_.stop_requested() || run_.env_.flags.CancelRequested.load();
 }
 
-void TFtpUploadThread::Execute() {
+void TFtpUploadThread::Execute(std::stop_token stop) {
+  stop_ = std::move(stop);
   FetchNextFile();
   while (!currentFile_.empty() && !Stopping()) {
     if (!HandleFile()) break;
   }
   EndOfWork();
   WorkerFinished();
-  ended_.store(true);
 }
 
 bool TFtpUploadThread::HandleFile() {

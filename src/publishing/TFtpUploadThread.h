@@ -4,10 +4,10 @@
 // failure ends it. Everything that touches the project, the log or the
 // windows is handed to the user-interface thread, and the worker waits.
 
-#include <atomic>
+#include <stop_token>
 #include <string>
-#include <thread>
 
+#include "base/WorkerThread.h"
 #include "log/ActivityLog.h"
 #include "platform/FtpClient.h"
 
@@ -20,21 +20,24 @@ class TFtpUploadThread {
   // Created on the user-interface thread; configures its client from the
   // current settings. The thread starts with Start().
   TFtpUploadThread(FtpUpload& run, int threadNo);
-  ~TFtpUploadThread();  // joins the thread
+  // Joins the thread, handling hand-overs meanwhile (WorkerThread).
+  ~TFtpUploadThread() = default;
   TFtpUploadThread(const TFtpUploadThread&) = delete;
   TFtpUploadThread& operator=(const TFtpUploadThread&) = delete;
 
   void Start();
+  // From any thread: the worker stops after the file in hand (Cancel).
+  void RequestStop() { thread_.RequestStop(); }
   // From any thread: a call blocked in the session fails at once.
   void AbortTransfer() { client_.Abort(); }
-  bool Ended() const { return ended_.load(); }
-  void Join();
+  // On the user-interface thread: waits for the end, handling hand-overs.
+  void Join() { thread_.Join(); }
   int ThreadNo() const { return threadNo_; }
 
  private:
   friend class FtpUpload;
 
-  void Execute();
+  void Execute(std::stop_token stop);
   // One file; false ends the loop.
   bool HandleFile();
   // The guarded part of an iteration; false ends the loop. Throws on a failure
@@ -56,8 +59,9 @@ class TFtpUploadThread {
   std::string currentFile_;  // CurrentFile; empty: the queue is exhausted
   std::string remoteBase_;   // FTPPath resolved on this connection; empty until then
   bool finished_ = false;    // WorkerFinished has run (user-interface thread)
-  std::atomic<bool> ended_{false};
-  std::thread thread_;
+  std::stop_token stop_;     // set by Execute, read on the worker only
+  // Last member: it joins first, before the client and the rest go.
+  WorkerThread thread_;
 };
 
 }  // namespace pelmora

@@ -2,7 +2,7 @@
 
 namespace pelmora {
 
-ScriptedFrontend::ScriptedFrontend() : uiThread_(std::this_thread::get_id()) {}
+ScriptedFrontend::ScriptedFrontend() = default;
 
 void ScriptedFrontend::QueueAnswer(ButtonResult button, bool dontShowAgain) {
   std::lock_guard lock(mutex_);
@@ -117,13 +117,13 @@ void ScriptedFrontend::RunOnUiThread(const std::function<void()>& call) {
     std::lock_guard lock(mutex_);
     ++handOvers;
   }
-  if (std::this_thread::get_id() == uiThread_) {
+  if (OnUiThread()) {
     call();
     return;
   }
   if (!queueHandOver_) {
     std::lock_guard lock(mutex_);
-    call();
+    RunInPlaceAsUiThread(call);
     return;
   }
   PendingCall pending{&call, false, nullptr};
@@ -132,6 +132,48 @@ void ScriptedFrontend::RunOnUiThread(const std::function<void()>& call) {
   queueChanged_.notify_all();
   queueChanged_.wait(lock, [&] { return pending.done; });
   if (pending.error) std::rethrow_exception(pending.error);
+}
+
+void ScriptedFrontend::ProcessEventsUntil(const std::function<bool()>& done) {
+  ProcessEventsUntil(done, std::nullopt);
+}
+
+bool ScriptedFrontend::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  return ProcessEventsUntil(done, std::chrono::steady_clock::now() + timeout);
+}
+
+bool ScriptedFrontend::ProcessEventsUntil(const std::function<bool()>& done,
+                                          std::optional<std::chrono::steady_clock::time_point> deadline) {
+  for (;;) {
+    std::uint64_t seen = 0;
+    {
+      std::lock_guard lock(queueMutex_);
+      seen = wakeUps_;
+    }
+    ProcessPendingEvents();
+    if (done()) return true;
+    std::unique_lock lock(queueMutex_);
+    const auto woken = [&] { return wakeUps_ != seen || !pending_.empty(); };
+    if (!deadline) {
+      queueChanged_.wait(lock, woken);
+    } else if (!queueChanged_.wait_until(lock, *deadline, woken)) {
+      lock.unlock();
+      return done();
+    }
+  }
+}
+
+void ScriptedFrontend::WakeUp() {
+  {
+    std::lock_guard lock(queueMutex_);
+    ++wakeUps_;
+  }
+  queueChanged_.notify_all();
+}
+
+bool ScriptedFrontend::WaitForQueuedUiCalls(std::size_t count, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(queueMutex_);
+  return queueChanged_.wait_for(lock, timeout, [&] { return pending_.size() >= count; });
 }
 
 int ScriptedFrontend::PumpUiCalls() {

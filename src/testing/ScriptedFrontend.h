@@ -6,8 +6,12 @@
 // a lock, so tests need no event loop. With SetQueueHandOver(true) the call is
 // queued and waits until the test's thread runs PumpUiCalls (also done by
 // ProcessPendingEvents), as a real user-interface thread would.
+// ProcessEventsUntil sleeps between rounds until a hand-over is queued or
+// WakeUp is called; PumpUntil is the same with a deadline, for tests.
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -31,6 +35,16 @@ class ScriptedFrontend final : public Frontend {
   void SetQueueHandOver(bool queued) { queueHandOver_ = queued; }
   // Runs queued hand-overs; the number run.
   int PumpUiCalls();
+  // ProcessEventsUntil with a deadline: false when done() was still false
+  // after timeout.
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+  // Runs call on the calling thread as the user-interface thread, for a test
+  // that runs user-interface work on a thread of its own (a small stack, say)
+  // while the thread that made this front end only waits for it.
+  void RunAsUiThread(const std::function<void()>& call) { RunInPlaceAsUiThread(call); }
+  // Waits, without running them, until count hand-overs are queued; false
+  // when they were not after timeout.
+  bool WaitForQueuedUiCalls(std::size_t count, std::chrono::milliseconds timeout);
 
   // --- records ---
   std::vector<MessageRequest> messages;
@@ -62,12 +76,15 @@ class ScriptedFrontend final : public Frontend {
   void SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override;
   void RunOnUiThread(const std::function<void()>& call) override;
+  void ProcessEventsUntil(const std::function<bool()>& done) override;
+  void WakeUp() override;
 
  private:
   std::optional<std::filesystem::path> NextPath();
+  bool ProcessEventsUntil(const std::function<bool()>& done,
+                          std::optional<std::chrono::steady_clock::time_point> deadline);
 
   std::recursive_mutex mutex_;  // guards records and script; held while a locked hand-over runs
-  std::thread::id uiThread_;
   std::deque<MessageAnswer> scriptedAnswers_;
   std::deque<std::optional<std::string>> scriptedInputs_;
   std::deque<std::optional<std::filesystem::path>> scriptedPaths_;
@@ -82,6 +99,7 @@ class ScriptedFrontend final : public Frontend {
   std::mutex queueMutex_;
   std::condition_variable queueChanged_;
   std::deque<PendingCall*> pending_;
+  std::uint64_t wakeUps_ = 0;  // counts WakeUp calls; under queueMutex_
 };
 
 }  // namespace pelmora

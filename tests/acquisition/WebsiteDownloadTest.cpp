@@ -267,7 +267,7 @@ TEST_F(WebsiteDownloadTest, LongChainOfPagesNeedsNoDeepStack) {
                 &thread, &attributes,
                 [](void* data) -> void* {
                   auto* c = static_cast<Call*>(data);
-                  *c->outcome = c->test->Download();
+                  c->test->world.ui.RunAsUiThread([c] { *c->outcome = c->test->Download(); });
                   return nullptr;
                 },
                 &call),

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
+
+#include "base/WorkerThread.h"
 
 namespace pelmora::cli {
 namespace {
@@ -63,6 +67,29 @@ TEST(CliFrontend, ProgressIsDrawnOnlyOnATerminal) {
   terminal.UpdateProgress(state);
   EXPECT_EQ(err.str(), "");
   EXPECT_NE(terminalErr.str().find("Seite 5 [50 %]"), std::string::npos);
+}
+
+// Without an event loop, hand-overs run on the worker under the front end's
+// lock and count as the user-interface thread; a join sleeps until the
+// worker's end wakes it.
+TEST(CliFrontend, WorkersHandOverInPlaceAndTheJoinSleepsUntilTheirEnd) {
+  std::ostringstream out, err;
+  CliFrontend ui(out, err, true, false);
+  bool handOverCountsAsUi = false;
+  std::thread::id handOverThread;
+  WorkerThread worker(ui);
+  worker.Start([&](std::stop_token) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ui.RunOnUiThread([&] {
+      handOverCountsAsUi = ui.OnUiThread();
+      handOverThread = std::this_thread::get_id();
+    });
+  });
+  worker.Join();
+  EXPECT_TRUE(worker.Ended());
+  EXPECT_TRUE(handOverCountsAsUi);
+  EXPECT_NE(handOverThread, std::this_thread::get_id());
+  EXPECT_TRUE(ui.OnUiThread());
 }
 
 }  // namespace

@@ -28,10 +28,15 @@ TEST_P(UploadTest, ThreeFilesOverFiveConnections) {
   world.AddDoorwayFile("dw_style.CSS", "body {}\r\n");
   world.Record(world.Project().DoorwayFiles(), "img/dw_pixel.gif");
   world.Record(world.Project().DoorwayWebsite(), "index.html");
+  // Hand-overs wait for this thread, so all three workers have asked for a
+  // file before any gets one: each takes one and connects once. Run freely,
+  // a fast worker 1 may take all three before worker 3 starts.
+  world.ui.SetQueueHandOver(true);
 
   FtpUpload upload(world.Env());
   ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
   EXPECT_FALSE(upload.WindowState().doorwayUploadEnabled);
+  ASSERT_TRUE(world.ui.WaitForQueuedUiCalls(3, std::chrono::seconds(30)));
   upload.WaitUntilFinished();
 
   ASSERT_TRUE(upload.LastOutcome());
@@ -303,7 +308,8 @@ TEST(Upload, DestroyingTheOwnerDuringARunStopsTheWorkers) {
   {
     FtpUpload upload(world.Env());
     ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
-    while (world.progress.State().position < 3) world.ui.ProcessPendingEvents();
+    ASSERT_TRUE(world.ui.PumpUntil([&] { return world.progress.State().position >= 3; }, std::chrono::seconds(60)))
+        << world.WindowText();
     linesAtClose = world.log.WindowLines().size();
   }
   EXPECT_EQ(world.log.WindowLines().size(), linesAtClose);
