@@ -1,0 +1,133 @@
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QTabBar>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/ProgramInfo.h"
+#include "app/StartupWindows.h"
+#include "ui/DesktopSession.h"
+#include "ui/InfoForm.h"
+#include "ui/IntroductionForm.h"
+#include "ui/ProgramIcon.h"
+#include "ui/ProgressForm.h"
+#include "ui/QtFrontend.h"
+#include "ui/QtText.h"
+
+namespace pelmora {
+
+TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(session), ui_(ui) {
+  setObjectName(QStringLiteral("TQuarnelForm"));
+  setWindowTitle(ToQt(ProgramTitle()));
+  setWindowIcon(ProgramIcon());
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  pageControl_ = new QTabWidget(central);
+  pageControl_->setObjectName(QStringLiteral("PageControl"));
+  const std::pair<const char*, QString> pages[] = {
+      {"TabSheet_WebsiteDownload", QStringLiteral("Website-Download")},
+      {"TabSheet_Keywords", QStringLiteral("Schlagwörter definieren")},
+      {"TabSheet_Doorway", QStringLiteral("Doorway-Seiten: Erstellung")},
+      {"TabSheet_Einbindung", QStringLiteral("Einbindung")},
+      {"TabSheet_Upload", QStringLiteral("Upload")},
+  };
+  for (const auto& [name, caption] : pages) {
+    auto* page = new QWidget(pageControl_);
+    page->setObjectName(QString::fromLatin1(name));
+    pageControl_->addTab(page, caption);
+  }
+  auto* logLabel = new QLabel(QStringLiteral("Logdatei:"), central);
+  logLabel->setObjectName(QStringLiteral("LogLabel"));
+  logMemo_ = new QPlainTextEdit(central);
+  logMemo_->setObjectName(QStringLiteral("LogMemo"));
+  logMemo_->setReadOnly(true);
+  logMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  logMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  logMemo_->setFixedHeight(110);
+  logLabel->setBuddy(logMemo_);
+  layout->setContentsMargins(16, 8, 16, 8);
+  layout->addWidget(pageControl_, 1);
+  layout->addWidget(logLabel);
+  layout->addWidget(logMemo_);
+  setCentralWidget(central);
+
+  BuildMenus();
+  // The part's 537 x 550 is the minimum; the five tab captions need more in
+  // the Linux default font.
+  setMinimumSize(std::max(537, pageControl_->tabBar()->sizeHint().width() + 40), 550);
+  resize(minimumSize());
+
+  ui_.AttachMainWindow(this);
+  ui_.AttachLogPane(logMemo_);
+  progressForm_ = new TProgressForm(session_.Progress(), this);
+  ui_.AttachProgressForm(progressForm_);
+  introductionForm_ = new TIntroductionForm(session_.App(), this);
+}
+
+TQuarnelForm::~TQuarnelForm() {
+  ui_.AttachProgressForm(nullptr);
+  ui_.AttachLogPane(nullptr);
+  ui_.AttachMainWindow(nullptr);
+}
+
+void TQuarnelForm::BuildMenus() {
+  auto add = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  QMenu* program = menuBar()->addMenu(QStringLiteral("&Programm"));
+  program->setObjectName(QStringLiteral("ProgrammMenu"));
+  add(program, "BeendenItem", QStringLiteral("B&eenden"), [this] { close(); })
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X));
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+  help->setObjectName(QStringLiteral("HilfeMenu"));
+  add(help, "EinfuehrungAnzeigenItem", QStringLiteral("&Einführung anzeigen..."),
+      [this] { EinfuehrungAnzeigenItemClick(); });
+  help->addSeparator();
+  auto page = [this](MakerPage which) { return [this, which] { ui_.OpenUrl(MakerPageUrl(which)); }; };
+  add(help, "WebsiteItem", QStringLiteral("Pelmora im In&ternet"), page(MakerPage::Website));
+  add(help, "NewsletterItem", QStringLiteral("Pelmora: E-&Mail-Newsletter"), page(MakerPage::Newsletter));
+  add(help, "ForumItem", QStringLiteral("Pelmora: Fo&rum"), page(MakerPage::Forum));
+  add(help, "WebsiteVersioncheckItem", QStringLiteral("&Neue Version verfügbar?"), page(MakerPage::VersionCheck));
+  help->addSeparator();
+  add(help, "InfoItem", QStringLiteral("Inf&o"), [this] { InfoItemClick(); });
+}
+
+QAction* TQuarnelForm::Item(const QString& objectName) const { return findChild<QAction*>(objectName); }
+
+void TQuarnelForm::StartTimerTimer() {
+  if (ShowIntroductionAtStart(session_.App())) introductionForm_->ShowNonModal();
+  session_.App().ShowOneTimeNotice();
+}
+
+void TQuarnelForm::EinfuehrungAnzeigenItemClick() {
+  introductionForm_->ShowNonModal();
+}
+
+void TQuarnelForm::InfoItemClick() {
+  TInfoForm info(this, [this](const std::string& url) { ui_.OpenUrl(url); });
+  info.exec();
+}
+
+void TQuarnelForm::closeEvent(QCloseEvent* event) {
+  // Closing stops a running operation as its Cancel button would.
+  session_.Progress().PressCancel();
+  const bool modified = session_.Projects().Current().modified;
+  if (!session_.App().ConfirmClose(modified, [this] { return session_.Projects().SaveProject(); })) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace pelmora

@@ -1,0 +1,245 @@
+#include "ui/QtFrontend.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QThread>
+#include <exception>
+#include <utility>
+
+#include "app/FileFilter.h"
+#include "app/Hyperlink.h"
+#include "ui/KvHyperlink.h"
+#include "ui/ProgressForm.h"
+#include "ui/QtText.h"
+
+namespace pelmora {
+namespace {
+
+QMessageBox::Icon IconOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Confirmation: return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// The buttons of a set, in the order they are shown, with their answers.
+std::vector<std::pair<QString, ButtonResult>> ButtonsOf(const MessageRequest& request) {
+  const QString ok = QStringLiteral("OK"), cancel = QStringLiteral("Abbrechen");
+  const QString yes = QStringLiteral("&Ja"), no = QStringLiteral("&Nein");
+  switch (request.buttons) {
+    case MessageButtons::Ok: return {{ok, ButtonResult::Ok}};
+    case MessageButtons::YesNo: return {{yes, ButtonResult::Yes}, {no, ButtonResult::No}};
+    case MessageButtons::YesNoCancel:
+      return {{yes, ButtonResult::Yes}, {no, ButtonResult::No}, {cancel, ButtonResult::Cancel}};
+    case MessageButtons::OkCancel: return {{ok, ButtonResult::Ok}, {cancel, ButtonResult::Cancel}};
+    case MessageButtons::Custom: {
+      std::vector<std::pair<QString, ButtonResult>> buttons;
+      for (std::size_t i = 0; i < request.customCaptions.size(); ++i)
+        buttons.emplace_back(ToQt(request.customCaptions[i]), CustomButton(static_cast<int>(i)));
+      return buttons;
+    }
+  }
+  return {{ok, ButtonResult::Ok}};
+}
+
+// The engine's CR LF line breaks as Qt's.
+QString MessageText(const std::string& text) {
+  QString result = ToQt(text);
+  result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return result;
+}
+
+}  // namespace
+
+QtFrontend::QtFrontend() { setObjectName(QStringLiteral("QtFrontend")); }
+
+void QtFrontend::AttachProgressForm(TProgressForm* form) {
+  progressForm_ = form;
+  if (form) form->Apply(progress_);
+}
+
+void QtFrontend::AttachLogPane(QPlainTextEdit* pane) {
+  logPane_ = pane;
+  if (pane) pane->setPlainText(logLines_.join(QLatin1Char('\n')));
+}
+
+QWidget* QtFrontend::DialogParent() const {
+  if (progressForm_ && progressForm_->isVisible()) return progressForm_;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return mainWindow_;
+}
+
+QString QtFrontend::CaptionOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Information: return QStringLiteral("Information");
+    case MessageKind::Warning: return QStringLiteral("Warnung");
+    case MessageKind::Error: return QStringLiteral("Fehler");
+    case MessageKind::Confirmation: return QStringLiteral("Bestätigung");
+  }
+  return QStringLiteral("Pelmora");
+}
+
+MessageAnswer QtFrontend::ShowMessage(const MessageRequest& request) {
+  QMessageBox box(IconOf(request.kind), CaptionOf(request.kind), MessageText(request.text), QMessageBox::NoButton,
+                  DialogParent());
+  box.setObjectName(QStringLiteral("MessageDlg"));
+  box.setTextFormat(Qt::PlainText);
+  const ButtonResult safe = SafeAnswerOf(request);
+  std::vector<std::pair<QAbstractButton*, ButtonResult>> buttons;
+  for (const auto& [caption, result] : ButtonsOf(request)) {
+    QPushButton* button = box.addButton(caption, QMessageBox::ActionRole);
+    buttons.emplace_back(button, result);
+    if (result == safe) box.setEscapeButton(button);
+  }
+  if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
+  if (request.dontShowAgainBox) {
+    auto* check = new QCheckBox(ToQt(kDontShowAgainText), &box);
+    check->setObjectName(QStringLiteral("DontShowAgainBox"));
+    box.setCheckBox(check);
+  }
+  box.exec();
+  MessageAnswer answer{safe, box.checkBox() != nullptr && box.checkBox()->isChecked()};
+  for (const auto& [button, result] : buttons)
+    if (box.clickedButton() == button) answer.button = result;
+  return answer;
+}
+
+std::optional<std::string> QtFrontend::InputBox(const std::string& caption, const std::string& prompt,
+                                                const std::string& defaultValue) {
+  QInputDialog dialog(DialogParent());
+  dialog.setObjectName(QStringLiteral("InputBox"));
+  dialog.setWindowTitle(ToQt(caption));
+  dialog.setLabelText(ToQt(prompt));
+  dialog.setTextValue(ToQt(defaultValue));
+  dialog.setOkButtonText(QStringLiteral("OK"));
+  dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return FromQt(dialog.textValue());
+}
+
+std::optional<std::filesystem::path> QtFrontend::ChooseFile(const FileDialogRequest& request, bool save) {
+  QFileDialog dialog(DialogParent(), ToQt(request.title), QString::fromStdString(request.initialFolder.string()),
+                     ToQt(ChooserFilter(request.filter)));
+  dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(!save && request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+  dialog.setDefaultSuffix(ToQt(request.defaultExtension));
+  if (!request.fileName.empty()) dialog.selectFile(ToQt(request.fileName));
+  dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Speichern") : QStringLiteral("Ö&ffnen"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+  while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    const std::filesystem::path chosen = dialog.selectedFiles().front().toStdString();
+    if (!request.pathMustExist || std::filesystem::is_directory(chosen.parent_path())) return chosen;
+    QMessageBox::warning(&dialog, CaptionOf(MessageKind::Warning),
+                         QStringLiteral("Der Ordner \"%1\" existiert nicht.")
+                             .arg(QString::fromStdString(chosen.parent_path().string())));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> QtFrontend::ChooseOpenFile(const FileDialogRequest& request) {
+  return ChooseFile(request, false);
+}
+
+std::optional<std::filesystem::path> QtFrontend::ChooseSaveFile(const FileDialogRequest& request) {
+  return ChooseFile(request, true);
+}
+
+std::optional<std::filesystem::path> QtFrontend::ChooseFolder(const std::string& title,
+                                                              const std::filesystem::path& initialFolder) {
+  QFileDialog dialog(DialogParent(), ToQt(title), QString::fromStdString(initialFolder.string()));
+  dialog.setObjectName(QStringLiteral("FolderDialog"));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Auswählen"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Ordner:"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+void QtFrontend::UpdateProgress(const ProgressState& state) {
+  progress_ = state;
+  if (progressForm_) progressForm_->Apply(state);
+}
+
+void QtFrontend::AppendLogLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    const QString text = ToQt(line);
+    logLines_.append(text);
+    if (logPane_) logPane_->appendPlainText(text);
+  }
+}
+
+void QtFrontend::ReplaceLogLines(const std::vector<std::string>& allLines) {
+  logLines_.clear();
+  for (const std::string& line : allLines) logLines_.append(ToQt(line));
+  if (logPane_) {
+    logPane_->setPlainText(logLines_.join(QLatin1Char('\n')));
+    logPane_->verticalScrollBar()->setValue(logPane_->verticalScrollBar()->maximum());
+  }
+}
+
+void QtFrontend::ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtFrontend::OpenUrl(const std::string& url) {
+  // Failures are not reported: the engine's callers read no answer.
+  const QString address = ToQt(url);
+  for (LinkOpener how : HyperlinkOpenOrder(TKvURLType::urlHTTP)) {
+    // An address the opener program would read as an option is not handed to it.
+    if (how == LinkOpener::OpenerProgram && address.startsWith(QLatin1Char('-'))) continue;
+    if (TKvHyperlink::OpenWithDesktop(how, address)) return;
+  }
+}
+
+void QtFrontend::SetClipboardText(const std::string& text) { QApplication::clipboard()->setText(ToQt(text)); }
+
+std::string QtFrontend::ClipboardText() { return FromQt(QApplication::clipboard()->text()); }
+
+void QtFrontend::ProcessEventsUntil(const std::function<bool()>& done) {
+  // Sleeps in the event loop; a worker's hand-over or WakeUp ends each wait.
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtFrontend::WakeUp() {
+  // Any event will do: it makes the waiting loop above ask done() again.
+  QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
+}
+
+void QtFrontend::RunOnUiThread(const std::function<void()>& call) {
+  if (QThread::currentThread() == thread()) {
+    call();
+    return;
+  }
+  // A worker waits until its call has run on the user-interface thread; an
+  // error raised there comes back to the worker.
+  std::exception_ptr error;
+  QMetaObject::invokeMethod(
+      this,
+      [&] {
+        try {
+          call();
+        } catch (...) {
+          error = std::current_exception();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace pelmora

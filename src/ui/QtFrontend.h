@@ -1,0 +1,71 @@
+#pragma once
+// The engine's front end under Qt: message boxes, input box, choosers, the
+// progress window, the log pane, event processing, the browser, the
+// clipboard and the hand-over from worker threads. Lives on the user-interface
+// thread. Texts cross from Windows-1252 here.
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include "base/Frontend.h"
+#include "ui/ProgressForm.h"
+
+class QPlainTextEdit;
+
+
+namespace pelmora {
+
+
+
+class QtFrontend final : public QObject, public Frontend {
+  Q_OBJECT
+ public:
+  QtFrontend();
+
+  // The windows it draws into, once they exist. Log lines and the progress
+  // state that came before are handed over at once.
+  void AttachMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
+  void AttachProgressForm(TProgressForm* form);
+  void AttachLogPane(QPlainTextEdit* pane);
+
+  // The window message boxes belong to: the progress window while it is up
+  // (so they show above it), else the active window, else the main window.
+  QWidget* DialogParent() const;
+
+  const QStringList& LogLines() const { return logLines_; }
+  const ProgressState& LastProgress() const { return progress_; }
+
+  // The message box's title for a kind of message.
+  static QString CaptionOf(MessageKind kind);
+
+  MessageAnswer ShowMessage(const MessageRequest& request) override;
+  std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                      const std::string& defaultValue) override;
+  std::optional<std::filesystem::path> ChooseOpenFile(const FileDialogRequest& request) override;
+  std::optional<std::filesystem::path> ChooseSaveFile(const FileDialogRequest& request) override;
+  std::optional<std::filesystem::path> ChooseFolder(const std::string& title,
+                                                    const std::filesystem::path& initialFolder) override;
+  void UpdateProgress(const ProgressState& state) override;
+  void AppendLogLines(const std::vector<std::string>& lines) override;
+  void ReplaceLogLines(const std::vector<std::string>& allLines) override;
+  void ProcessPendingEvents() override;
+  void ProcessEventsUntil(const std::function<bool()>& done) override;
+  void WakeUp() override;
+  void OpenUrl(const std::string& url) override;
+  void SetClipboardText(const std::string& text) override;
+  std::string ClipboardText() override;
+  void RunOnUiThread(const std::function<void()>& call) override;
+
+ private:
+  std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request, bool save);
+
+  QPointer<QWidget> mainWindow_;
+  QPointer<TProgressForm> progressForm_;
+  QPointer<QPlainTextEdit> logPane_;
+  QStringList logLines_;
+  ProgressState progress_;
+};
+
+}  // namespace pelmora

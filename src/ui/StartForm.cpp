@@ -1,0 +1,47 @@
+#include "ui/StartForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/ProgramInfo.h"
+#include "ui/ProgramIcon.h"
+
+namespace pelmora {
+
+TStartForm::TStartForm() : QFrame(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("TStartForm"));
+  setWindowTitle(QString::fromLatin1(kProgramName));
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setLineWidth(2);
+  setAutoFillBackground(true);
+
+  auto* icon = new QLabel(this);
+  icon->setObjectName(QStringLiteral("Image1"));
+  icon->setPixmap(ProgramPixmap(48));
+  auto* name = new QLabel(QString::fromLatin1(kProgramName), this);
+  name->setObjectName(QStringLiteral("ProgramName"));
+  QFont large = name->font();
+  large.setPointSize(24);
+  large.setBold(true);
+  name->setFont(large);
+  auto* loading = new QLabel(QStringLiteral("Das Programm wird geladen..."), this);
+  loading->setObjectName(QStringLiteral("LoadingLabel"));
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(icon);
+  top->addSpacing(12);
+  top->addWidget(name);
+  top->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 20, 24, 20);
+  layout->addLayout(top);
+  layout->addSpacing(8);
+  layout->addWidget(loading);
+  setMinimumWidth(300);
+  adjustSize();
+  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+}
+
+}  // namespace pelmora

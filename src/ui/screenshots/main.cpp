@@ -1,0 +1,82 @@
+// Renders every window built so far to one PNG each, for looking at them
+// without a desktop: pelmora-screenshots OUTPUT_FOLDER DATA_FOLDER
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/Language.h"
+#include "app/ProgressWindow.h"
+#include "formats/Registry.h"
+#include "platform/SecretStore.h"
+#include "ui/DesktopProgram.h"
+#include "ui/DesktopSession.h"
+#include "ui/InfoForm.h"
+#include "ui/IntroductionForm.h"
+#include "ui/MainWindow.h"
+#include "ui/ProgressForm.h"
+#include "ui/QtFrontend.h"
+#include "ui/StartForm.h"
+
+namespace {
+
+bool Save(QWidget& window, const QString& folder, const QString& name) {
+  window.show();
+  QApplication::processEvents();
+  const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+  const bool saved = window.grab().save(file);
+  std::printf("%s %s\n", saved ? "wrote" : "FAILED", file.toLocal8Bit().constData());
+  window.hide();
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: pelmora-screenshots OUTPUT_FOLDER DATA_FOLDER\n");
+    return 2;
+  }
+  const QString output = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(output);
+  const std::filesystem::path data = argv[2];
+  std::filesystem::create_directories(data / "data");
+
+  pelmora::QtFrontend ui;
+  pelmora::MemorySecretStore secrets;  // the screenshots need no keyring
+  pelmora::ApplicationOptions options;
+  options.programFolder = data;
+  options.appDataFolder = data / "appdata";
+  options.registryFile = data / "registry.ini";
+  options.secretStore = &secrets;
+  // The one-time notice would wait for an answer nobody gives here.
+  pelmora::WriteRegistryInteger(pelmora::RegistryBranch::CurrentUser, pelmora::kRegistryKey, "warning", 1,
+                                *options.registryFile);
+  pelmora::DesktopProgram program(ui, options);
+  program.Start();
+  pelmora::TQuarnelForm& main = program.MainWindow();
+  bool ok = Save(main, output, QStringLiteral("TQuarnelForm"));
+  main.show();
+
+  pelmora::ProgressWindow& progress = program.Session().Progress();
+  progress.SetText("Seite wird geladen: http://www.b\xE4" "ckerei.example/brot/roggenbrot.html");
+  progress.SetMaximum(40);
+  progress.SetPosition(17);
+  progress.ShowBar(true);
+  progress.Show();
+  ok &= Save(*main.ProgressForm(), output, QStringLiteral("TProgressForm"));
+  progress.ShowBar(false);
+  progress.Show();
+  ok &= Save(*main.ProgressForm(), output, QStringLiteral("TProgressForm_ohne_Balken"));
+  progress.Hide();
+
+  pelmora::TStartForm start;
+  ok &= Save(start, output, QStringLiteral("TStartForm"));
+  ok &= Save(*main.IntroductionForm(), output, QStringLiteral("TIntroductionForm"));
+  pelmora::TInfoForm info(&main, [](const std::string&) {});
+  ok &= Save(info, output, QStringLiteral("TInfoForm"));
+  main.hide();
+  return ok ? 0 : 1;
+}
