@@ -7,7 +7,8 @@
 #include "app/ProgramInfo.h"
 #include "app/StartupWindows.h"
 #include "base/Clock.h"
-#include "core/TempFolder.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 #include "platform/SecretStore.h"
 #include "testing/ScriptedFrontend.h"
 
