@@ -111,10 +111,10 @@ class FtpUpload {
   PublishingEnvironment env_;
 
   // State of the user-interface thread; workers reach it only through hand-overs.
-  UploadQueue uploadQueue_;  // UploadQueue
+  UploadQueue uploadQueue_;
   int total_ = 0;
-  int runningWorkerCount_ = 0;                                    // RunningWorkerCount
-  std::vector<std::unique_ptr<TFtpUploadThread>> uploadWorkers_;  // UploadWorkers
+  int runningWorkerCount_ = 0;
+  std::vector<std::unique_ptr<TFtpUploadThread>> uploadWorkers_;
   std::optional<ScopedCancelHook> cancelHook_;
   UploadWindowState window_;
   std::function<void()> windowListener_;
@@ -133,9 +133,9 @@ class FtpUpload {
 
   // State below is protected by mutex_.
   std::mutex mutex_;
-  NotUploadedList notUploadedList_ PELMORA_GUARDED_BY(mutex_);  // NotUploadedList
+  NotUploadedList notUploadedList_ PELMORA_GUARDED_BY(mutex_);
   int uploaded_ PELMORA_GUARDED_BY(mutex_) = 0;
-  int uploadErrorCount_ PELMORA_GUARDED_BY(mutex_) = 0;  // UploadErrorCount
+  int uploadErrorCount_ PELMORA_GUARDED_BY(mutex_) = 0;
 
   // Signals the end of the run to WaitUntilFinished.
   std::mutex finishedMutex_;

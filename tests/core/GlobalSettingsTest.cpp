@@ -118,7 +118,7 @@ TEST(NormaliseSettingValue, FollowsTypeAndRange) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_EQ(NormaliseSettingValue(SpecOf(c.id), c.input, &error), c.expected) << SpecOf(c.id).key << "=" << c.input;
+    EXPECT_EQ(NormaliseSettingValue(GlobalSettingDefOf(c.id), c.input, &error), c.expected) << GlobalSettingDefOf(c.id).key << "=" << c.input;
     if (!c.expected) {
       EXPECT_FALSE(error.empty());
     }
