@@ -1,18 +1,19 @@
 #include "acquisition/SiteCrawler.h"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "acquisition/LinkExtraction.h"
 #include "base/Frontend.h"
 #include "base/ProgramFlags.h"
 #include "formats/Cp1252.h"
+#include "formats/LineEnds.h"
 #include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"
 #include "log/ActivityLog.h"
 #include "log/DialogFlags.h"
 #include "pages/PageMarkers.h"
+#include "platform/FileContent.h"
 #include "platform/HttpClient.h"
 #include "project/Project.h"
 
@@ -28,13 +29,6 @@ constexpr const char* kFramesWarning =
 bool HasQuery(std::string_view address) {
   const std::size_t query = address.find('?');
   return query != std::string_view::npos && query + 1 < address.size();
-}
-
-void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) throw std::runtime_error("write failed");
 }
 
 }  // namespace
@@ -144,7 +138,7 @@ std::optional<SiteCrawler::Frame> SiteCrawler::FetchPage(const std::string& addr
   }
   Log("Download abgeschlossen.");
   AddVisited(WithIndexFile(address, services_.project.settings.Text(Setting::WebsiteIndexFile)));
-  return StorePage(address, NormaliseLineEnds(body));
+  return StorePage(address, JoinLinesCrLf(body));
 }
 
 std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string& address) {
@@ -198,9 +192,7 @@ std::optional<SiteCrawler::Frame> SiteCrawler::StorePage(const std::string& addr
   }
   std::filesystem::create_directories(file->path.parent_path());
   Log("Speichere lokal unter: " + services_.project.name + "\\www\\" + file->relativeName);
-  try {
-    WriteWholeFile(file->path, text);
-  } catch (const std::exception&) {
+  if (!WriteFileChecked(file->path, {text})) {
     Log("Fehler: Die Datei \"" + file->relativeName + "\" konnte nicht gespeichert werden.");
     Fail();
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "formats/Cp1252.h"
 #include "formats/KvIniFile.h"
+#include "formats/Numbers.h"
 #include "platform/SecretStore.h"
 
 namespace pelmora {
@@ -44,13 +45,7 @@ static_assert(std::size(kTable) == static_cast<std::size_t>(GlobalSetting::Count
 
 constexpr const char* kPasswordLabel = "Pelmora: FTP proxy password";
 
-std::optional<long long> ParseDecimal(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  long long value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+std::optional<long long> ParseDecimal(std::string_view text) { return ParseInteger<long long>(text); }
 
 // The boolean rules of the INI store: a number is true unless 0, else the words.
 std::optional<bool> ParseIniBool(std::string_view text) {
@@ -85,12 +80,8 @@ const GlobalSettingDef* FindGlobalSetting(std::string_view section, std::string_
   return nullptr;
 }
 
-std::optional<std::string> NormaliseSettingValue(const GlobalSettingDef& def, std::string_view value,
-                                                 std::string* error) {
-  auto fail = [&](std::string message) -> std::optional<std::string> {
-    if (error) *error = std::move(message);
-    return std::nullopt;
-  };
+Result<std::string> NormaliseSettingValue(const GlobalSettingDef& def, std::string_view value) {
+  auto fail = [](std::string message) { return Failure{std::move(message)}; };
   if (value.find_first_of("\r\n") != std::string_view::npos)
     return fail("Der Wert darf keinen Zeilenumbruch enthalten.");
   switch (def.type) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Result.h"
+
 namespace pelmora {
 
 class SecretStore;
@@ -72,10 +74,9 @@ const GlobalSettingDef& GlobalSettingDefOf(GlobalSetting id);
 const GlobalSettingDef* FindGlobalSetting(std::string_view section, std::string_view key);
 
 // Normalises a value for the setting: booleans to "1"/"0" (by the INI rules),
-// integers to decimal within their range. Nothing when the value does not fit;
-// error then says why (German, Windows-1252).
-std::optional<std::string> NormaliseSettingValue(const GlobalSettingDef& def, std::string_view value,
-                                                 std::string* error = nullptr);
+// integers to decimal within their range. When the value does not fit, the
+// failure says why (German, Windows-1252).
+Result<std::string> NormaliseSettingValue(const GlobalSettingDef& def, std::string_view value);
 
 class GlobalSettings {
  public:

@@ -64,9 +64,8 @@ int SettingsCommand::Set(CommandContext& context, const std::vector<std::string>
     if (equals == std::string::npos) return UsageError(context, "\"" + arg + "\" is not SECTION/KEY=VALUE");
     const GlobalSettingDef* spec = ParsePath(std::string_view(arg).substr(0, equals));
     if (spec == nullptr) return UsageError(context, "unknown setting \"" + arg.substr(0, equals) + "\"");
-    std::string error;
-    auto value = NormaliseSettingValue(*spec, Utf8ToCp1252(arg.substr(equals + 1)), &error);
-    if (!value) return UsageError(context, Cp1252ToUtf8(error));
+    auto value = NormaliseSettingValue(*spec, Utf8ToCp1252(arg.substr(equals + 1)));
+    if (!value) return UsageError(context, Cp1252ToUtf8(value.Error()));
     changes.emplace_back(spec, std::move(*value));
   }
   Application& app = context.App();
