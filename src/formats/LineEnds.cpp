@@ -37,7 +37,8 @@ LineBreaks ClassifyLineBreaks(std::string_view text) {
   for (;;) {
     const char* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
     const char* stretchEnd = cr == nullptr ? end : cr;
-    if (std::memchr(from, '\n', static_cast<std::size_t>(stretchEnd - from)) != nullptr) return LineBreaks::Mixed;
+    if (std::memchr(from, '\n', static_cast<std::size_t>(stretchEnd - from)) != nullptr)
+      return LineBreaks::Mixed;
     if (cr == nullptr) break;
     if (cr + 1 == end || cr[1] != '\n') return LineBreaks::Mixed;
     from = cr + 2;

@@ -73,7 +73,8 @@ Result<void> ReadWholeFile(const std::filesystem::path& path, std::string& text)
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return Fail(std::string(kCannotOpen) + path.string());
   struct stat info {};
-  if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) text.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode))
+    text.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
@@ -153,7 +154,8 @@ Result<void> WriteFileAtomically(const std::filesystem::path& path, std::string_
   return file.Commit();
 }
 
-Result<void> WriteFileChecked(const std::filesystem::path& path, std::initializer_list<std::string_view> parts) {
+Result<void> WriteFileChecked(const std::filesystem::path& path,
+                              std::initializer_list<std::string_view> parts) {
   // The folder is made only when the file cannot be created without it.
   const auto create = [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); };
   FileDescriptor file(create());

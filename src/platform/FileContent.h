@@ -57,7 +57,8 @@ class FileReplacement {
 // Creates or truncates path and writes the parts one after the other, without
 // the temporary file and the flush to disk of WriteFileAtomically; missing
 // parent folders are created. On failure the file may be left incomplete.
-Result<void> WriteFileChecked(const std::filesystem::path& path, std::initializer_list<std::string_view> parts);
+Result<void> WriteFileChecked(const std::filesystem::path& path,
+                              std::initializer_list<std::string_view> parts);
 
 // Appends data at the end of path, creating it when missing. Log lines: the
 // test seam below leaves it alone.

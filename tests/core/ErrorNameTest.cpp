@@ -1,5 +1,3 @@
-#include "platform/ErrorName.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "formats/TextHelpers.h"
 #include "formats/XMLError.h"
 #include "log/DialogFlags.h"
+#include "platform/ErrorName.h"
 #include "platform/FtpError.h"
 #include "platform/Regex.h"
 #include "platform/SecretStore.h"

@@ -1,8 +1,8 @@
-#include "formats/LineEnds.h"
-
 #include <gtest/gtest.h>
 
 #include <string_view>
+
+#include "formats/LineEnds.h"
 
 namespace pelmora {
 namespace {
@@ -16,19 +16,18 @@ TEST(JoinLinesCrLf, EveryLineEndsInCrLf) {
       {"", ""},
       {"a", "a\r\n"},
       {"a\r\n", "a\r\n"},
-      {"a\r\nb\r\n", "a\r\nb\r\n"},          // already CR LF: unchanged
+      {"a\r\nb\r\n", "a\r\nb\r\n"},  // already CR LF: unchanged
       {"a\nb", "a\r\nb\r\n"},
-      {"a\rb\r", "a\r\nb\r\n"},              // lone CR ends a line
-      {"a\r\r\nb\r\n", "a\r\n\r\nb\r\n"},     // CR count differs from LF count
-      {"\n\r\n", "\r\n\r\n"},                // LF at the very start
-      {"a\r\nb", "a\r\nb\r\n"},              // last line without a break
-      {"a\n\r", "a\r\n\r\n"},                // LF CR is two breaks
-      {"a\r\nb\r", "a\r\nb\r\n"},            // lone CR at the very end
+      {"a\rb\r", "a\r\nb\r\n"},            // lone CR ends a line
+      {"a\r\r\nb\r\n", "a\r\n\r\nb\r\n"},  // CR count differs from LF count
+      {"\n\r\n", "\r\n\r\n"},              // LF at the very start
+      {"a\r\nb", "a\r\nb\r\n"},            // last line without a break
+      {"a\n\r", "a\r\n\r\n"},              // LF CR is two breaks
+      {"a\r\nb\r", "a\r\nb\r\n"},          // lone CR at the very end
       {"\r", "\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinLinesCrLf(c.text), c.expected) << testing::PrintToString(c.text);
 }
-
 
 // The fetched pages, the copied pages and the pages a best-page search reads
 // all go through the same conversion.

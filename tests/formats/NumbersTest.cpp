@@ -1,10 +1,10 @@
-#include "formats/Numbers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "formats/Numbers.h"
 
 namespace pelmora {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/FileContent.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {
