@@ -1,6 +1,5 @@
 #include "acquisition/CopySite.h"
 
-
 #include "acquisition/CrawlRules.h"
 #include "acquisition/LinkExtraction.h"
 #include "acquisition/SiteCrawler.h"

@@ -29,9 +29,10 @@ std::string TrimControlRight(std::string_view text);
 void TrimControlRightInPlace(std::string& text);
 
 // Position of the first occurrence of pattern at or after from, or npos
-// (also when from lies beyond the end); an empty pattern is found at from. Pages are tens of kilobytes full of
-// '<' and markers start with "<!--", so long texts are searched with a
-// method that skips ahead instead of stopping at every first character.
+// (also when from lies beyond the end); an empty pattern is found at from.
+// Pages are tens of kilobytes full of '<' and markers start with "<!--", so
+// long texts are searched with a method that skips ahead instead of stopping
+// at every first character.
 std::size_t FindText(std::string_view text, std::string_view pattern, std::size_t from = 0);
 inline bool ContainsText(std::string_view text, std::string_view pattern) {
   return FindText(text, pattern) != std::string_view::npos;

@@ -307,10 +307,10 @@ void TXMLParser::ParseFile(const std::filesystem::path& path) {
   const Result<std::string> text = ReadWholeFile(path);
   if (!text) {
     const bool opened = !text.Error().starts_with(kCannotOpen);
-    throw std::filesystem::filesystem_error(opened ? "cannot read file" : "cannot open file", path,
-                                            opened ? std::make_error_code(std::errc::io_error)
-                                                   : std::error_code(text.ErrorNumber() ? text.ErrorNumber() : ENOENT,
-                                                                     std::generic_category()));
+    throw std::filesystem::filesystem_error(
+        opened ? "cannot read file" : "cannot open file", path,
+        opened ? std::make_error_code(std::errc::io_error)
+               : std::error_code(text.ErrorNumber() ? text.ErrorNumber() : ENOENT, std::generic_category()));
   }
   Parse(std::string_view(*text));
 }

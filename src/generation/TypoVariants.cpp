@@ -35,7 +35,8 @@ void MakeTypoVariants(std::vector<std::string>& variants, const TypoList& typos)
         } else if (p < 1 || t.size() >= p - 1) {
           q = PosFrom(typo.from, t, static_cast<std::ptrdiff_t>(p) - 2);
         }
-        variants[half + i] = q != std::string::npos ? ReplaceRange(t, q, typo.from.size(), typo.to) : std::string();
+        variants[half + i] =
+            q != std::string::npos ? ReplaceRange(t, q, typo.from.size(), typo.to) : std::string();
       }
       p = PosFrom(typo.from, keyword, static_cast<std::ptrdiff_t>(p) + 1);
     }

@@ -1,6 +1,5 @@
 #include "keywords/AddKeywords.h"
 
-
 #include "base/Frontend.h"
 #include "formats/PathHelpers.h"
 #include "formats/TextHelpers.h"

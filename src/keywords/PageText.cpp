@@ -1,6 +1,5 @@
 #include "keywords/PageText.h"
 
-
 #include "formats/Cp1252.h"
 #include "formats/LineEnds.h"
 #include "formats/PathHelpers.h"

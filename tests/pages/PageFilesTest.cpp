@@ -41,14 +41,14 @@ TEST(PageFiles, FailuresNameWhatWentWrong) {
     }
     return "no error";
   };
-  EXPECT_NE(messageOf([&] { ReadPageText(folder / "fehlt.html"); }).find("kann nicht ge\xF6" "ffnet werden."),
-            std::string::npos);
-  EXPECT_NE(messageOf([&] { ReadPageText(folder / "ordner.html"); }).find("kann nicht gelesen werden."),
-            std::string::npos);
+  const std::string missing = messageOf([&] { ReadPageText(folder / "fehlt.html"); });
+  EXPECT_NE(missing.find("kann nicht ge\xF6" "ffnet werden."), std::string::npos) << missing;
+  const std::string unreadable = messageOf([&] { ReadPageText(folder / "ordner.html"); });
+  EXPECT_NE(unreadable.find("kann nicht gelesen werden."), std::string::npos) << unreadable;
   {
     ScopedWriteFailure diskFull;
-    EXPECT_NE(messageOf([&] { WritePageText(folder / "seite.html", "a\r\n"); }).find("kann nicht erstellt werden."),
-              std::string::npos);
+    const std::string unwritten = messageOf([&] { WritePageText(folder / "seite.html", "a\r\n"); });
+    EXPECT_NE(unwritten.find("kann nicht erstellt werden."), std::string::npos) << unwritten;
   }
   std::filesystem::remove_all(folder);
 }
