@@ -1,8 +1,5 @@
 #include "acquisition/CopySite.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "acquisition/CrawlRules.h"
 #include "acquisition/LinkExtraction.h"
 #include "acquisition/SiteCrawler.h"
@@ -11,9 +8,11 @@
 #include "app/ProgressWindow.h"
 #include "formats/Cp1252.h"
 #include "formats/FileHelpers.h"
+#include "formats/LineEnds.h"
 #include "formats/PathHelpers.h"
 #include "log/ActivityLog.h"
 #include "log/DialogFlags.h"
+#include "platform/FileContent.h"
 #include "platform/ThreadPriority.h"
 #include "project/ProjectStore.h"
 
@@ -24,11 +23,8 @@ constexpr LogOptions kSection{.NewParagraph = true, .BlankAfter = true};
 
 // A file that cannot be read counts as empty.
 std::string ReadTextOrEmpty(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return NormaliseLineEnds(text.str());
+  const Result<std::string> text = ReadWholeFile(path);
+  return text ? JoinLinesCrLf(*text) : std::string();
 }
 
 std::string FolderText(const std::filesystem::path& folder) {

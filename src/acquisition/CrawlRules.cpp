@@ -165,24 +165,6 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-std::string NormaliseLineEnds(std::string_view text) {
-  std::string result;
-  result.reserve(text.size() + text.size() / 32 + 2);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    result.append(text.substr(start, i - start));
-    result += "\r\n";
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) {
-    result.append(text.substr(start));
-    result += "\r\n";
-  }
-  return result;
-}
-
 std::optional<std::string> AddressExtension(std::string_view address) {
   const std::size_t query = address.find('?');
   const std::size_t slash = address.rfind('/', query);

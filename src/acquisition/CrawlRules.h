@@ -62,8 +62,4 @@ class DownloadFilter {
 // only the query held a ".".
 std::optional<std::string> AddressExtension(std::string_view address);
 
-// Text lines of a fetched page joined with CR LF after every line (CR LF, CR
-// and LF all end a line).
-std::string NormaliseLineEnds(std::string_view text);
-
 }  // namespace pelmora

@@ -1,18 +1,19 @@
 #include "acquisition/SiteCrawler.h"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "acquisition/LinkExtraction.h"
 #include "base/Frontend.h"
 #include "base/ProgramFlags.h"
 #include "formats/Cp1252.h"
+#include "formats/LineEnds.h"
 #include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"
 #include "log/ActivityLog.h"
 #include "log/DialogFlags.h"
 #include "pages/PageMarkers.h"
+#include "platform/FileContent.h"
 #include "platform/HttpClient.h"
 #include "project/Project.h"
 
@@ -39,13 +40,6 @@ std::string RedirectIndexFile(std::string_view relativeTarget) {
   const std::string_view path = relativeTarget.substr(0, relativeTarget.find_first_of("?#"));
   if (path.find('/') != std::string_view::npos) return {};
   return std::string(path);
-}
-
-void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) throw std::runtime_error("write failed");
 }
 
 }  // namespace
@@ -155,7 +149,7 @@ std::optional<SiteCrawler::Frame> SiteCrawler::FetchPage(const std::string& addr
   }
   Log("Download abgeschlossen.");
   AddVisited(WithIndexFile(address, services_.project.settings.Text(Setting::WebsiteIndexFile)));
-  return StorePage(address, NormaliseLineEnds(body));
+  return StorePage(address, JoinLinesCrLf(body));
 }
 
 std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string& address) {
@@ -210,9 +204,7 @@ std::optional<SiteCrawler::Frame> SiteCrawler::StorePage(const std::string& addr
   }
   std::filesystem::create_directories(file->path.parent_path());
   Log("Speichere lokal unter: " + services_.project.name + "\\www\\" + file->relativeName);
-  try {
-    WriteWholeFile(file->path, text);
-  } catch (const std::exception&) {
+  if (!WriteFileChecked(file->path, {text})) {
     Log("Fehler: Die Datei \"" + file->relativeName + "\" konnte nicht gespeichert werden.");
     Fail();
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "formats/Cp1252.h"
 #include "formats/KvIniFile.h"
+#include "formats/Numbers.h"
 #include "platform/SecretStore.h"
 
 namespace pelmora {
@@ -12,7 +13,7 @@ namespace {
 using enum GlobalSetting;
 using T = SettingType;
 
-constexpr GlobalSettingSpec kTable[] = {
+constexpr GlobalSettingDef kTable[] = {
     {LastProject, "last", "project", T::Text, ""},
     {IntroductionShow, "introduction", "show", T::Boolean, "1"},
     {HttpUserAgent, "global", "http_user_agent", T::Text, kDefaultHttpUserAgent, 0, 0, true},
@@ -44,13 +45,7 @@ static_assert(std::size(kTable) == static_cast<std::size_t>(GlobalSetting::Count
 
 constexpr const char* kPasswordLabel = "Pelmora: FTP proxy password";
 
-std::optional<long long> ParseDecimal(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  long long value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+std::optional<long long> ParseDecimal(std::string_view text) { return ParseInteger<long long>(text); }
 
 // The boolean rules of the INI store: a number is true unless 0, else the words.
 std::optional<bool> ParseIniBool(std::string_view text) {
@@ -62,38 +57,34 @@ std::optional<bool> ParseIniBool(std::string_view text) {
   return std::nullopt;
 }
 
-void WriteSetting(TKvIniFile& ini, const GlobalSettingSpec& spec, const std::string& value) {
-  const bool present = ini.ValueExists(spec.section, spec.key);
-  if (spec.removeWhenDefault && value == spec.defaultValue) {
-    if (present) ini.DeleteKey(spec.section, spec.key);
+void WriteSetting(TKvIniFile& ini, const GlobalSettingDef& def, const std::string& value) {
+  const bool present = ini.ValueExists(def.section, def.key);
+  if (def.removeWhenDefault && value == def.defaultValue) {
+    if (present) ini.DeleteKey(def.section, def.key);
     return;
   }
   // Every write replaces the file on disk; a key that already holds the value is left alone.
-  if (present && ini.ReadRawString(spec.section, spec.key, "") == value) return;
-  ini.WriteString(spec.section, spec.key, value);
+  if (present && ini.ReadRawString(def.section, def.key, "") == value) return;
+  ini.WriteString(def.section, def.key, value);
 }
 
 }  // namespace
 
-std::span<const GlobalSettingSpec> GlobalSettingsTable() { return kTable; }
+std::span<const GlobalSettingDef> GlobalSettingsTable() { return kTable; }
 
-const GlobalSettingSpec& SpecOf(GlobalSetting id) { return kTable[static_cast<std::size_t>(id)]; }
+const GlobalSettingDef& GlobalSettingDefOf(GlobalSetting id) { return kTable[static_cast<std::size_t>(id)]; }
 
-const GlobalSettingSpec* FindGlobalSetting(std::string_view section, std::string_view key) {
-  for (const auto& spec : kTable)
-    if (SameTextNoCase(spec.section, section) && SameTextNoCase(spec.key, key)) return &spec;
+const GlobalSettingDef* FindGlobalSetting(std::string_view section, std::string_view key) {
+  for (const auto& def : kTable)
+    if (SameTextNoCase(def.section, section) && SameTextNoCase(def.key, key)) return &def;
   return nullptr;
 }
 
-std::optional<std::string> NormaliseSettingValue(const GlobalSettingSpec& spec, std::string_view value,
-                                                 std::string* error) {
-  auto fail = [&](std::string message) -> std::optional<std::string> {
-    if (error) *error = std::move(message);
-    return std::nullopt;
-  };
+Result<std::string> NormaliseSettingValue(const GlobalSettingDef& def, std::string_view value) {
+  auto fail = [](std::string message) { return Failure{std::move(message)}; };
   if (value.find_first_of("\r\n") != std::string_view::npos)
     return fail("Der Wert darf keinen Zeilenumbruch enthalten.");
-  switch (spec.type) {
+  switch (def.type) {
     case SettingType::Boolean: {
       const auto flag = ParseIniBool(value);
       if (!flag) return fail("\"" + std::string(value) + "\" ist kein Wahrheitswert (1/0, yes/no, true/false).");
@@ -102,9 +93,9 @@ std::optional<std::string> NormaliseSettingValue(const GlobalSettingSpec& spec, 
     case SettingType::Integer: {
       const auto number = ParseDecimal(value);
       if (!number) return fail("\"" + std::string(value) + "\" ist keine ganze Zahl.");
-      if (*number < spec.minimum || *number > spec.maximum)
-        return fail("Der Wert muss zwischen " + std::to_string(spec.minimum) + " und " +
-                    std::to_string(spec.maximum) + " liegen.");
+      if (*number < def.minimum || *number > def.maximum)
+        return fail("Der Wert muss zwischen " + std::to_string(def.minimum) + " und " +
+                    std::to_string(def.maximum) + " liegen.");
       return std::to_string(*number);
     }
     case SettingType::Text:
@@ -114,34 +105,34 @@ std::optional<std::string> NormaliseSettingValue(const GlobalSettingSpec& spec, 
 }
 
 GlobalSettings::GlobalSettings() {
-  for (const auto& spec : kTable) values_[Index(spec.id)] = spec.defaultValue;
+  for (const auto& def : kTable) values_[Index(def.id)] = def.defaultValue;
 }
 
 bool GlobalSettings::Bool(GlobalSetting id) const { return Text(id) != "0" && !Text(id).empty(); }
 
 long long GlobalSettings::Int(GlobalSetting id) const {
-  return ParseDecimal(Text(id)).value_or(ParseDecimal(SpecOf(id).defaultValue).value_or(0));
+  return ParseDecimal(Text(id)).value_or(ParseDecimal(GlobalSettingDefOf(id).defaultValue).value_or(0));
 }
 
 void GlobalSettings::Load(const std::filesystem::path& optionsFile, SecretStore& secrets, std::string* warning) {
   TKvIniFile ini(optionsFile);
-  for (const auto& spec : kTable) {
-    std::string& value = values_[Index(spec.id)];
-    switch (spec.type) {
-      case SettingType::Text: value = ini.ReadString(spec.section, spec.key, spec.defaultValue); break;
+  for (const auto& def : kTable) {
+    std::string& value = values_[Index(def.id)];
+    switch (def.type) {
+      case SettingType::Text: value = ini.ReadString(def.section, def.key, def.defaultValue); break;
       case SettingType::Boolean:
-        value = ini.ReadBool(spec.section, spec.key, std::string_view(spec.defaultValue) == "1") ? "1" : "0";
+        value = ini.ReadBool(def.section, def.key, std::string_view(def.defaultValue) == "1") ? "1" : "0";
         break;
       case SettingType::Integer:
         value = std::to_string(
-            ini.ReadInteger(spec.section, spec.key, static_cast<int>(*ParseDecimal(spec.defaultValue))));
+            ini.ReadInteger(def.section, def.key, static_cast<int>(*ParseDecimal(def.defaultValue))));
         break;
       case SettingType::Password: {
-        passwordReference_ = ini.ReadString(spec.section, kFtpProxyPwdRefKey, "");
+        passwordReference_ = ini.ReadString(def.section, kFtpProxyPwdRefKey, "");
         if (!IsSecretReference(passwordReference_)) passwordReference_.clear();
         // A clear-text password of an older file still counts; the next save
         // moves it into the keyring.
-        value = ini.ReadString(spec.section, spec.key, "");
+        value = ini.ReadString(def.section, def.key, "");
         if (value.empty() && !passwordReference_.empty()) {
           try {
             value = Utf8ToCp1252(secrets.Lookup(passwordReference_).value_or(""));
@@ -156,10 +147,10 @@ void GlobalSettings::Load(const std::filesystem::path& optionsFile, SecretStore&
 }
 
 void GlobalSettings::SaveOne(const std::filesystem::path& optionsFile, SecretStore& secrets, GlobalSetting id) const {
-  const GlobalSettingSpec& spec = SpecOf(id);
+  const GlobalSettingDef& def = GlobalSettingDefOf(id);
   TKvIniFile ini(optionsFile);
-  if (spec.type != SettingType::Password) {
-    WriteSetting(ini, spec, Text(id));
+  if (def.type != SettingType::Password) {
+    WriteSetting(ini, def, Text(id));
     return;
   }
   const std::string& password = Text(id);
@@ -170,23 +161,23 @@ void GlobalSettings::SaveOne(const std::filesystem::path& optionsFile, SecretSto
       } catch (const SecretStoreError&) {
         // An unreachable keyring keeps an unused entry; the file no longer names it.
       }
-      ini.DeleteKey(spec.section, kFtpProxyPwdRefKey);
+      ini.DeleteKey(def.section, kFtpProxyPwdRefKey);
       passwordReference_.clear();
     }
-    if (ini.ValueExists(spec.section, spec.key)) ini.DeleteKey(spec.section, spec.key);
+    if (ini.ValueExists(def.section, def.key)) ini.DeleteKey(def.section, def.key);
     return;
   }
   const std::string reference = passwordReference_.empty() ? NewSecretReference() : passwordReference_;
   secrets.Store(reference, kPasswordLabel, Cp1252ToUtf8(password));  // throws: nothing written in clear
-  ini.WriteString(spec.section, kFtpProxyPwdRefKey, reference);
-  if (ini.ValueExists(spec.section, spec.key)) ini.DeleteKey(spec.section, spec.key);
+  ini.WriteString(def.section, kFtpProxyPwdRefKey, reference);
+  if (ini.ValueExists(def.section, def.key)) ini.DeleteKey(def.section, def.key);
   passwordReference_ = reference;
 }
 
 void GlobalSettings::Save(const std::filesystem::path& optionsFile, SecretStore& secrets) const {
   // The password last, so that a keyring failure still leaves every other key written.
-  for (const auto& spec : kTable)
-    if (spec.type != SettingType::Password) SaveOne(optionsFile, secrets, spec.id);
+  for (const auto& def : kTable)
+    if (def.type != SettingType::Password) SaveOne(optionsFile, secrets, def.id);
   SaveOne(optionsFile, secrets, GlobalSetting::FtpProxyPwd);
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Result.h"
+
 namespace pelmora {
 
 class SecretStore;
@@ -50,7 +52,7 @@ enum class GlobalSetting : std::size_t {
   Count
 };
 
-struct GlobalSettingSpec {
+struct GlobalSettingDef {
   GlobalSetting id;
   const char* section;
   const char* key;
@@ -66,16 +68,15 @@ inline constexpr const char* kDefaultHttpUserAgent =
 inline constexpr const char* kOptionsFileName = "options.ini";
 inline constexpr const char* kFtpProxyPwdRefKey = "ftp_proxy_pwd_ref";
 
-std::span<const GlobalSettingSpec> GlobalSettingsTable();
-const GlobalSettingSpec& SpecOf(GlobalSetting id);
+std::span<const GlobalSettingDef> GlobalSettingsTable();
+const GlobalSettingDef& GlobalSettingDefOf(GlobalSetting id);
 // Section and key compared without regard to letter case; nullptr if unknown.
-const GlobalSettingSpec* FindGlobalSetting(std::string_view section, std::string_view key);
+const GlobalSettingDef* FindGlobalSetting(std::string_view section, std::string_view key);
 
 // Normalises a value for the setting: booleans to "1"/"0" (by the INI rules),
-// integers to decimal within their range. Nothing when the value does not fit;
-// error then says why (German, Windows-1252).
-std::optional<std::string> NormaliseSettingValue(const GlobalSettingSpec& spec, std::string_view value,
-                                                 std::string* error = nullptr);
+// integers to decimal within their range. When the value does not fit, the
+// failure says why (German, Windows-1252).
+Result<std::string> NormaliseSettingValue(const GlobalSettingDef& def, std::string_view value);
 
 class GlobalSettings {
  public:

@@ -5,6 +5,7 @@
 
 #include "formats/Cp1252.h"
 #include "formats/FileHelpers.h"
+#include "formats/Numbers.h"
 #include "formats/PathHelpers.h"
 #include "log/ActivityLog.h"
 #include "base/Clock.h"
@@ -12,14 +13,7 @@
 namespace pelmora {
 namespace {
 
-std::optional<int> Digits(std::string_view text) {
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
+std::optional<int> Digits(std::string_view text) { return ParseDigits<int>(text); }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 

@@ -12,14 +12,14 @@ namespace {
 
 constexpr const char* kHiddenPassword = "********";
 
-const GlobalSettingSpec* ParsePath(std::string_view path) {
+const GlobalSettingDef* ParsePath(std::string_view path) {
   const std::size_t slash = path.find('/');
   if (slash == std::string_view::npos) return nullptr;
   return FindGlobalSetting(path.substr(0, slash), path.substr(slash + 1));
 }
 
 // A password is never printed; only whether one is set.
-std::string Shown(const GlobalSettingSpec& spec, const std::string& value) {
+std::string Shown(const GlobalSettingDef& spec, const std::string& value) {
   if (spec.type == SettingType::Password) return value.empty() ? std::string() : kHiddenPassword;
   return Cp1252ToUtf8(value);
 }
@@ -48,7 +48,7 @@ int SettingsCommand::Execute(CommandContext& context, const std::vector<std::str
 
 int SettingsCommand::Get(CommandContext& context, const std::vector<std::string>& args) {
   if (args.size() != 1) return UsageError(context, "get takes one SECTION/KEY");
-  const GlobalSettingSpec* spec = ParsePath(args.front());
+  const GlobalSettingDef* spec = ParsePath(args.front());
   if (spec == nullptr) return UsageError(context, "unknown setting \"" + args.front() + "\"");
   Application& app = context.App();
   context.Out() << Shown(*spec, app.Settings().Text(spec->id)) << '\n';
@@ -58,15 +58,14 @@ int SettingsCommand::Get(CommandContext& context, const std::vector<std::string>
 int SettingsCommand::Set(CommandContext& context, const std::vector<std::string>& args) {
   if (args.empty()) return UsageError(context, "set needs SECTION/KEY=VALUE");
   // Check every argument before anything is written.
-  std::vector<std::pair<const GlobalSettingSpec*, std::string>> changes;
+  std::vector<std::pair<const GlobalSettingDef*, std::string>> changes;
   for (const auto& arg : args) {
     const std::size_t equals = arg.find('=');
     if (equals == std::string::npos) return UsageError(context, "\"" + arg + "\" is not SECTION/KEY=VALUE");
-    const GlobalSettingSpec* spec = ParsePath(std::string_view(arg).substr(0, equals));
+    const GlobalSettingDef* spec = ParsePath(std::string_view(arg).substr(0, equals));
     if (spec == nullptr) return UsageError(context, "unknown setting \"" + arg.substr(0, equals) + "\"");
-    std::string error;
-    auto value = NormaliseSettingValue(*spec, Utf8ToCp1252(arg.substr(equals + 1)), &error);
-    if (!value) return UsageError(context, Cp1252ToUtf8(error));
+    auto value = NormaliseSettingValue(*spec, Utf8ToCp1252(arg.substr(equals + 1)));
+    if (!value) return UsageError(context, Cp1252ToUtf8(value.Error()));
     changes.emplace_back(spec, std::move(*value));
   }
   Application& app = context.App();

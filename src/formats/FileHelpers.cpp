@@ -232,7 +232,7 @@ bool DeleteFolderTree(const fs::path& folder) {
 
 bool ShellDeleteFolder(const fs::path& folder, bool toRecycleBin) {
   if (!Exists(folder)) return false;
-  if (toRecycleBin) return MoveToTrash(folder);
+  if (toRecycleBin) return MoveToTrash(folder).Ok();
   std::error_code ec;
   fs::remove_all(folder, ec);
   return !ec && !Exists(folder);

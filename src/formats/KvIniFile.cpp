@@ -9,8 +9,9 @@
 #include <utility>
 
 #include "formats/Cp1252.h"
+#include "formats/Numbers.h"
 #include "formats/TextHelpers.h"
-#include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {
@@ -120,11 +121,9 @@ KeyHit FindKey(const std::vector<std::string_view>& lines, const SectionRange& r
 }
 
 bool ParseDecimal(std::string_view text, int& value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
+  const auto number = ParseInteger<int>(text);
+  if (number) value = *number;
+  return number.has_value();
 }
 
 }  // namespace
@@ -134,19 +133,11 @@ TKvIniFile::TKvIniFile(std::filesystem::path fileName) : fileName_(std::move(fil
 void TKvIniFile::Load() {
   lines_.clear();
   content_.clear();
-  std::FILE* f = std::fopen(fileName_.c_str(), "rb");
-  if (f == nullptr) {
-    if (errno == ENOENT || errno == ENOTDIR) return;
-    throw EIniFileError("cannot read " + fileName_.string() + ": " + std::strerror(errno));
-  }
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content_.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    content_.clear();
-    throw EIniFileError("cannot read " + fileName_.string());
+  if (const Result<void> read = ReadWholeFile(fileName_, content_); !read) {
+    const bool opened = !read.Error().starts_with(kCannotOpen);
+    if (!opened && (read.ErrorNumber() == ENOENT || read.ErrorNumber() == ENOTDIR)) return;
+    if (opened) throw EIniFileError("cannot read " + fileName_.string());
+    throw EIniFileError("cannot read " + fileName_.string() + ": " + std::strerror(read.ErrorNumber()));
   }
   lines_ = SplitLines(content_);
 }
@@ -158,8 +149,8 @@ void TKvIniFile::SaveSpliced(std::size_t from, std::size_t to, const std::vector
   for (std::size_t i = 0; i < from; ++i) add(lines_[i]);
   for (const auto& line : replacement) add(line);
   for (std::size_t i = to; i < lines_.size(); ++i) add(lines_[i]);
-  std::string error;
-  if (!WriteFileAtomically(fileName_, data, &error)) throw EIniFileError(error);
+  if (const Result<void> written = WriteFileAtomically(fileName_, data); !written)
+    throw EIniFileError(written.Error());
 }
 
 std::string TKvIniFile::ReadRawString(std::string_view section, std::string_view key,

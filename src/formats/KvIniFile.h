@@ -16,12 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ErrorName.h"
+
 namespace pelmora {
 
 // A file that exists but cannot be read, or a write that failed. A missing
 // file is not an error: it reads as empty and the first write creates it.
-class EIniFileError : public std::runtime_error {
+class EIniFileError : public std::runtime_error, public NamedError {
  public:
+  std::string_view TypeName() const noexcept override { return "EIniFileError"; }
   explicit EIniFileError(const std::string& message) : std::runtime_error(message) {}
 };
 

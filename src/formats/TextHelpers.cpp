@@ -198,18 +198,15 @@ std::string ReplaceFirstText(std::string_view text, std::string_view oldText, st
 }
 
 std::size_t PosFrom(std::string_view pattern, std::string_view text, std::ptrdiff_t start) {
-  if (pattern.empty()) return 0;
-  if (start < 1) start = 1;
-  const auto from = static_cast<std::size_t>(start - 1);
-  if (from >= text.size()) return 0;
-  const std::size_t hit = text.find(pattern, from);
-  return hit == std::string_view::npos ? 0 : hit + 1;
+  if (pattern.empty()) return std::string_view::npos;
+  const std::size_t from = start < 0 ? 0 : static_cast<std::size_t>(start);
+  if (from >= text.size()) return std::string_view::npos;
+  return text.find(pattern, from);
 }
 
 std::string ReplaceRange(std::string_view text, std::size_t position, std::size_t count,
                          std::string_view insertion) {
-  std::size_t at = position < 1 ? 0 : position - 1;
-  if (at > text.size()) at = text.size();
+  const std::size_t at = position > text.size() ? text.size() : position;
   if (count > text.size() - at) count = text.size() - at;
   std::string result;
   result.reserve(text.size() - count + insertion.size());

@@ -1,7 +1,8 @@
 #pragma once
-// Small text functions shared by every layer. Text is Windows-1252 bytes;
-// positions are 1-based and 0 means "not found". Letter case is compared
-// exactly unless a function says otherwise (case rules: formats/Cp1252.h).
+// Small text functions shared by every layer. Text is Windows-1252 bytes.
+// Positions are 0-based offsets, as in std::string, and npos means "not
+// found". Letter case is compared exactly unless a function says otherwise
+// (case rules: formats/Cp1252.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -9,11 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ErrorName.h"
+
 namespace pelmora {
 
 // Thrown by HexToInt for text that is not a hexadecimal number; what() is "Fehler".
-class EConvertError : public std::runtime_error {
+class EConvertError : public std::runtime_error, public NamedError {
  public:
+  std::string_view TypeName() const noexcept override { return "EConvertError"; }
   explicit EConvertError(const std::string& message) : std::runtime_error(message) {}
 };
 
@@ -24,10 +28,11 @@ std::string TrimControlLeft(std::string_view text);
 std::string TrimControlRight(std::string_view text);
 void TrimControlRightInPlace(std::string& text);
 
-// 0-based offset of the first occurrence of pattern at or after from, or
-// npos; an empty pattern is found at from. Pages are tens of kilobytes full of
-// '<' and markers start with "<!--", so long texts are searched with a
-// method that skips ahead instead of stopping at every first character.
+// Position of the first occurrence of pattern at or after from, or npos
+// (also when from lies beyond the end); an empty pattern is found at from.
+// Pages are tens of kilobytes full of '<' and markers start with "<!--", so
+// long texts are searched with a method that skips ahead instead of stopping
+// at every first character.
 std::size_t FindText(std::string_view text, std::string_view pattern, std::size_t from = 0);
 inline bool ContainsText(std::string_view text, std::string_view pattern) {
   return FindText(text, pattern) != std::string_view::npos;
@@ -43,13 +48,13 @@ std::size_t ReplaceAllText(std::string& text, std::string_view oldText, std::str
 std::string ReplaceFirstText(std::string_view text, std::string_view oldText, std::string_view newText,
                              bool exact);
 
-// 1-based position of the first occurrence of pattern at or after start
-// (a position in the whole text); 0 when not found or start lies beyond the
-// end. A start of 1 or less searches the whole text.
+// Position of the first occurrence of pattern at or after start (a position
+// in the whole text); npos when not found, when the pattern is empty or when
+// start lies at or beyond the end. A negative start searches the whole text.
 std::size_t PosFrom(std::string_view pattern, std::string_view text, std::ptrdiff_t start);
 
-// The text with count characters from the 1-based position replaced by the
-// insertion. Position and count are clamped to the text.
+// The text with count characters from position replaced by the insertion.
+// Position and count are clamped to the text.
 std::string ReplaceRange(std::string_view text, std::size_t position, std::size_t count,
                          std::string_view insertion);
 

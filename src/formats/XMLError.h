@@ -5,16 +5,20 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ErrorName.h"
+
 namespace pelmora {
 
-class EXMLError : public std::runtime_error {
+class EXMLError : public std::runtime_error, public NamedError {
  public:
+  std::string_view TypeName() const noexcept override { return "EXMLError"; }
   explicit EXMLError(const std::string& message) : std::runtime_error(message) {}
 };
 
 // A text that does not convert to the wanted value (ParseXMLDate).
-class EXMLConvertError : public std::invalid_argument {
+class EXMLConvertError : public std::invalid_argument, public NamedError {
  public:
+  std::string_view TypeName() const noexcept override { return "EXMLConvertError"; }
   explicit EXMLConvertError(const std::string& message) : std::invalid_argument(message) {}
 };
 

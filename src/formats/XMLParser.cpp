@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "formats/Cp1252.h"
 #include "formats/XMLError.h"
 #include "formats/XMLText.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {
@@ -304,24 +304,15 @@ void TXMLParser::Parse(std::istream& input) {
 }
 
 void TXMLParser::ParseFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    const int error = errno;
-    throw std::filesystem::filesystem_error("cannot open file", path,
-                                            std::error_code(error ? error : ENOENT, std::generic_category()));
+  const Result<std::string> text = ReadWholeFile(path);
+  if (!text) {
+    const bool opened = !text.Error().starts_with(kCannotOpen);
+    throw std::filesystem::filesystem_error(
+        opened ? "cannot read file" : "cannot open file", path,
+        opened ? std::make_error_code(std::errc::io_error)
+               : std::error_code(text.ErrorNumber() ? text.ErrorNumber() : ENOENT, std::generic_category()));
   }
-  std::string text;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0, std::ios::beg);
-  if (size > 0) {
-    text.resize(static_cast<std::size_t>(size));
-    file.read(text.data(), size);
-    text.resize(static_cast<std::size_t>(file.gcount()));
-  }
-  if (file.bad())
-    throw std::filesystem::filesystem_error("cannot read file", path, std::make_error_code(std::errc::io_error));
-  Parse(std::string_view(text));
+  Parse(std::string_view(*text));
 }
 
 }  // namespace pelmora

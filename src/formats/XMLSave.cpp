@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "formats/Cp1252.h"
-#include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 
@@ -125,9 +125,8 @@ void TXMLSave::WriteEndTag(std::string_view name) {
 }
 
 void TXMLSave::SaveToFile(const std::filesystem::path& path) const {
-  std::string reason;
-  if (!WriteFileAtomically(path, out_, &reason))
-    throw std::filesystem::filesystem_error("cannot write file: " + reason, path,
+  if (const Result<void> written = WriteFileAtomically(path, out_); !written)
+    throw std::filesystem::filesystem_error("cannot write file: " + written.Error(), path,
                                             std::make_error_code(std::errc::io_error));
 }
 

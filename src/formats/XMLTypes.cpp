@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "formats/Numbers.h"
 #include "formats/XMLError.h"
 
 namespace pelmora {
@@ -20,13 +21,9 @@ std::atomic<bool> emptyIsMissing{false};
 // Digits only; a missing or non-digit character fails.
 bool ReadNumber(std::string_view text, std::size_t from, std::size_t count, int& value) {
   if (from + count > text.size()) return false;
-  value = 0;
-  for (std::size_t i = from; i < from + count; ++i) {
-    const char c = text[i];
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  return true;
+  const auto number = ParseDigits<int>(text.substr(from, count));
+  if (number) value = *number;
+  return number.has_value();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/Frontend.h"
 #include "formats/FileHelpers.h"
 #include "formats/HtmlEntities.h"
+#include "formats/Numbers.h"
 #include "formats/PathHelpers.h"
 #include "formats/TextHelpers.h"
 #include "formats/XMLNode.h"
@@ -75,17 +76,8 @@ void CleanUpPreviousRun(TDoorwayRun& run) {
 }
 
 int ParseUses(const std::string& text) {
-  if (text.empty() || text.size() > 9) return kDefaultExternalLinkUses;
-  int value = 0;
-  std::size_t i = 0;
-  const bool negative = text[0] == '-' || text[0] == '+';
-  if (negative) i = 1;
-  if (i >= text.size()) return kDefaultExternalLinkUses;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return kDefaultExternalLinkUses;
-    value = value * 10 + (text[i] - '0');
-  }
-  return text[0] == '-' ? -value : value;
+  if (text.size() > 9) return kDefaultExternalLinkUses;
+  return ParseInteger<int>(text).value_or(kDefaultExternalLinkUses);
 }
 
 void PrepareRun(TDoorwayRun& run, SitemapBuilder& sitemap) {

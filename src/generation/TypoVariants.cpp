@@ -22,21 +22,22 @@ void MakeTypoVariants(std::vector<std::string>& variants, const TypoList& typos)
   }
   for (const TypoPair& typo : typos.Pairs()) {
     if (typo.from.empty()) continue;
-    std::size_t p = PosFrom(typo.from, keyword, 1);
-    while (p > 0 && variants.size() <= kMaxVariantElements) {
+    std::size_t p = PosFrom(typo.from, keyword, 0);
+    while (p != std::string::npos && variants.size() <= kMaxVariantElements) {
       const std::size_t half = variants.size();
       variants.resize(2 * half);
       for (std::size_t i = 0; i < half; ++i) {
         std::string t = variants[i];
         // Earlier substitutions of another length may have shifted the text
         // a little, hence the search from two characters before.
-        std::size_t q = 0;
+        std::size_t q = std::string::npos;
         if (i == 0) {
           q = p;
-        } else if (p < 2 || t.size() >= p - 2) {
+        } else if (p < 1 || t.size() >= p - 1) {
           q = PosFrom(typo.from, t, static_cast<std::ptrdiff_t>(p) - 2);
         }
-        variants[half + i] = q > 0 ? ReplaceRange(t, q, typo.from.size(), typo.to) : std::string();
+        variants[half + i] =
+            q != std::string::npos ? ReplaceRange(t, q, typo.from.size(), typo.to) : std::string();
       }
       p = PosFrom(typo.from, keyword, static_cast<std::ptrdiff_t>(p) + 1);
     }

@@ -1,8 +1,5 @@
 #include "keywords/AddKeywords.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "base/Frontend.h"
 #include "formats/PathHelpers.h"
 #include "formats/TextHelpers.h"
@@ -11,6 +8,7 @@
 #include "keywords/KeywordList.h"
 #include "keywords/PageTree.h"
 #include "log/DialogFlags.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 
@@ -61,16 +59,15 @@ bool AddKeywordsModel::LoadFromFile(Frontend& ui, TDSAQuarnelStorage& dialogFlag
   request.fileMustExist = true;
   const auto path = ui.ChooseOpenFile(request);
   if (!path) return false;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) {
+  const Result<std::string> text = ReadWholeFile(*path);
+  if (!text) {
     MessageRequest error;
     error.kind = MessageKind::Error;
     error.text = "Die Datei \"" + TextFromNativePath(*path) + "\" kann nicht gelesen werden.";
     ui.ShowMessage(error);
     return false;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (std::string& line : KeywordLinesOf(text)) pending_.push_back(std::move(line));
+  for (std::string& line : KeywordLinesOf(*text)) pending_.push_back(std::move(line));
   return true;
 }
 

@@ -1,8 +1,6 @@
 #include "keywords/KeywordExchange.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -12,24 +10,10 @@
 #include "keywords/KeywordCsv.h"
 #include "keywords/KeywordList.h"
 #include "log/ActivityLog.h"
-#include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "read error";
-    return std::nullopt;
-  }
-  return text;
-}
 
 const std::string* FieldAt(const std::vector<std::string>& fields, std::optional<std::size_t> position) {
   if (!position || *position >= fields.size()) return nullptr;
@@ -65,8 +49,9 @@ ExchangeResult ExportKeywords(const KeywordList& list, const std::filesystem::pa
     text += "\r\n";
   }
   ExchangeResult result;
-  if (!WriteFileAtomically(file, text, &result.error)) {
+  if (const Result<void> written = WriteFileAtomically(file, text); !written) {
     result.ok = false;
+    result.error = written.Error();
     return result;
   }
   list.Log().LogLine(
@@ -78,8 +63,9 @@ ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& fi
   ActivityLog& log = list.Log();
   log.LogLine("Lade CSV-Datei \"" + TextFromNativePath(file) + "\"...", {.NewParagraph = true});
   ExchangeResult result;
-  const std::optional<std::string> text = ReadWholeFile(file, result.error);
-  result.ok = text.has_value();
+  const Result<std::string> text = ReadWholeFile(file);
+  result.ok = text.Ok();
+  if (!text) result.error = std::strerror(text.ErrorNumber());
   if (text) {
     if (mode == ImportMode::Replace) {
       list.RemoveAll();

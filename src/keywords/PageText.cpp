@@ -1,39 +1,18 @@
 #include "keywords/PageText.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "formats/Cp1252.h"
+#include "formats/LineEnds.h"
 #include "formats/PathHelpers.h"
 #include "formats/XMLNode.h"
+#include "platform/FileContent.h"
 #include "project/Project.h"
 
 namespace pelmora {
 
-std::string WithCrLfLines(std::string_view text) {
-  std::string result;
-  result.reserve(text.size() + text.size() / 32 + 2);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i++];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
-      result += "\r\n";
-    } else {
-      result += c;
-    }
-  }
-  if (!text.empty() && text.back() != '\n' && text.back() != '\r') result += "\r\n";
-  return result;
-}
-
 std::string LoadPageText(const std::filesystem::path& path) {
   if (path.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {};
-  return WithCrLfLines(raw);
+  const Result<std::string> raw = ReadWholeFile(path);
+  return raw ? JoinLinesCrLf(*raw) : std::string();
 }
 
 std::filesystem::path PageFilePath(const Project& project, std::string_view relFn) {

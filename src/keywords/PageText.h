@@ -13,9 +13,6 @@ namespace pelmora {
 
 class Project;
 
-// Lines ended by CR LF, LF or CR, each written back with CR LF (the last line
-// too); "" stays "".
-std::string WithCrLfLines(std::string_view text);
 // A page file as text with CR LF line ends; "" when it cannot be read.
 std::string LoadPageText(const std::filesystem::path& path);
 // The native path of a page record's @rel_fn below the project's www folder;

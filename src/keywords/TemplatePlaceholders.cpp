@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "base/Frontend.h"
@@ -17,6 +15,7 @@
 #include "keywords/PageText.h"
 #include "log/ActivityLog.h"
 #include "log/DialogFlags.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 
@@ -58,12 +57,12 @@ PlaceholderImportResult ImportPlaceholders(KeywordList& list, const std::filesys
   log.LogLine("Lade Vorlagen-Platzhalter aus CSV-Datei \"" + TextFromNativePath(file) + "\"...",
               {.NewParagraph = true});
   PlaceholderImportResult result;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const Result<std::string> read = ReadWholeFile(file);
+  if (!read) {
     result.ok = false;
-    result.error = std::strerror(errno);
+    result.error = std::strerror(read.ErrorNumber());
   } else {
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string& text = *read;
     std::size_t keywordColumn = 0, fieldColumn = 1, valueColumn = 2;
     const std::vector<std::string_view> lines = TextLines(text);
     for (std::size_t lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {

@@ -1,16 +1,11 @@
 #include "log/ActivityLog.h"
 
 #include <cstdio>
-#include <cxxabi.h>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <typeinfo>
 
 #include "base/Frontend.h"
 #include "formats/TextHelpers.h"
 #include "base/Clock.h"
-#include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {
@@ -88,10 +83,8 @@ void ActivityLog::LogLineFromWorker(std::string_view text, LogOptions options) {
 void ActivityLog::AppendToFile(const std::string& entry) const {
   const std::filesystem::path file = TodaysFile();
   if (file.empty()) return;
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  if (!out) return;
-  out << entry << "\r\n\r\n";
-  out.flush();
+  // A log line that cannot reach the file still stands in the window.
+  (void)pelmora::AppendToFile(file, entry + "\r\n\r\n");
 }
 
 bool ActivityLog::TryAppendToWindow(const std::vector<std::string>& lines) {
@@ -136,35 +129,20 @@ void ActivityLog::LogError(std::string_view typeName, std::string_view message) 
 
 void ActivityLog::LogError(const std::exception& error) { LogError(ErrorTypeName(error), error.what()); }
 
-bool ActivityLog::SaveWindowLines(const std::filesystem::path& target, std::string* error) const {
+Result<void> ActivityLog::SaveWindowLines(const std::filesystem::path& target) const {
   std::string data;
   data.reserve(windowSize_);
   for (const auto& line : window_) {
     data += line;
     data += "\r\n";
   }
-  return WriteFileAtomically(target, data, error);
+  return WriteFileAtomically(target, data);
 }
 
-bool ActivityLog::CopyTodaysFile(const std::filesystem::path& target, std::string* error) const {
-  std::ifstream in(TodaysFile(), std::ios::binary);
-  if (!in) {
-    if (error) *error = "today's log file cannot be read";
-    return false;
-  }
-  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return WriteFileAtomically(target, data, error);
-}
-
-std::string ErrorTypeName(const std::exception& error) {
-  const char* mangled = typeid(error).name();
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                         &std::free);
-  std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
-  const std::size_t colon = name.rfind("::");
-  if (colon != std::string::npos) name.erase(0, colon + 2);
-  return name;
+Result<void> ActivityLog::CopyTodaysFile(const std::filesystem::path& target) const {
+  const Result<std::string> data = ReadWholeFile(TodaysFile());
+  if (!data) return Failure{"today's log file cannot be read"};
+  return WriteFileAtomically(target, *data);
 }
 
 }  // namespace pelmora

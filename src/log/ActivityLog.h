@@ -15,6 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ErrorName.h"
+#include "platform/Result.h"
+
 namespace pelmora {
 
 class Clock;
@@ -61,9 +64,9 @@ class ActivityLog {
   std::filesystem::path TodaysFile() const;
 
   // "Logdatei speichern unter...": the window's lines as a CR LF text file.
-  bool SaveWindowLines(const std::filesystem::path& target, std::string* error = nullptr) const;
+  Result<void> SaveWindowLines(const std::filesystem::path& target) const;
   // The menu command that saves the detailed daily log: a copy of today's file.
-  bool CopyTodaysFile(const std::filesystem::path& target, std::string* error = nullptr) const;
+  Result<void> CopyTodaysFile(const std::filesystem::path& target) const;
 
  private:
   void AppendToFile(const std::string& entry) const;
@@ -80,8 +83,5 @@ class ActivityLog {
   std::vector<std::string> window_;
   std::size_t windowSize_ = 0;  // characters, line breaks counted as two
 };
-
-// The name an error reports in "Fehlertyp": the class name without namespace.
-std::string ErrorTypeName(const std::exception& error);
 
 }  // namespace pelmora

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #include "formats/KvIniFile.h"
 #include "formats/PathHelpers.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {
@@ -102,8 +102,7 @@ void TDSAQuarnelStorage::EnsureFileExists() {
   bool created = false;
   if (!folder_.empty()) {
     std::filesystem::create_directories(folder_, ec);
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    created = static_cast<bool>(out);
+    created = AppendToFile(file, "").Ok();
   }
   if (!created)
     throw EDsaStorageError("Datei \"" + TextFromNativePath(file) + "\" konnte nicht erstellt werden.");

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/Frontend.h"
+#include "platform/ErrorName.h"
 
 namespace pelmora {
 
@@ -45,8 +46,9 @@ std::span<const RegisteredDialog> RegisteredDialogs();
 const RegisteredDialog* FindRegisteredDialog(int number);
 
 // Raised when dsa.ini cannot be created for a write.
-class EDsaStorageError : public std::runtime_error {
+class EDsaStorageError : public std::runtime_error, public NamedError {
  public:
+  std::string_view TypeName() const noexcept override { return "EDsaStorageError"; }
   using std::runtime_error::runtime_error;
 };
 

@@ -8,19 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ErrorName.h"
+
 namespace pelmora {
 
 class Clock;
 
 // A file the run needs could not be read or written; the run ends with it.
-class EGenerationFileError : public std::runtime_error {
+class EGenerationFileError : public std::runtime_error, public NamedError {
  public:
+  std::string_view TypeName() const noexcept override { return "EGenerationFileError"; }
   using std::runtime_error::runtime_error;
 };
-
-// The text as lines, each followed by CR LF (the last one too). A text
-// ending in a line break gets no extra empty line.
-std::string JoinLinesCrLf(std::string_view text);
 
 // Reads a page file and joins its lines with CR LF; throws EGenerationFileError.
 std::string ReadPageText(const std::filesystem::path& path);

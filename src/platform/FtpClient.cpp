@@ -1,15 +1,14 @@
 #include "platform/FtpClient.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {
@@ -35,51 +34,6 @@ std::string Masked(const std::string& line) {
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// A download target that replaces the real file only on Commit().
-class PartialFile {
- public:
-  explicit PartialFile(const std::filesystem::path& target) : target_(target) {
-    std::string pattern = target.string() + ".partXXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) ThrowLocal("cannot create " + pattern, errno);
-    temp_ = pattern;
-  }
-  ~PartialFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(temp_.c_str());
-  }
-  PartialFile(const PartialFile&) = delete;
-  PartialFile& operator=(const PartialFile&) = delete;
-
-  void Write(std::string_view data) {
-    while (!data.empty()) {
-      ssize_t written = ::write(fd_, data.data(), data.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        ThrowLocal("cannot write " + temp_.string(), errno);
-      }
-      data.remove_prefix(static_cast<std::size_t>(written));
-    }
-  }
-
-  void Commit() {
-    struct stat existing {};
-    mode_t mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    ::fchmod(fd_, mode);
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) ThrowLocal("cannot write " + temp_.string(), errno);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) ThrowLocal("cannot replace " + target_.string(), errno);
-    committed_ = true;
-  }
-
- private:
-  std::filesystem::path target_;
-  std::filesystem::path temp_;
-  int fd_ = -1;
-  bool committed_ = false;
 };
 
 }  // namespace
@@ -467,9 +421,14 @@ void FtpClient::StoreData(std::string_view data, const std::string& remoteName) 
 }
 
 void FtpClient::RetrieveFile(const std::string& remoteName, const std::filesystem::path& localFile) {
-  PartialFile target(localFile);
-  Download(remoteName, [&](std::string_view chunk) { target.Write(chunk); });
-  target.Commit();
+  // The local file is replaced only once the whole download has arrived.
+  FileReplacement target(localFile);
+  const auto check = [](const Result<void>& step) {
+    if (!step) throw FtpError(FtpErrorKind::Local, step.Error());
+  };
+  check(target.Open());
+  Download(remoteName, [&](std::string_view chunk) { check(target.Write(chunk)); });
+  check(target.Commit());
 }
 
 std::string FtpClient::RetrieveToString(const std::string& remoteName) {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ErrorName.h"
+
 namespace pelmora {
 
 enum class FtpErrorKind {
@@ -19,8 +21,9 @@ enum class FtpErrorKind {
   Usage,       // bad host text or an argument that cannot be sent
 };
 
-class FtpError : public std::runtime_error {
+class FtpError : public std::runtime_error, public NamedError {
  public:
+  std::string_view TypeName() const noexcept override { return "FtpError"; }
   FtpError(FtpErrorKind kind, const std::string& message, int replyCode = 0, std::string replyText = {})
       : std::runtime_error(message), kind_(kind), replyCode_(replyCode), replyText_(std::move(replyText)) {}
 

@@ -15,12 +15,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ErrorName.h"
+
 namespace pelmora {
 
 // Thrown for a pattern that does not compile; what() names the fault and
 // its offset in the pattern.
-class RegexError : public std::runtime_error {
+class RegexError : public std::runtime_error, public NamedError {
  public:
+  std::string_view TypeName() const noexcept override { return "RegexError"; }
   explicit RegexError(const std::string& message) : std::runtime_error(message) {}
 };
 

@@ -12,12 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ErrorName.h"
+
 namespace pelmora {
 
 // The keyring cannot be reached, is locked, or refused the call. The message
 // is English and says what to do.
-class SecretStoreError : public std::runtime_error {
+class SecretStoreError : public std::runtime_error, public NamedError {
  public:
+  std::string_view TypeName() const noexcept override { return "SecretStoreError"; }
   using std::runtime_error::runtime_error;
 };
 

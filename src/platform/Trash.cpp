@@ -16,10 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Fail(std::string* error, const std::string& what) {
-  if (error) *error = what;
-  return false;
-}
+Failure Fail(const std::string& what) { return Failure{what}; }
 
 // File managers read Path= as an escaped URI path.
 std::string EscapePath(const std::string& path) {
@@ -87,33 +84,33 @@ fs::path HomeTrashFolder() {
   return data.empty() ? data : data / "Trash";
 }
 
-bool MoveToTrash(const fs::path& path, const fs::path& trashFolder, std::string* error) {
+Result<void> MoveToTrash(const fs::path& path, const fs::path& trashFolder) {
   std::error_code ec;
-  if (trashFolder.empty()) return Fail(error, "no trash folder");
+  if (trashFolder.empty()) return Fail("no trash folder");
   const fs::path source = fs::absolute(path, ec).lexically_normal();
-  if (ec || !fs::exists(fs::symlink_status(source, ec))) return Fail(error, "not found: " + path.string());
-  if (source.filename().empty() || source == source.root_path()) return Fail(error, "cannot trash " + path.string());
+  if (ec || !fs::exists(fs::symlink_status(source, ec))) return Fail("not found: " + path.string());
+  if (source.filename().empty() || source == source.root_path()) return Fail("cannot trash " + path.string());
 
   const fs::path files = trashFolder / "files";
   const fs::path info = trashFolder / "info";
   const bool trashExisted = fs::exists(trashFolder, ec);
   fs::create_directories(files, ec);
   if (!ec) fs::create_directories(info, ec);
-  if (ec) return Fail(error, "cannot create the trash " + trashFolder.string() + ": " + ec.message());
+  if (ec) return Fail("cannot create the trash " + trashFolder.string() + ": " + ec.message());
   if (!trashExisted) fs::permissions(trashFolder, fs::perms::owner_all, ec);
 
   const std::string content =
       "[Trash Info]\nPath=" + EscapePath(source.native()) + "\nDeletionDate=" + LocalTimeStamp() + "\n";
   const std::string name = ClaimName(info, source.filename().native(), content);
-  if (name.empty()) return Fail(error, "cannot write the trash information in " + info.string());
+  if (name.empty()) return Fail("cannot write the trash information in " + info.string());
   const fs::path infoFile = info / (name + ".trashinfo");
   const fs::path target = files / name;
 
-  if (::rename(source.c_str(), target.c_str()) == 0) return true;
+  if (::rename(source.c_str(), target.c_str()) == 0) return {};
   if (errno != EXDEV) {
     const std::string reason = std::strerror(errno);
     fs::remove(infoFile, ec);
-    return Fail(error, "cannot move " + source.string() + " to the trash: " + reason);
+    return Fail("cannot move " + source.string() + " to the trash: " + reason);
   }
   // Another file system: copy, and delete the original only once the copy is complete.
   fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
@@ -121,11 +118,11 @@ bool MoveToTrash(const fs::path& path, const fs::path& trashFolder, std::string*
     const std::string reason = ec.message();
     fs::remove_all(target, ec);
     fs::remove(infoFile, ec);
-    return Fail(error, "cannot copy " + source.string() + " to the trash: " + reason);
+    return Fail("cannot copy " + source.string() + " to the trash: " + reason);
   }
   fs::remove_all(source, ec);
-  if (ec) return Fail(error, "copied to the trash but cannot delete " + source.string() + ": " + ec.message());
-  return true;
+  if (ec) return Fail("copied to the trash but cannot delete " + source.string() + ": " + ec.message());
+  return {};
 }
 
 }  // namespace pelmora

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace pelmora {
 
 // $XDG_DATA_HOME/Trash
@@ -13,12 +15,9 @@ std::filesystem::path HomeTrashFolder();
 
 // Moves path (file or folder) into trashFolder, choosing a free name when
 // the trash already holds one of the same name. Across file systems the item
-// is copied and the original deleted. False with a short English reason in
-// error (when given) on failure; the item then stays where it was.
-bool MoveToTrash(const std::filesystem::path& path, const std::filesystem::path& trashFolder,
-                 std::string* error = nullptr);
-inline bool MoveToTrash(const std::filesystem::path& path, std::string* error = nullptr) {
-  return MoveToTrash(path, HomeTrashFolder(), error);
-}
+// is copied and the original deleted. On failure, with a short English
+// reason, the item stays where it was.
+Result<void> MoveToTrash(const std::filesystem::path& path, const std::filesystem::path& trashFolder);
+inline Result<void> MoveToTrash(const std::filesystem::path& path) { return MoveToTrash(path, HomeTrashFolder()); }
 
 }  // namespace pelmora

@@ -1,8 +1,6 @@
 #include "project/OldProjectConversion.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "formats/Cp1252.h"
 #include "formats/FileHelpers.h"
@@ -13,7 +11,7 @@
 #include "formats/XMLFile.h"
 #include "log/ActivityLog.h"
 #include "base/Clock.h"
-#include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 #include "platform/SecretStore.h"
 #include "project/Project.h"
 #include "project/ProjectDocument.h"
@@ -197,12 +195,12 @@ void WriteDocument(TKvIniFile& ini, const std::filesystem::path& projectFolder, 
 
 // Marks the old file as no longer used; the rest of it stays as it is.
 void AddNoLongerUsedNote(const std::filesystem::path& oldSettings) {
-  std::ifstream in(oldSettings, std::ios::binary);
-  std::ostringstream text;
-  text << "; Hinweis: Diese Datei wird nicht mehr verwendet.\r\n"
-          "; Alle Einstellungen werden ab Version 0.9.9 in der XML-Datei project.xml gespeichert.\r\n";
-  if (in) text << in.rdbuf();
-  WriteFileAtomically(oldSettings, text.str());
+  std::string text =
+      "; Hinweis: Diese Datei wird nicht mehr verwendet.\r\n"
+      "; Alle Einstellungen werden ab Version 0.9.9 in der XML-Datei project.xml gespeichert.\r\n";
+  if (Result<std::string> old = ReadWholeFile(oldSettings)) text += *old;
+  // Only a note for the user: the conversion stands without it.
+  (void)WriteFileAtomically(oldSettings, text);
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "project/PageIndex.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "formats/Cp1252.h"
-#include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {
@@ -24,16 +22,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   }
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
-}
-
-bool ReadWholeFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  out = std::move(buffer).str();
-  return true;
 }
 
 // A title holding a line break would shift every later line of the title file.
@@ -160,8 +148,9 @@ std::string PageIndex::TitlesText() const {
 }
 
 void PageIndex::WriteFiles(const std::filesystem::path& projectFolder) const {
-  WriteFileAtomically(projectFolder / kFilesName, FilesText());
-  WriteFileAtomically(projectFolder / kTitlesName, TitlesText());
+  // A cache: when it cannot be written, the next opening rebuilds the index.
+  (void)WriteFileAtomically(projectFolder / kFilesName, FilesText());
+  (void)WriteFileAtomically(projectFolder / kTitlesName, TitlesText());
 }
 
 bool PageIndex::LoadFiles(const std::filesystem::path& projectFolder, std::string_view rootText) {

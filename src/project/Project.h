@@ -78,7 +78,7 @@ class Project {
   int groupCounter = 0;
   std::vector<ExternalLink> links;
   PageIndex pageIndex;
-  bool modified = false;  // ProjectModified
+  bool modified = false;
   ProjectLabel label = ProjectLabel::New;
   // The keyring reference of the saved FTP password, kept across saves.
   std::string passwordReference;

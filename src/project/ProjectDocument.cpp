@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "formats/Numbers.h"
 #include "formats/TextHelpers.h"
 #include "formats/XMLNode.h"
 
@@ -21,14 +22,7 @@ void ForEachPathPart(std::string_view path, Step&& step) {
   }
 }
 
-int ParseIntOr(std::string_view text, int fallback) {
-  int value = 0;
-  const char* begin = text.data();
-  const char* end = text.data() + text.size();
-  if (begin != end && *begin == '+') ++begin;
-  const auto [ptr, ec] = std::from_chars(begin, end, value);
-  return ec == std::errc() && ptr == end && begin != end ? value : fallback;
-}
+int ParseIntOr(std::string_view text, int fallback) { return ParseInteger<int>(text).value_or(fallback); }
 
 // The child elements of an element with the given name, in order.
 template <typename Visit>

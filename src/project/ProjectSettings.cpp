@@ -3,21 +3,14 @@
 #include <charconv>
 
 #include "formats/Cp1252.h"
+#include "formats/Numbers.h"
 #include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"
 
 namespace pelmora {
 namespace {
 
-std::optional<int> ParseDecimal(std::string_view text) {
-  int value = 0;
-  const char* begin = text.data();
-  const char* end = text.data() + text.size();
-  if (!text.empty() && *begin == '+') ++begin;
-  const auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
-  return value;
-}
+std::optional<int> ParseDecimal(std::string_view text) { return ParseInteger<int>(text); }
 
 std::string CutToLimit(const SettingDef& def, std::string_view value) {
   if (def.maxLength != 0 && value.size() > def.maxLength) value = value.substr(0, def.maxLength);

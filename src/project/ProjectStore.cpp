@@ -30,12 +30,6 @@ constexpr const char* kRenameFailed =
     "ung\xFCltige "
     "Zeichen:\r\n\r\n\t\\ / : * ? \" < > |";
 
-// An error whose type the error handler names as the program's own.
-class EProjectError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 std::string Quoted(std::string_view format, std::string_view value) {
   std::string text(format);
   const std::size_t at = text.find("%s");

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ErrorName.h"
 #include "project/Project.h"
 
 namespace pelmora {
@@ -26,8 +27,17 @@ class SecretStore;
 class TDSAQuarnelStorage;
 
 // A project name that would not name a folder of its own below the data folder.
-class EProjectNameError : public std::runtime_error {
+class EProjectNameError : public std::runtime_error, public NamedError {
  public:
+  std::string_view TypeName() const noexcept override { return "EProjectNameError"; }
+  using std::runtime_error::runtime_error;
+};
+
+// A project document that could not be taken over after it was read (its
+// layout or values do not fit); opening reports it through the error handler.
+class EProjectError : public std::runtime_error, public NamedError {
+ public:
+  std::string_view TypeName() const noexcept override { return "EProjectError"; }
   using std::runtime_error::runtime_error;
 };
 

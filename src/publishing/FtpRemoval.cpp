@@ -1,8 +1,6 @@
 #include "publishing/FtpRemoval.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "base/Frontend.h"
 #include "base/ProgramFlags.h"
@@ -15,6 +13,7 @@
 #include "pages/PageMarkers.h"
 #include "pages/SitemapCode.h"
 #include "log/ActivityLog.h"
+#include "platform/FileContent.h"
 #include "platform/ThreadPriority.h"
 #include "project/ProjectStore.h"
 #include "publishing/PublishingTexts.h"
@@ -32,28 +31,20 @@ constexpr std::size_t kDoorwayTestLength = 100;
 // The first 100 bytes of a downloaded file; a file of 100 bytes or less reads
 // as blanks and so never passes as a doorway page.
 std::string HeadOfFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string head(kDoorwayTestLength + 1, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  if (static_cast<std::size_t>(in.gcount()) <= kDoorwayTestLength)
-    return std::string(kDoorwayTestLength, ' ');
-  head.resize(kDoorwayTestLength);
-  return head;
+  const Result<std::string> text = ReadWholeFile(file);
+  if (!text || text->size() <= kDoorwayTestLength) return std::string(kDoorwayTestLength, ' ');
+  return text->substr(0, kDoorwayTestLength);
 }
 
-std::string ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
+std::string ReadOriginal(const std::filesystem::path& file) {
+  Result<std::string> text = ReadWholeFile(file);
+  if (!text)
     throw std::runtime_error("Datei \"" + TextFromNativePath(file) + "\" konnte nicht gelesen werden.");
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return std::move(text).Value();
 }
 
 void WriteTempFile(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::remove(file);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.flush();
-  if (!out)
+  if (!WriteFileChecked(file, {text}))
     throw std::runtime_error("Datei \"" + TextFromNativePath(file) + "\" konnte nicht geschrieben werden.");
 }
 
@@ -305,7 +296,7 @@ void FtpRemoval::RestoreServerPage(const std::string& relUrl, const std::string&
   }
   const ResolvedPath original = ResolveUnderRoot(project.WwwFolder(), relFn);
   if (!original) throw std::runtime_error(original.error);
-  std::string text = ReadWholeFile(original.path);
+  std::string text = ReadOriginal(original.path);
   RemoveSitemapCode(text, SitemapLinkSettingsOf(project));
   WriteTempFile(tempFile_, text);
 

@@ -77,7 +77,7 @@ class FtpRemoval {
   std::filesystem::path tempFile_;
   std::string remoteBase_;  // FTPPath, resolved against the login folder once connected
   int errorCount_ = 0;
-  bool noConnectionYet_ = true;  // NoConnectionYet
+  bool noConnectionYet_ = true;
 };
 
 }  // namespace pelmora

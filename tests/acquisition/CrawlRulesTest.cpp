@@ -156,12 +156,5 @@ TEST(FilterSettingsTest, TidiesFolderListAndDownloadAddress) {
   EXPECT_EQ(DownloadAddressFromInput(""), "");
 }
 
-TEST(NormaliseLineEndsTest, EveryLineEndsWithCrLf) {
-  EXPECT_EQ(NormaliseLineEnds("a\nb\rc\r\nd"), "a\r\nb\r\nc\r\nd\r\n");
-  EXPECT_EQ(NormaliseLineEnds("a\r\n"), "a\r\n");
-  EXPECT_EQ(NormaliseLineEnds("\n\n"), "\r\n\r\n");
-  EXPECT_EQ(NormaliseLineEnds(""), "");
-}
-
 }  // namespace
 }  // namespace pelmora

@@ -108,8 +108,9 @@ TEST_F(ActivityLogTest, LogErrorIndentsTheMessagesLineBreaks) {
             (Lines{"14:03:59:\tFehlertyp: EXMLError", "14:03:59:\tFehlertext: line 1\t", "\tline 2"}));
 }
 
-class TestFailure : public std::runtime_error {
+class TestFailure : public std::runtime_error, public NamedError {
  public:
+  std::string_view TypeName() const noexcept override { return "TestFailure"; }
   using std::runtime_error::runtime_error;
 };
 

@@ -118,10 +118,11 @@ TEST(NormaliseSettingValue, FollowsTypeAndRange) {
       {HttpProxyHost, "proxy.example", "proxy.example"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_EQ(NormaliseSettingValue(SpecOf(c.id), c.input, &error), c.expected) << SpecOf(c.id).key << "=" << c.input;
+    const Result<std::string> normalised = NormaliseSettingValue(GlobalSettingDefOf(c.id), c.input);
+    EXPECT_EQ(normalised ? std::optional<std::string>(*normalised) : std::nullopt, c.expected)
+        << GlobalSettingDefOf(c.id).key << "=" << c.input;
     if (!c.expected) {
-      EXPECT_FALSE(error.empty());
+      EXPECT_FALSE(normalised.Error().empty());
     }
   }
 }

@@ -4,7 +4,7 @@
 
 #include "ProjectTestSupport.h"
 #include "formats/XMLNode.h"
-#include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectStore.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {

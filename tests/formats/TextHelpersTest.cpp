@@ -103,20 +103,40 @@ TEST(TextHelpers, ReplaceFirstTextHonoursExact) {
   EXPECT_EQ(ReplaceFirstText("abc", "z", "X", false), "abc");
 }
 
-TEST(TextHelpers, PosFromIsOneBasedInTheWholeText) {
-  EXPECT_EQ(PosFrom("b", "abab", 1), 2u);
-  EXPECT_EQ(PosFrom("b", "abab", 3), 4u);
-  EXPECT_EQ(PosFrom("b", "abab", 4), 4u);
-  EXPECT_EQ(PosFrom("b", "abab", 5), 0u);   // beyond the end
-  EXPECT_EQ(PosFrom("b", "abab", -7), 2u);  // 1 or less: whole text
-  EXPECT_EQ(PosFrom("x", "abab", 1), 0u);
-  EXPECT_EQ(PosFrom("B", "abab", 1), 0u);  // exact case
+// Positions are 0-based everywhere in the text helpers, npos for "not found".
+TEST(TextHelpers, PosFromIsZeroBasedInTheWholeText) {
+  constexpr std::size_t npos = std::string_view::npos;
+  EXPECT_EQ(PosFrom("b", "abab", 0), 1u);
+  EXPECT_EQ(PosFrom("b", "abab", 2), 3u);
+  EXPECT_EQ(PosFrom("b", "abab", 3), 3u);     // a hit right at start
+  EXPECT_EQ(PosFrom("b", "abab", 4), npos);   // at the end
+  EXPECT_EQ(PosFrom("b", "abab", 5), npos);   // beyond the end
+  EXPECT_EQ(PosFrom("b", "abab", -7), 1u);    // negative: whole text
+  EXPECT_EQ(PosFrom("a", "abab", 0), 0u);     // a hit at the very start is not "not found"
+  EXPECT_EQ(PosFrom("x", "abab", 0), npos);
+  EXPECT_EQ(PosFrom("B", "abab", 0), npos);   // exact case
+  EXPECT_EQ(PosFrom("", "abab", 0), npos);
+  EXPECT_EQ(PosFrom("ab", "abab", 3), npos);  // would run past the end
+}
+
+TEST(TextHelpers, FindTextBoundaries) {
+  constexpr std::size_t npos = std::string_view::npos;
+  EXPECT_EQ(FindText("abab", "a"), 0u);
+  EXPECT_EQ(FindText("abab", "b", 3), 3u);
+  EXPECT_EQ(FindText("abab", "b", 4), npos);
+  EXPECT_EQ(FindText("abab", "", 4), 4u);  // empty pattern: found where the search starts
+  EXPECT_EQ(FindText("abab", "", 5), npos);
+  EXPECT_EQ(FindText("", "a"), npos);
+  EXPECT_FALSE(ContainsText("abab", "ba b"));
+  EXPECT_TRUE(ContainsText("abab", "bab"));
 }
 
 TEST(TextHelpers, ReplaceRangeCountAndPad) {
-  EXPECT_EQ(ReplaceRange("abcdef", 2, 3, "XY"), "aXYef");
-  EXPECT_EQ(ReplaceRange("abc", 3, 10, "Z"), "abZ");  // count clamped
-  EXPECT_EQ(ReplaceRange("abc", 4, 0, "Z"), "abcZ");
+  EXPECT_EQ(ReplaceRange("abcdef", 1, 3, "XY"), "aXYef");
+  EXPECT_EQ(ReplaceRange("abc", 2, 10, "Z"), "abZ");  // count clamped
+  EXPECT_EQ(ReplaceRange("abc", 3, 0, "Z"), "abcZ");
+  EXPECT_EQ(ReplaceRange("abc", 0, 1, "Z"), "Zbc");   // the first character
+  EXPECT_EQ(ReplaceRange("abc", 9, 1, "Z"), "abcZ");  // position clamped to the end
   EXPECT_EQ(CountChar("a;b;;c", ';'), 3u);
   EXPECT_EQ(PadText("7", '0', 3, false), "007");
   EXPECT_EQ(PadText("7", ' ', 3, true), "7  ");

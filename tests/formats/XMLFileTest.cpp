@@ -9,7 +9,7 @@
 
 #include "formats/XMLError.h"
 #include "formats/XMLFile.h"
-#include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {

@@ -3,7 +3,7 @@
 #include "core/ProjectTestSupport.h"
 #include "generation/TypoList.h"
 #include "generation/TypoVariants.h"
-#include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {

@@ -128,11 +128,5 @@ TEST(AutoAssignBestPages, OnlyKeywordsWithTheStartPageGetAProposal) {
   EXPECT_EQ(*(zimmer + 1), kHint);
 }
 
-TEST(PageText, LineEndsBecomeCrLfAfterEveryLine) {
-  EXPECT_EQ(WithCrLfLines("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd\r\n");
-  EXPECT_EQ(WithCrLfLines("a\r\n"), "a\r\n");
-  EXPECT_EQ(WithCrLfLines(""), "");
-}
-
 }  // namespace
 }  // namespace pelmora

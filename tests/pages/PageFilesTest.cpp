@@ -4,31 +4,10 @@
 #include <string>
 
 #include "pages/PageFiles.h"
+#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {
-
-TEST(JoinLinesCrLf, EveryLineEndsInCrLf) {
-  struct Case {
-    std::string_view text;
-    std::string_view expected;
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"a", "a\r\n"},
-      {"a\r\n", "a\r\n"},
-      {"a\r\nb\r\n", "a\r\nb\r\n"},          // already CR LF: unchanged
-      {"a\nb", "a\r\nb\r\n"},
-      {"a\rb\r", "a\r\nb\r\n"},              // lone CR ends a line
-      {"a\r\r\nb\r\n", "a\r\n\r\nb\r\n"},     // CR count differs from LF count
-      {"\n\r\n", "\r\n\r\n"},                // LF at the very start
-      {"a\r\nb", "a\r\nb\r\n"},              // last line without a break
-      {"a\n\r", "a\r\n\r\n"},                // LF CR is two breaks
-      {"a\r\nb\r", "a\r\nb\r\n"},            // lone CR at the very end
-      {"\r", "\r\n"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(JoinLinesCrLf(c.text), c.expected) << testing::PrintToString(c.text);
-}
 
 // Pages go to disk and back as lines ending in CR LF; missing folders are
 // made, and a file that cannot be created is an error, not a silent loss.
@@ -44,6 +23,33 @@ TEST(PageFiles, WriteAndReadBackAsCrLfLines) {
   EXPECT_EQ(buffer, "x\r\ny\r\n");
   EXPECT_THROW(WritePageText(folder / "neu", "a folder is in the way"), EGenerationFileError);
   EXPECT_THROW(ReadPageText(folder / "fehlt.html"), EGenerationFileError);
+  std::filesystem::remove_all(folder);
+}
+
+// The user learns whether a page could not be opened or not be read, and a
+// page write that fails (a full disk) ends the run instead of leaving a
+// short page behind unnoticed.
+TEST(PageFiles, FailuresNameWhatWentWrong) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "pelmora-pagefiles-fail";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "ordner.html");
+  const auto messageOf = [](auto&& action) -> std::string {
+    try {
+      action();
+    } catch (const EGenerationFileError& error) {
+      return error.what();
+    }
+    return "no error";
+  };
+  const std::string missing = messageOf([&] { ReadPageText(folder / "fehlt.html"); });
+  EXPECT_NE(missing.find("kann nicht ge\xF6" "ffnet werden."), std::string::npos) << missing;
+  const std::string unreadable = messageOf([&] { ReadPageText(folder / "ordner.html"); });
+  EXPECT_NE(unreadable.find("kann nicht gelesen werden."), std::string::npos) << unreadable;
+  {
+    ScopedWriteFailure diskFull;
+    const std::string unwritten = messageOf([&] { WritePageText(folder / "seite.html", "a\r\n"); });
+    EXPECT_NE(unwritten.find("kann nicht erstellt werden."), std::string::npos) << unwritten;
+  }
   std::filesystem::remove_all(folder);
 }
 

@@ -34,8 +34,8 @@ TEST_F(TrashTest, TrashedFolderKeepsItsContentAndRecordsWhereItCameFrom) {
   const fs::path folder = dir_ / "work" / "my project";
   fs::create_directories(folder / "www");
   std::ofstream(folder / "www" / "index.html") << "page";
-  std::string error;
-  ASSERT_TRUE(MoveToTrash(folder, trash_, &error)) << error;
+  const Result<void> moved = MoveToTrash(folder, trash_);
+  ASSERT_TRUE(moved) << moved.Error();
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(Read(trash_ / "files" / "my project" / "www" / "index.html"), "page");
   const std::string info = Read(trash_ / "info" / "my project.trashinfo");
@@ -57,13 +57,13 @@ TEST_F(TrashTest, SameNameGetsAFreeNameInTheTrash) {
 }
 
 TEST_F(TrashTest, FailureLeavesNoTraces) {
-  std::string error;
-  EXPECT_FALSE(MoveToTrash(dir_ / "work" / "missing", trash_, &error));
-  EXPECT_FALSE(error.empty());
+  const Result<void> missing = MoveToTrash(dir_ / "work" / "missing", trash_);
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(missing.Error().empty());
   // A trash on a path that cannot be a folder.
   std::ofstream(dir_ / "work" / "keep.txt") << "k";
   std::ofstream(dir_ / "notafolder") << "";
-  EXPECT_FALSE(MoveToTrash(dir_ / "work" / "keep.txt", dir_ / "notafolder" / "Trash", &error));
+  EXPECT_FALSE(MoveToTrash(dir_ / "work" / "keep.txt", dir_ / "notafolder" / "Trash"));
   EXPECT_EQ(Read(dir_ / "work" / "keep.txt"), "k");
 }
 
