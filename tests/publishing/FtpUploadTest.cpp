@@ -29,10 +29,14 @@ TEST_P(UploadTest, ThreeFilesOverFiveConnections) {
   world.Record(world.Project().DoorwayFiles(), "img/dw_pixel.gif");
   world.Record(world.Project().DoorwayWebsite(), "index.html");
 
+  std::vector<Setting> announced;  // the path field reloads when the upload appends "/"
+  world.Project().settings.SetChangeListener([&](Setting id) { announced.push_back(id); });
   FtpUpload upload(world.Env());
   ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
   EXPECT_FALSE(upload.WindowState().doorwayUploadEnabled);
   upload.WaitUntilFinished();
+  EXPECT_EQ(announced, std::vector<Setting>{Setting::FtpPath});
+  world.Project().settings.SetChangeListener(nullptr);
 
   ASSERT_TRUE(upload.LastOutcome());
   EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Succeeded) << world.WindowText();
