@@ -123,7 +123,10 @@ std::string_view KeywordsCommand::Details() const {
          "                               does not matter); without --page new ones get the start page\n"
          "  remove KEYWORD...            remove keywords\n"
          "  up KEYWORD, down KEYWORD     move a keyword one place in the ranking\n"
-         "  sort                         sort the list alphabetically\n"
+         "  sort [--by page] [--descending]\n"
+         "                               sort the list alphabetically, or by the column\n"
+         "                               (keyword or page) in either direction, as a click on\n"
+         "                               the column header does\n"
          "  assign KEYWORD URL           give a keyword a downloaded page (its relative URL)\n"
          "  suggest TERMS...             print the page that fits the terms best (the start\n"
          "                               page when none fits well)\n"
@@ -145,7 +148,7 @@ int KeywordsCommand::Execute(CommandContext& context, const std::vector<std::str
     return UsageError(context, message);
   };
   std::optional<int> usage;
-  if (action == "list" || action == "sort" || action == "auto" || action == "harvest") {
+  if (action == "list" || action == "auto" || action == "harvest") {
     usage = expect(extra == 0, action + " takes no arguments");
   } else if (action == "up" || action == "down" || action == "export") {
     usage = expect(extra == 1, action + " takes one argument");
@@ -153,7 +156,7 @@ int KeywordsCommand::Execute(CommandContext& context, const std::vector<std::str
     usage = expect(extra == 2, "assign takes KEYWORD and URL");
   } else if (action == "remove" || action == "suggest") {
     usage = expect(extra >= 1, action + " needs at least one argument");
-  } else if (action != "add" && action != "import") {
+  } else if (action != "add" && action != "import" && action != "sort") {
     usage = UsageError(context, "unknown action \"" + action + "\"");
   }
   if (usage) return *usage;
@@ -163,7 +166,19 @@ int KeywordsCommand::Execute(CommandContext& context, const std::vector<std::str
   std::string page;
   bool replace = false;
   std::string importFile;
-  if (action == "add") {
+  std::optional<int> sortColumn;
+  bool descending = false;
+  if (action == "sort") {
+    for (std::size_t i = 2; i < args.size(); ++i) {
+      if (args[i] == "--descending") {
+        descending = true;
+      } else if (args[i] == "--by" && i + 1 < args.size() && (args[i + 1] == "keyword" || args[i + 1] == "page")) {
+        sortColumn = args[++i] == "page" ? 1 : 0;
+      } else {
+        return UsageError(context, "sort takes --by keyword|page and --descending");
+      }
+    }
+  } else if (action == "add") {
     for (std::size_t i = 2; i < args.size(); ++i) {
       if (args[i] == "--page") {
         if (++i >= args.size()) return UsageError(context, "--page needs a URL");
@@ -194,7 +209,11 @@ int KeywordsCommand::Execute(CommandContext& context, const std::vector<std::str
   if (action == "remove") return Remove(context, project, args);
   if (action == "up" || action == "down") return Move(context, project, args[2], action == "up");
   if (action == "sort") {
-    list.SortAlphabetically();
+    if (sortColumn || descending) {
+      list.SortByColumn(sortColumn.value_or(0), !descending);
+    } else {
+      list.SortAlphabetically();
+    }
     return project.Save();
   }
   if (action == "assign") return Assign(context, project, args[2], args[3]);

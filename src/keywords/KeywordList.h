@@ -7,14 +7,20 @@
 // The model works on Project::keywords directly. Code that changes that vector
 // behind the model's back (opening another project) calls Reload(), which
 // drops the selection and the look-up index.
+//
+// Views follow the list through KeywordListListener: every command, dialog
+// and import changes the entries through this class, which tells its
+// listeners row by row.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "keywords/KeywordListListener.h"
 #include "project/Project.h"
 
 namespace pelmora {
@@ -27,6 +33,12 @@ inline constexpr const char* kEmptyKeywordText = "(Schlagwort)";
 class KeywordList {
  public:
   KeywordList(Project& project, ActivityLog& log);
+  KeywordList(const KeywordList&) = delete;
+  KeywordList& operator=(const KeywordList&) = delete;
+
+  // Listeners are not owned; one is told nothing after its removal.
+  void AddListener(KeywordListListener& listener);
+  void RemoveListener(KeywordListListener& listener);
 
   Project& OwnerProject() { return project_; }
   ActivityLog& Log() const { return log_; }
@@ -64,7 +76,7 @@ class KeywordList {
   // The row last scrolled into view, and the row whose text is being edited.
   std::optional<std::size_t> ShownIndex() const { return shown_; }
   std::optional<std::size_t> EditingIndex() const { return editing_; }
-  void EndEditing() { editing_.reset(); }
+  void EndEditing();
 
   // "&Schlagwort": deselects all, adds "(Schlagwort)" with the index file name,
   // selects it and starts editing its text.
@@ -82,6 +94,15 @@ class KeywordList {
   // "Alphabetisch sortieren" with the list view's comparison; selected rows
   // stay selected.
   void SortAlphabetically();
+  // Sorts by column 0 (the keyword) or 1 (the page) with the same comparison;
+  // equal rows keep their order. Selected rows stay selected.
+  void SortByColumn(int column, bool ascending);
+  // The header click of the list view: the current sort column again reverses
+  // the direction, another column keeps it; then the list is sorted by the
+  // clicked column.
+  void ClickColumnHeader(int column);
+  int SortColumn() const { return sortColumn_; }
+  bool SortAscending() const { return sortAscending_; }
 
   // Changes of single entries that the other commands make.
   void SetPage(std::size_t index, std::string_view page);
@@ -95,6 +116,15 @@ class KeywordList {
   void Reload();
 
  private:
+  class SelectionScope;
+  template <typename Call>
+  void Notify(Call call);
+  void SetSelected(std::size_t index, bool selected);
+  void SetShown(std::optional<std::size_t> index);
+  void SetEditing(std::optional<std::size_t> index);
+  void ResetWith(const std::vector<std::size_t>& order);
+  void ResetState();
+  void RemoveRows(std::size_t first, std::size_t last);
   bool MoveSelectedBy(int step);
   void SyncSize();
   void EnsureIndex();
@@ -108,6 +138,13 @@ class KeywordList {
   // Lower-cased keyword -> entry indexes, ascending.
   std::unordered_map<std::string, std::vector<std::size_t>> byLowerText_;
   bool indexValid_ = false;
+  std::vector<KeywordListListener*> listeners_;
+  // Counts changes of selection, shown or edited row; a public call announces
+  // SelectionChanged once when it moved.
+  std::uint64_t selectionVersion_ = 0;
+  int selectionDepth_ = 0;
+  int sortColumn_ = 0;
+  bool sortAscending_ = true;
 };
 
 }  // namespace pelmora

@@ -98,6 +98,7 @@ bool ActivityLog::TryAppendToWindow(const std::vector<std::string>& lines) {
 void ActivityLog::AppendToWindow(const std::vector<std::string>& lines) {
   if (TryAppendToWindow(lines)) {
     frontend_.AppendLogLines(lines);
+    if (listener_) listener_->LinesAppended(lines);
     return;
   }
   // Full: keep only the most recent paragraph (after the last empty line).
@@ -116,6 +117,12 @@ void ActivityLog::AppendToWindow(const std::vector<std::string>& lines) {
   window_.insert(window_.begin(), head.begin(), head.end());
   windowSize_ += SizeOf(head);
   frontend_.ReplaceLogLines(window_);
+  if (listener_) listener_->LinesReplaced(window_);
+}
+
+void ActivityLog::SetListener(LogListener* listener) {
+  listener_ = listener;
+  if (listener_) listener_->LinesReplaced(window_);
 }
 
 void ActivityLog::AddEmptyWindowLine() { AppendToWindow({std::string()}); }

@@ -34,6 +34,19 @@ struct LogOptions {
 inline constexpr const char* kLogWindowClearedText =
     "Info - Die Liste wurde wegen \xDC" "bergr\xF6\xDF" "e bis zu dieser Stelle geleert.";
 
+// The log pane: it is handed every line that goes to the log window. The
+// application logs from its start on, before any pane exists, so a listener
+// that comes later gets the lines kept so far first.
+class LogListener {
+ public:
+  virtual ~LogListener() = default;
+  // Lines added at the end of the window.
+  virtual void LinesAppended(const std::vector<std::string>& lines) = 0;
+  // The window's whole content: when the listener is set, and when the
+  // capacity rule cut off the older paragraphs.
+  virtual void LinesReplaced(const std::vector<std::string>& allLines) = 0;
+};
+
 class ActivityLog {
  public:
   // logsFolder is asked for every entry (the folder is looked up anew each
@@ -60,6 +73,11 @@ class ActivityLog {
 
   const std::vector<std::string>& WindowLines() const { return window_; }
 
+  // The one listener (not owned), or nullptr to end the hand-over; a new
+  // listener is handed WindowLines() at once. The window keeps its lines
+  // within its capacity whether or not a listener exists.
+  void SetListener(LogListener* listener);
+
   // The daily file for the clock's current date.
   std::filesystem::path TodaysFile() const;
 
@@ -76,6 +94,7 @@ class ActivityLog {
   std::string TimeStamp() const;
 
   Frontend& frontend_;
+  LogListener* listener_ = nullptr;
   const Clock& clock_;
   std::function<std::filesystem::path()> logsFolder_;
   bool writeFile_ = true;

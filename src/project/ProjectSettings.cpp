@@ -19,9 +19,22 @@ std::string CutToLimit(const SettingDef& def, std::string_view value) {
 
 }  // namespace
 
+ProjectSettings& ProjectSettings::operator=(const ProjectSettings& other) {
+  if (this != &other) {
+    for (const SettingDef& def : SettingsTable()) Assign(def.id, other.values_[Index(def.id)]);
+  }
+  return *this;
+}
+
+void ProjectSettings::Assign(Setting id, std::string value) {
+  std::string& slot = values_[Index(id)];
+  if (slot == value) return;
+  slot = std::move(value);
+  if (listener_) listener_(id);
+}
+
 void ProjectSettings::ResetToDefaults(UiLanguage language) {
-  for (const SettingDef& def : SettingsTable())
-    values_[Index(def.id)] = std::string(DefaultValue(def, language));
+  for (const SettingDef& def : SettingsTable()) Assign(def.id, std::string(DefaultValue(def, language)));
 }
 
 bool ProjectSettings::Bool(Setting id) const { return Text(id) == "yes"; }
@@ -34,7 +47,7 @@ int ProjectSettings::Int(Setting id) const {
 }
 
 void ProjectSettings::SetText(Setting id, std::string_view value) {
-  values_[Index(id)] = CutToLimit(SettingDefOf(id), value);
+  Assign(id, CutToLimit(SettingDefOf(id), value));
 }
 
 std::optional<std::string> ProjectSettings::SetFromUser(Setting id, std::string_view value) {
@@ -79,7 +92,7 @@ void ProjectSettings::SetFromDocument(Setting id, std::optional<std::string_view
   const SettingDef& def = SettingDefOf(id);
   const std::string_view fallback = DefaultValue(def, language);
   if (!stored || stored->empty()) {
-    values_[Index(id)] = std::string(fallback);
+    Assign(id, std::string(fallback));
     return;
   }
   switch (def.kind) {
@@ -90,7 +103,7 @@ void ProjectSettings::SetFromDocument(Setting id, std::optional<std::string_view
       const auto number = ParseDecimal(*stored);
       // Fewer than 10 links per sitemap page counts as the default of 100.
       if (!number || (id == Setting::SitemapMaxLinks && *number < 10)) {
-        values_[Index(id)] = std::string(fallback);
+        Assign(id, std::string(fallback));
       } else {
         SetInt(id, *number);
       }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/Frontend.h"
+#include "base/ProgramFlags.h"
 #include "formats/Cp1252.h"
 #include "formats/FileHelpers.h"
 #include "formats/PathHelpers.h"
@@ -29,6 +30,15 @@ constexpr const char* kRenameFailed =
     "Verzeichnis konnte nicht umbenannt werden! M\xF6glicherweise enth\xE4lt der neue Projektname "
     "ung\xFCltige "
     "Zeichen:\r\n\r\n\t\\ / : * ? \" < > |";
+
+// While an operation runs (an upload's workers, a download behind the
+// progress window) the open document is in use; "%s" takes the action.
+constexpr const char* kSwitched = "gewechselt";
+constexpr const char* kRenamed = "umbenannt";
+constexpr const char* kDeleted = "gel\xF6scht";
+constexpr const char* kRefusedWhileRunning =
+    "Fehler: Das Projekt kann nicht %s werden, solange ein Vorgang l\xE4uft (z. B. der Upload). Bitte warten "
+    "Sie, bis er beendet ist, oder brechen Sie ihn ab.";
 
 std::string Quoted(std::string_view format, std::string_view value) {
   std::string text(format);
@@ -80,7 +90,20 @@ void ProjectStore::FillProjectList() {
   }
 }
 
+bool ProjectStore::RefusedWhileOperationRuns(std::string_view action) {
+  if (!env_.flags.OperationRunning.load()) return false;
+  const std::string text = Quoted(kRefusedWhileRunning, action);
+  env_.log.LogLine(text, {.NewParagraph = true, .BlankAfter = true});
+  MessageRequest message;
+  message.kind = MessageKind::Error;
+  message.text = text;
+  env_.ui.ShowMessage(message);
+  return true;
+}
+
 bool ProjectStore::ChangeProjectName(std::string_view typed) {
+  // Refused before the name box takes the text, so it can show the open project again.
+  if (RefusedWhileOperationRuns(kSwitched)) return false;
   nameBox_ = RemoveForbiddenNameChars(typed);
   return OpenProject();
 }
@@ -94,6 +117,7 @@ void ProjectStore::ReportError(std::string_view typeName, std::string_view messa
 }
 
 bool ProjectStore::OpenProject() {
+  if (RefusedWhileOperationRuns(kSwitched)) return false;
   if (project_.modified) {
     MessageRequest question;
     question.kind = MessageKind::Confirmation;
@@ -279,6 +303,7 @@ bool ProjectStore::SaveProject() {
 }
 
 bool ProjectStore::AskAndRenameProject() {
+  if (RefusedWhileOperationRuns(kRenamed)) return false;
   const auto answer =
       env_.ui.InputBox("Projekt umbenennen", "Wie soll der neue Name des Projekts lauten?", project_.name);
   return RenameProject(answer.value_or(project_.name));
@@ -286,6 +311,7 @@ bool ProjectStore::AskAndRenameProject() {
 
 bool ProjectStore::RenameProject(std::string_view newName) {
   if (newName == project_.name) return false;
+  if (RefusedWhileOperationRuns(kRenamed)) return false;
   const std::filesystem::path oldFolder = project_.folder;
   env_.log.LogLine("Benenne Projektverzeichnis \"" + FolderText(oldFolder) + "\" um, neuer Projektname: \"" +
                        std::string(newName) + "\"",
@@ -322,6 +348,7 @@ bool ProjectStore::RenameProject(std::string_view newName) {
 }
 
 bool ProjectStore::AskAndDeleteProject() {
+  if (RefusedWhileOperationRuns(kDeleted)) return false;
   MessageRequest question;
   question.kind = MessageKind::Confirmation;
   question.text =
@@ -342,7 +369,8 @@ bool ProjectStore::AskAndDeleteProject() {
   return true;
 }
 
-void ProjectStore::DeleteProjectFolder(bool toTrash) {
+bool ProjectStore::DeleteProjectFolder(bool toTrash) {
+  if (RefusedWhileOperationRuns(kDeleted)) return false;
   const std::string folder = FolderText(project_.folder);
   if (toTrash) {
     env_.log.LogLine("L\xF6sche Projektverzeichnis \"" + folder + "\" in Papierkorb...",
@@ -365,6 +393,7 @@ void ProjectStore::DeleteProjectFolder(bool toTrash) {
   // The deleted project's unsaved changes must not bring its folder back.
   project_.modified = false;
   OpenProject();
+  return true;
 }
 
 bool ProjectStore::CheckWebsiteAddress() {

@@ -107,7 +107,7 @@ class ProjectStore {
   bool AskAndDeleteProject();
   // Deletes the open project's folder (into the trash or for good), drops it
   // from the list and opens the first remaining project.
-  void DeleteProjectFolder(bool toTrash);
+  bool DeleteProjectFolder(bool toTrash);
 
   // The website address check before download, copy, generation and link
   // insertion; appends "/" to the address.
@@ -118,6 +118,10 @@ class ProjectStore {
   bool ProjectFolderExists() const;
 
  private:
+  // While OperationRunning is set the open project is in use (the upload's
+  // workers read and stamp its document): switching, renaming and deleting
+  // are refused with a message that says why. True when refused.
+  bool RefusedWhileOperationRuns(std::string_view action);
   bool OpenNamedProject();
   void ResolvePassword();
   std::string PasswordForDocument();

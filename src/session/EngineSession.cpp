@@ -2,6 +2,8 @@
 
 #include "generation/TextGroupAssign.h"
 #include "generation/TypoList.h"
+#include "keywords/KeywordList.h"
+#include "keywords/ResearchServices.h"
 #include "publishing/FtpUpload.h"
 
 namespace pelmora {
@@ -33,6 +35,16 @@ EngineSession::~EngineSession() = default;
 TypoList& EngineSession::Typos() {
   if (!typos_) typos_ = std::make_unique<TypoList>(LoadTypoList(DataFolder(), app_.Log()));
   return *typos_;
+}
+
+KeywordList& EngineSession::Keywords() {
+  if (!keywords_) keywords_ = std::make_unique<KeywordList>(store_.Current(), app_.Log());
+  return *keywords_;
+}
+
+KeywordBrowseEnvironment EngineSession::KeywordBrowse() {
+  return {app_.Ui(), app_.Flags(), progress_, ResearchEndpointsFrom(app_.Settings()).searchUrl,
+          store_.Current().settings.Text(Setting::LanguageCode)};
 }
 
 void EngineSession::SaveTypos() { SaveTypoList(Typos(), DataFolder(), app_.Log()); }

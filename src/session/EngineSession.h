@@ -26,6 +26,7 @@
 #include "app/ProgressWindow.h"
 #include "keywords/BestPage.h"
 #include "keywords/KeywVariations.h"
+#include "keywords/KeywordBrowseLoop.h"
 #include "platform/HttpClient.h"
 #include "project/ProjectStore.h"
 #include "publishing/PublishingEnvironment.h"
@@ -33,6 +34,7 @@
 namespace pelmora {
 
 class FtpUpload;
+class KeywordList;
 class RunRandom;
 class TypoList;
 struct GroupAssignServices;
@@ -59,6 +61,14 @@ class EngineSession {
   // use and kept; SaveTypos writes it back.
   TypoList& Typos();
   void SaveTypos();
+
+  // The keyword list of the open project, made on first use: every view,
+  // dialog and operation of a front end shares it, so its listeners hear
+  // every change. After another project opened, call its Reload().
+  KeywordList& Keywords();
+  // For BrowseAllKeywords: the shared progress window, the search address of
+  // the global settings and the open project's language code.
+  KeywordBrowseEnvironment KeywordBrowse();
 
   // The references of each kind of operation; built once, so a front end
   // never assembles them itself.
@@ -88,6 +98,7 @@ class EngineSession {
   KeywVariationsEnvironment research_;
   std::optional<std::string> ftpPassword_;
   std::unique_ptr<TypoList> typos_;
+  std::unique_ptr<KeywordList> keywords_;
   // Last, so that it ends first: its workers may still hand work to the store.
   std::unique_ptr<FtpUpload> upload_;
 };

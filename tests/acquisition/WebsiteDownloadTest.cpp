@@ -153,11 +153,17 @@ TEST(WebsiteDownloadRedirect, OnlyAFileInTheBaseFolderBecomesTheIndexFile) {
     ASSERT_TRUE(server.Start()) << server.Error();
     const std::string b = server.Url("/");
     world.projectSettings().SetText(Setting::WebsiteUrl, b);
+    // The index file box reloads when the download takes another index file.
+    const std::string indexBefore = world.projectSettings().Text(Setting::WebsiteIndexFile);
+    int indexAnnounced = 0;
+    world.projectSettings().SetChangeListener([&](Setting id) { indexAnnounced += id == Setting::WebsiteIndexFile; });
     HttpClient http;
     const DownloadOutcome outcome = WebsiteDownloadClick(world.context, http);
+    world.projectSettings().SetChangeListener(nullptr);
 
     EXPECT_EQ(outcome.errors, 0);
     EXPECT_EQ(world.projectSettings().Text(Setting::WebsiteIndexFile), c.indexFile);
+    EXPECT_EQ(indexAnnounced, c.indexFile == indexBefore ? 0 : 1);
     std::vector<std::string> fetched;
     for (const std::string& address : world.LoggedAfter("Downloade Datei: "))
       fetched.push_back(address.substr(0, b.size()) == b ? address.substr(b.size()) : address);

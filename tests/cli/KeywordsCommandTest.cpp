@@ -52,6 +52,16 @@ TEST_F(KeywordsCliTest, EditingTheListIsSavedWithTheProject) {
   EXPECT_EQ(List(), "anfahrt\tzimmer/hotel.html\t\nzimmer\tzimmer/hotel.html\t\n");
 }
 
+TEST_F(KeywordsCliTest, SortByEitherColumnInEitherDirection) {
+  EXPECT_EQ(Run({"keywords", "P", "add", "b", "--page", "zimmer/hotel.html"}), kExitOk);
+  EXPECT_EQ(Run({"keywords", "P", "add", "c", "a"}), kExitOk);
+  EXPECT_EQ(Run({"keywords", "P", "sort", "--by", "page", "--descending"}), kExitOk);
+  EXPECT_EQ(List(), "b\tzimmer/hotel.html\t\nc\tindex.html\t\na\tindex.html\t\n");
+  EXPECT_EQ(Run({"keywords", "P", "sort", "--descending"}), kExitOk);
+  EXPECT_EQ(List(), "c\tindex.html\t\nb\tzimmer/hotel.html\t\na\tindex.html\t\n");
+  EXPECT_EQ(Run({"keywords", "P", "sort", "--by", "spalte"}), kExitUsage);
+}
+
 TEST_F(KeywordsCliTest, SuggestAutoAndHarvest) {
   EXPECT_EQ(Run({"keywords", "P", "suggest", "Hotel"}), kExitOk);
   EXPECT_EQ(out.str(), "zimmer/hotel.html\n");

@@ -92,6 +92,37 @@ TEST_F(ActivityLogTest, FullWindowKeepsTheLastParagraphAndSaysSo) {
   EXPECT_EQ(ui.logReplacements, 1);
 }
 
+// A log pane that shows exactly what it is handed.
+struct PaneListener : LogListener {
+  Lines shown;
+  int replacements = 0;
+  void LinesAppended(const Lines& lines) override { shown.insert(shown.end(), lines.begin(), lines.end()); }
+  void LinesReplaced(const Lines& allLines) override {
+    shown = allLines;
+    ++replacements;
+  }
+};
+
+TEST_F(ActivityLogTest, ALateListenerGetsTheEarlierLinesThenEveryLineWithinTheCapacity) {
+  log.SetWindowCapacity(60);
+  log.LogLine("Programm wird gestartet...", {.BlankAfter = true});  // before any pane exists
+  PaneListener pane;
+  log.SetListener(&pane);
+  EXPECT_EQ(pane.shown, (Lines{"14:03:59:	Programm wird gestartet...", ""}));
+  log.LogLine("entry 2", {.NewParagraph = true});
+  EXPECT_EQ(pane.shown, log.WindowLines());
+  log.LogLine("entry 3");
+  log.LogLine("entry 4");  // past the capacity: the pane is handed the cut window
+  log.LogLine("entry 5");
+  EXPECT_EQ(pane.shown, log.WindowLines());
+  EXPECT_EQ(pane.shown.front(), std::string("14:03:59:	") + kLogWindowClearedText);
+  EXPECT_GE(pane.replacements, 2);
+
+  log.SetListener(nullptr);
+  log.LogLine("entry 6");
+  EXPECT_NE(pane.shown, log.WindowLines());
+}
+
 TEST_F(ActivityLogTest, FullWindowWithoutParagraphIsEmptied) {
   log.SetWindowCapacity(40);
   log.LogLine("entry 1");

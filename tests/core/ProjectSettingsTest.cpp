@@ -114,3 +114,34 @@ TEST(ProjectSettings, ValuesFromTheUserAreCheckedByKind) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+TEST(ProjectSettings, EveryChangedValueIsAnnouncedOnceAndCopiesDoNotAnnounce) {
+  ProjectSettings settings(UiLanguage::German);
+  std::vector<Setting> heard;
+  settings.SetChangeListener([&](Setting id) { heard.push_back(id); });
+  settings.SetText(Setting::FtpPath, "/www");
+  settings.SetText(Setting::FtpPath, "/www");  // unchanged: nothing to reload
+  settings.SetBool(Setting::FtpPassiveMode, !settings.Bool(Setting::FtpPassiveMode));
+  settings.SetInt(Setting::FtpConnections, 7);
+  EXPECT_FALSE(settings.SetFromUser(Setting::WebsiteDownloadUrl, "http://x.example/dir").has_value());
+  settings.SetFromDocument(Setting::SitemapTitle, "Mehr", UiLanguage::German);
+  EXPECT_EQ(heard, (std::vector<Setting>{Setting::FtpPath, Setting::FtpPassiveMode, Setting::FtpConnections,
+                                         Setting::WebsiteDownloadUrl, Setting::SitemapTitle}));
+
+  ProjectSettings copy = settings;
+  copy.SetText(Setting::FtpPath, "/anders/");
+  EXPECT_EQ(heard.size(), 5u) << "the copy has no listener";
+  settings = copy;  // the live settings take the copy's values: each change is announced
+  EXPECT_EQ(heard.back(), Setting::FtpPath);
+  EXPECT_EQ(heard.size(), 6u);
+
+  heard.clear();
+  settings.ResetToDefaults(UiLanguage::German);
+  EXPECT_EQ(heard.size(), 5u) << "every value that went back to its default";
+}
+
+}  // namespace
+}  // namespace pelmora

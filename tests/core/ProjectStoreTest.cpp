@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ProjectTestSupport.h"
 #include "formats/XMLNode.h"
@@ -454,6 +456,61 @@ TEST(ProjectStore, GroupNumbersStayUniquePast127) {
   EXPECT_EQ(project.NewGroupId(), 121);
   world.store->SaveProject();
   EXPECT_NE(ReadFile(world.Folder("G") / "project.xml").find("<groups max_id=\"121\">"), std::string::npos);
+}
+
+TEST(ProjectStore, SwitchRenameAndDeleteAreRefusedWhileAnOperationRuns) {
+  ProjectWorld world;
+  for (const char* name : {"Erster", "Zweiter"}) {
+    world.store->ChangeProjectName(name);
+    world.store->SaveProject();
+  }
+  world.store->Current().modified = true;
+  world.flags.OperationRunning = true;  // an upload's workers use the open document
+  struct Attempt {
+    const char* action;
+    std::function<bool()> run;
+  };
+  const std::vector<Attempt> attempts = {
+      {"gewechselt", [&] { return world.store->ChangeProjectName("Erster"); }},
+      {"gewechselt", [&] { return world.store->OpenProject(); }},
+      {"umbenannt", [&] { return world.store->AskAndRenameProject(); }},
+      {"umbenannt", [&] { return world.store->RenameProject("Dritter"); }},
+      {"gel\xF6scht", [&] { return world.store->AskAndDeleteProject(); }},
+      {"gel\xF6scht", [&] { return world.store->DeleteProjectFolder(false); }},
+  };
+  for (const Attempt& attempt : attempts) {
+    SCOPED_TRACE(attempt.action);
+    world.ui.messages.clear();
+    EXPECT_FALSE(attempt.run());
+    ASSERT_EQ(world.ui.messages.size(), 1u) << "no question is asked, only the refusal shown";
+    EXPECT_EQ(world.ui.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(world.ui.messages[0].text, std::string("Fehler: Das Projekt kann nicht ") + attempt.action +
+                                             " werden, solange ein Vorgang l\xE4uft (z. B. der Upload). Bitte "
+                                             "warten Sie, bis er beendet ist, oder brechen Sie ihn ab.");
+    EXPECT_TRUE(world.Logged(world.ui.messages[0].text));
+  }
+  EXPECT_TRUE(world.ui.inputPrompts.empty());
+  EXPECT_EQ(world.store->ProjectName(), "Zweiter");
+  EXPECT_EQ(world.store->Current().name, "Zweiter");
+  EXPECT_TRUE(world.store->Current().modified) << "the unsaved changes stay in memory";
+  EXPECT_TRUE(std::filesystem::exists(world.Folder("Zweiter") / "project.xml"));
+  EXPECT_FALSE(std::filesystem::exists(world.Folder("Dritter")));
+
+  world.flags.OperationRunning = false;
+  world.ui.QueueAnswer(ButtonResult::No);
+  EXPECT_TRUE(world.store->ChangeProjectName("Erster"));
+  EXPECT_EQ(world.store->Current().name, "Erster");
+}
+
+TEST(ProjectStore, TheAddressCheckAnnouncesTheSlashItAppends) {
+  ProjectWorld world;
+  std::vector<pelmora::Setting> heard;
+  world.store->Current().settings.SetText(Setting::WebsiteUrl, "http://x.example");
+  world.store->Current().settings.SetChangeListener([&](pelmora::Setting id) { heard.push_back(id); });
+  EXPECT_TRUE(world.store->CheckWebsiteAddress());
+  EXPECT_EQ(heard, std::vector<pelmora::Setting>{Setting::WebsiteUrl});
+  EXPECT_TRUE(world.store->CheckWebsiteAddress());
+  EXPECT_EQ(heard.size(), 1u);
 }
 
 }  // namespace

@@ -33,11 +33,15 @@ TEST_P(UploadTest, ThreeFilesOverFiveConnections) {
   // a fast worker 1 may take all three before worker 3 starts.
   world.ui.SetQueueHandOver(true);
 
+  std::vector<Setting> announced;  // the path field reloads when the upload appends "/"
+  world.Project().settings.SetChangeListener([&](Setting id) { announced.push_back(id); });
   FtpUpload upload(world.Env());
   ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
   EXPECT_FALSE(upload.WindowState().doorwayUploadEnabled);
   ASSERT_TRUE(world.ui.WaitForQueuedUiCalls(3, std::chrono::seconds(30)));
   upload.WaitUntilFinished();
+  EXPECT_EQ(announced, std::vector<Setting>{Setting::FtpPath});
+  world.Project().settings.SetChangeListener(nullptr);
 
   ASSERT_TRUE(upload.LastOutcome());
   EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Succeeded) << world.WindowText();
