@@ -98,7 +98,7 @@ class KeywVariationsTest : public ::testing::Test {
                              GlobalSetting::ResearchSearchUrl})
       settings.SetText(id, base);
     research = std::make_unique<KeywVariations>(
-        KeywVariationsEnvironment{world.ui, world.log, world.flags, settings, mainClient});
+        KeywVariationsEnvironment{world.ui, world.log, world.flags, settings, mainClient, world.progress});
     research->service = service;
     research->keyword = keyword;
     return *research;
