@@ -346,6 +346,25 @@ TEST_F(KeywVariationsTest, CancelDuringTheRequestBreaksItOff) {
   ExpectIdleAndFlagsClear();
 }
 
+// The progress window's Cancel is the program's one button: pressed in an
+// earlier operation, it is taken again in the research.
+TEST_F(KeywVariationsTest, TheProgressWindowsCancelBreaksOffTheRequest) {
+  world.progress.Show();
+  world.progress.PressCancel();
+  world.progress.Hide();
+  world.flags.CancelRequested = false;
+  Answer("/keywordsuche.php", File("service1.html", 10.0));
+  KeywVariations& model = Start(1, "hotel");
+  world.ui.OnProcessEvents([&] { world.progress.PressCancel(); });
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(model.SuchenClick());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  world.ui.OnProcessEvents(nullptr);
+  model.WaitUntilIdle();
+  EXPECT_EQ(model.List().Count(), 0u);
+  EXPECT_FALSE(world.flags.CancelRequested);
+}
+
 TEST_F(KeywVariationsTest, OneResearchAtATimeAndClosingStopsTheRating) {
   Answer("/keyword-datenbank.php", File("service0.html"));
   Answer(SearchTarget("ferienwohnung ostsee"), Text(200, SearchAnswer("x", "30,000"), 10.0));
