@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgressWindow.h"
 #include "base/ProgramFlags.h"
 #include "testing/ScriptedFrontend.h"
 #include "formats/XMLNode.h"
@@ -86,6 +87,7 @@ struct SiteWorld {
   FixedClock clock;
   ActivityLog log;
   ProgramFlags flags;
+  ProgressWindow progress{ui, flags};
   Project project;
   std::vector<KeywordEntry> keywords;
 };
@@ -97,7 +99,7 @@ void BM_KeywordsAuto(benchmark::State& state) {
     world.project.keywords = world.keywords;
     KeywordList list(world.project, world.log);
     PageTextCache pages(world.project);
-    const auto changed = AutoAssignBestPages(list, pages, {world.ui, world.log, world.flags});
+    const auto changed = AutoAssignBestPages(list, pages, {world.ui, world.log, world.flags, world.progress});
     assigned = changed.value_or(0);
     world.ui.progressUpdates.clear();
   }

@@ -47,4 +47,20 @@ void ProgressWindow::PressCancel() {
   flags_.Cancel();
 }
 
+ProgressShowing::ProgressShowing(ProgressWindow* window, std::string text, int maximum) : window_(window) {
+  if (window_ == nullptr) return;
+  cancelScope_.emplace(window_->Flags());
+  window_->SetText(std::move(text));
+  window_->SetMaximum(maximum);
+  window_->SetPosition(0);
+  window_->ShowBar(true);
+  window_->Show();
+}
+
+ProgressShowing::~ProgressShowing() {
+  if (window_ == nullptr) return;
+  window_->ShowBar(false);
+  window_->Hide();
+}
+
 }  // namespace pelmora

@@ -3,13 +3,13 @@
 // Front ends draw the state they are handed (Frontend::UpdateProgress) and
 // call PressCancel when the button is clicked.
 
+#include <optional>
 #include <string>
 
 #include "base/Frontend.h"
+#include "base/ProgramFlags.h"
 
 namespace pelmora {
-
-class ProgramFlags;
 
 class ProgressWindow {
  public:
@@ -29,6 +29,8 @@ class ProgressWindow {
   void PressCancel();
 
   const ProgressState& State() const { return state_; }
+  // The flags its Cancel sets, for the operation shown to clear at start and end.
+  ProgramFlags& Flags() { return flags_; }
 
  private:
   void Publish() { frontend_.UpdateProgress(state_); }
@@ -36,6 +38,26 @@ class ProgressWindow {
   Frontend& frontend_;
   ProgramFlags& flags_;
   ProgressState state_;
+};
+
+// One showing of the window for an operation that counts its steps: text,
+// bar from 0 to maximum, shown; hidden again at the end, also after an error.
+// Without a window (nullptr) it does nothing, for callers that show none.
+class ProgressShowing {
+ public:
+  // Clears CancelRequested (through the window's flags) now and at the end.
+  ProgressShowing(ProgressWindow* window, std::string text, int maximum);
+  ~ProgressShowing();
+  ProgressShowing(const ProgressShowing&) = delete;
+  ProgressShowing& operator=(const ProgressShowing&) = delete;
+
+  void Advance() {
+    if (window_ != nullptr) window_->Advance();
+  }
+
+ private:
+  ProgressWindow* window_;
+  std::optional<CancelScope> cancelScope_;
 };
 
 }  // namespace pelmora

@@ -2,6 +2,10 @@
 
 #include <ostream>
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "cli/ProgressLine.h"
 #include "formats/Cp1252.h"
 
 namespace pelmora::cli {
@@ -40,6 +44,14 @@ std::string ForTerminal(std::string_view cp1252) {
   return result;
 }
 
+std::size_t StandardErrorColumns() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+
 std::string WithoutShortcutMark(std::string caption) {
   std::erase(caption, '&');
   return caption;
@@ -47,8 +59,21 @@ std::string WithoutShortcutMark(std::string caption) {
 
 }  // namespace
 
-CliFrontend::CliFrontend(std::ostream& out, std::ostream& err, bool quiet, bool errIsTerminal)
-    : out_(out), err_(err), quiet_(quiet), errIsTerminal_(errIsTerminal) {}
+CliFrontend::CliFrontend(std::ostream& out, std::ostream& err, bool quiet, bool errIsTerminal,
+                         std::size_t terminalWidth)
+    : out_(out),
+      err_(err),
+      quiet_(quiet),
+      errIsTerminal_(errIsTerminal),
+      terminalWidth_(terminalWidth > 0 ? terminalWidth : (errIsTerminal ? StandardErrorColumns() : 80)) {}
+
+void CliFrontend::DrawProgressLine() {
+  const auto now = std::chrono::steady_clock::now();
+  const double elapsed = std::chrono::duration<double>(now - countingSince_).count();
+  err_ << "\r\x1b[K" << ForTerminal(FormatProgressLine(progress_, elapsed, terminalWidth_)) << std::flush;
+  progressLineShown_ = true;
+  lastDrawn_ = now;
+}
 
 void CliFrontend::ClearProgressLine() {
   if (!progressLineShown_) return;
@@ -82,15 +107,20 @@ std::optional<std::filesystem::path> CliFrontend::ChooseFolder(const std::string
 void CliFrontend::UpdateProgress(const ProgressState& state) {
   std::lock_guard lock(mutex_);
   if (!errIsTerminal_ || quiet_) return;
+  const ProgressState before = progress_;
+  progress_ = state;
   if (!state.visible) {
     ClearProgressLine();
     return;
   }
-  err_ << "\r\x1b[K" << ForTerminal(state.text);
-  if (state.barVisible && state.maximum > 0)
-    err_ << " [" << (100LL * state.position / state.maximum) << " %]";
-  err_ << std::flush;
-  progressLineShown_ = true;
+  // The rate counts from the showing, or from where the bar was set back.
+  const auto now = std::chrono::steady_clock::now();
+  if (!before.visible || state.position < before.position || state.maximum != before.maximum) countingSince_ = now;
+  // Counting steps come faster than a terminal wants them; a new step text,
+  // the first and the last count are drawn at once.
+  const bool news = !before.visible || state.text != before.text || state.barVisible != before.barVisible ||
+                    state.position == state.maximum;
+  if (news || now - lastDrawn_ >= kRedrawInterval) DrawProgressLine();
 }
 
 void CliFrontend::AppendLogLines(const std::vector<std::string>& lines) {
@@ -99,6 +129,8 @@ void CliFrontend::AppendLogLines(const std::vector<std::string>& lines) {
   ClearProgressLine();
   for (const auto& line : lines) err_ << Cp1252ToUtf8(line) << '\n';
   err_ << std::flush;
+  // The progress line stays below the log.
+  if (errIsTerminal_ && progress_.visible) DrawProgressLine();
 }
 
 void CliFrontend::ReplaceLogLines(const std::vector<std::string>&) {

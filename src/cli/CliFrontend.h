@@ -2,10 +2,13 @@
 // The command line's front end. Nobody can be asked: notices are printed,
 // questions get their safe answer (never a destructive one), choosers and
 // input boxes are cancelled. Log window lines go to the error stream unless
-// quiet; progress is drawn as one line there when it is a terminal. Texts
-// are converted from Windows-1252 to UTF-8 on the way out.
+// quiet; progress is drawn as one line there when it is a terminal
+// (cli/ProgressLine.h), kept below the log lines and redrawn at most ten
+// times a second. Texts are converted from Windows-1252 to UTF-8 on the way out.
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <mutex>
@@ -16,7 +19,8 @@ namespace pelmora::cli {
 
 class CliFrontend final : public Frontend {
  public:
-  CliFrontend(std::ostream& out, std::ostream& err, bool quiet, bool errIsTerminal);
+  // terminalWidth: the columns of the terminal on err (0: ask the terminal on standard error, else 80).
+  CliFrontend(std::ostream& out, std::ostream& err, bool quiet, bool errIsTerminal, std::size_t terminalWidth = 0);
 
   MessageAnswer ShowMessage(const MessageRequest& request) override;
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
@@ -40,12 +44,17 @@ class CliFrontend final : public Frontend {
 
  private:
   void ClearProgressLine();
+  void DrawProgressLine();
 
   std::ostream& out_;
   std::ostream& err_;
   bool quiet_;
   bool errIsTerminal_;
   bool progressLineShown_ = false;
+  std::size_t terminalWidth_;
+  ProgressState progress_;  // the last state handed over
+  std::chrono::steady_clock::time_point countingSince_;
+  std::chrono::steady_clock::time_point lastDrawn_;
   std::string clipboard_;
   std::recursive_mutex mutex_;  // one printer at a time; hand-overs run under it
   std::mutex wakeMutex_;

@@ -2,7 +2,9 @@
 
 #include <ostream>
 
+#include "app/Application.h"
 #include "cli/Arguments.h"
+#include "cli/InterruptCancel.h"
 #include "cli/ProjectLookup.h"
 #include "integration/HiddenLinkInsertion.h"
 #include "session/EngineSession.h"
@@ -17,7 +19,7 @@ std::string_view IntegrateCommand::Details() const {
          "are deleted first; pages marked <!--sitemap_code_prohibited--> are left alone.\n"
          "Prints the number of pages changed. Exit code 1 when the website address is\n"
          "missing, a download address is set (the code must then be put in by hand; see\n"
-         "linkcode) or an error ended the run.";
+         "linkcode), an error ended the run or it was cancelled (Ctrl+C).";
 }
 
 int IntegrateCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
@@ -28,10 +30,12 @@ int IntegrateCommand::Execute(CommandContext& context, const std::vector<std::st
   if (!store) return kExitFailed;
   HiddenLinkOptions options;
   options.logFileContents = context.Session().LogFileContents();
+  options.progress = &context.Session().Progress();
+  const CancelOnInterrupt interrupt(context.Session().App().Flags());
   const HiddenLinkReport report = DoorwayEinbindenClick(*store, options);
   if (!report.started) return kExitFailed;
   context.Out() << "Der versteckte Link wurde in " << report.written << " Seite(n) eingebunden.\n";
-  return report.endedByError ? kExitFailed : kExitOk;
+  return report.endedByError || report.cancelled ? kExitFailed : kExitOk;
 }
 
 }  // namespace pelmora::cli

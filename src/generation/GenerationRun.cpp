@@ -1,10 +1,13 @@
 #include "generation/GenerationRun.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <string>
 
+#include "app/ProgressWindow.h"
 #include "base/Frontend.h"
+#include "base/ProgramFlags.h"
 #include "formats/FileHelpers.h"
 #include "formats/HtmlEntities.h"
 #include "formats/Numbers.h"
@@ -230,6 +233,16 @@ void Report(TDoorwayRun& run) {
   }
 }
 
+// The upload's words for a run the user stopped, with the pages that exist.
+void ReportCancelled(TDoorwayRun& run) {
+  const auto wanted = std::count_if(run.project.keywords.begin(), run.project.keywords.end(),
+                                    [](const KeywordEntry& entry) { return entry.keyword != kPlaceholderKeyword; });
+  run.services.log.LogLine("Warnung: Erstellung wurde vom Benutzer abgebrochen!\r\n\r\n" +
+                               std::to_string(run.PagesWritten) + " von " + std::to_string(wanted) +
+                               " Doorway-Seiten wurden erstellt.",
+                           kParagraph);
+}
+
 }  // namespace
 
 GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& options) {
@@ -259,16 +272,31 @@ GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& opt
     CleanUpPreviousRun(run);
     PrepareRun(run, sitemap);
     BuildPageTable(run);
-    std::string spareText;  // each page's text reuses the buffer of the page before
-    for (const KeywordEntry& entry : project.keywords) {
-      KeywordPage page;
-      page.PageText.swap(spareText);
-      MakeDoorwayPage(run, sitemap, entry, page);
-      spareText.swap(page.PageText);
+    {
+      ProgressShowing progress(options.progress, "Die Doorway-Seiten werden nun erstellt...",
+                               static_cast<int>(project.keywords.size()));
+      std::string spareText;  // each page's text reuses the buffer of the page before
+      for (const KeywordEntry& entry : project.keywords) {
+        if (env.flags.CancelRequested.load(std::memory_order_relaxed)) {
+          report.cancelled = true;
+          break;
+        }
+        KeywordPage page;
+        page.PageText.swap(spareText);
+        MakeDoorwayPage(run, sitemap, entry, page);
+        spareText.swap(page.PageText);
+        progress.Advance();
+        env.ui.ProcessPendingEvents();
+      }
     }
+    // Also when cancelled: the pages written so far get their sitemap page and helper files.
     sitemap.FinishSitemap();
     CopyHelperFiles(run);
-    Report(run);
+    if (report.cancelled) {
+      ReportCancelled(run);
+    } else {
+      Report(run);
+    }
   } catch (const std::exception& error) {
     report.endedByError = true;
     errorType = ErrorTypeName(error);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgressWindow.h"
 #include "base/Frontend.h"
+#include "base/ProgramFlags.h"
 #include "formats/HtmlParser.h"
 #include "formats/PathHelpers.h"
 #include "formats/TextHelpers.h"
@@ -175,14 +177,25 @@ HiddenLinkReport DoorwayEinbindenClick(ProjectStore& store, const HiddenLinkOpti
                     LogOptions{.BlankAfter = true});
     if (pages.empty()) ShowErrorBox(env.ui, "Es konnten keine statischen Html-Seiten gefunden werden.");
     Insertion insertion(store, options, report);
-    for (const SitePage& page : pages) insertion.Process(page);
+    ProgressShowing progress(options.progress, "Automatisches Einbinden des versteckten Links wird gestartet...",
+                             static_cast<int>(pages.size()));
+    for (const SitePage& page : pages) {
+      if (env.flags.CancelRequested.load(std::memory_order_relaxed)) {
+        report.cancelled = true;
+        break;
+      }
+      insertion.Process(page);
+      progress.Advance();
+      env.ui.ProcessPendingEvents();
+    }
   } catch (const std::exception& error) {
     report.endedByError = true;
     errorType = ErrorTypeName(error);
     errorMessage = error.what();
   }
 
-  // Also after an error: the pages written so far are reported and recorded.
+  if (report.cancelled) env.log.LogLine("Warnung: Einbinden wurde vom Benutzer abgebrochen!", kParagraph);
+  // Also after an error or Cancel: the pages written so far are reported and recorded.
   const std::string done =
       "Der versteckte Link wurde in " + std::to_string(report.written) + " Seite(n) eingebunden.";
   env.log.LogLine(done, kParagraph);

@@ -3,14 +3,18 @@
 // hidden link code to the doorway sitemap just before the end of their body,
 // written below doorway\ at the page's own relative address so that the
 // upload replaces the page on the server. Runs on the calling
-// (user-interface) thread.
+// (user-interface) thread behind the progress window, one step per page;
+// Cancel stops it before the next page.
 
 namespace pelmora {
 
+class ProgressWindow;
 class ProjectStore;
 
 struct HiddenLinkOptions {
   bool logFileContents = false;  // global setting log_file_contents
+  // The program's one progress window; nullptr: none is shown (Cancel still stops the run).
+  ProgressWindow* progress = nullptr;
 };
 
 struct HiddenLinkReport {
@@ -21,6 +25,7 @@ struct HiddenLinkReport {
   int refusedPaths = 0;                 // pages whose address would leave the doorway folder
   int refusedSitemapPages = 0;          // pages that bear the name of a sitemap page
   bool endedByError = false;            // an error ended the loop (reported by the error handler)
+  bool cancelled = false;               // Cancel stopped the loop before the last page
 };
 
 // The command "&Einbinden" on the open project of store. The previous

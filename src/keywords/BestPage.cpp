@@ -37,7 +37,7 @@ struct Query {
 class SearchScope {
  public:
   SearchScope(const BestPageEnvironment& env, std::size_t pageCount)
-      : env_(env), progress_(env.ui, env.flags), shown_(pageCount > kBestPageProgressThreshold) {
+      : env_(env), progress_(env.progress), shown_(pageCount > kBestPageProgressThreshold) {
     if (!shown_) return;
     progress_.SetText("Dateien werden untersucht...");
     progress_.SetMaximum(static_cast<int>(pageCount));
@@ -59,7 +59,7 @@ class SearchScope {
 
  private:
   const BestPageEnvironment& env_;
-  ProgressWindow progress_;
+  ProgressWindow& progress_;
   bool shown_;
 };
 

@@ -16,6 +16,7 @@ class Frontend;
 class KeywordList;
 class PageTextCache;
 class ProgramFlags;
+class ProgressWindow;
 
 // A proposal below this score gives the start page.
 inline constexpr double kBestPageMinimumScore = 0.02;
@@ -30,6 +31,7 @@ struct BestPageEnvironment {
   Frontend& ui;
   ActivityLog& log;
   ProgramFlags& flags;
+  ProgressWindow& progress;  // the program's one progress window
 };
 
 // SuggestBestPage: the rel_url of the best page, or "" for the start page

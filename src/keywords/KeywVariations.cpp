@@ -43,7 +43,7 @@ bool KeywVariations::SuchenClick() {
   list_.SetGreyed(true);
   ratedService_ = service;
 
-  ProgressWindow progress(env_.ui, env_.flags);
+  ProgressWindow& progress = env_.progress;
   try {
     const ResearchService& chosen = ResearchServiceAt(service);
     const ResearchTerms terms{keyword, countryCode, languageCode};

@@ -27,6 +27,7 @@ class GlobalSettings;
 class HttpClient;
 class KeywordList;
 class ProgramFlags;
+class ProgressWindow;
 class ScopedCancelHook;
 
 struct KeywVariationsEnvironment {
@@ -35,6 +36,7 @@ struct KeywVariationsEnvironment {
   ProgramFlags& flags;
   const GlobalSettings& settings;  // service and search engine addresses, proxy
   HttpClient& client;              // the main window's client, for the service request
+  ProgressWindow& progress;        // the program's one progress window
 };
 
 enum class ResearchState { Idle, Researching, Rating };

@@ -60,7 +60,7 @@ std::size_t HarvestMetaKeywords(KeywordList& list, const BestPageEnvironment& en
   env.log.LogLine("Die \"keywords\" der Website werden eingef\xFCgt...", {.NewParagraph = true, .BlankAfter = true});
   Project& project = list.OwnerProject();
   const std::vector<TXMLElementClass*> records = project.DownloadedPages().Records();
-  ProgressWindow progress(env.ui, env.flags);
+  ProgressWindow& progress = env.progress;
   progress.SetText("");
   progress.SetMaximum(static_cast<int>(records.size()));
   progress.SetPosition(0);

@@ -27,8 +27,8 @@ EngineSession::EngineSession(Frontend& frontend, ApplicationOptions options)
       store_(ProjectEnvironmentOf(app_)),
       progress_(app_.Ui(), app_.Flags()),
       acquisition_{store_, app_.Flags(), app_.Settings(), progress_, {}},
-      bestPage_{app_.Ui(), app_.Log(), app_.Flags()},
-      research_{app_.Ui(), app_.Log(), app_.Flags(), app_.Settings(), http_} {}
+      bestPage_{app_.Ui(), app_.Log(), app_.Flags(), progress_},
+      research_{app_.Ui(), app_.Log(), app_.Flags(), app_.Settings(), http_, progress_} {}
 
 EngineSession::~EngineSession() = default;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TextCount.h"
+#include "app/ProgressWindow.h"
 #include "formats/XMLNode.h"
 #include "generation/GenerationWorld.h"
 #include "pages/SitemapCode.h"
@@ -248,6 +249,25 @@ TEST(HiddenLinkInsertion, WithoutWebsiteAddressNothingHappens) {
   world.AddPage("index.html", "index.html", kPage);
   EXPECT_FALSE(world.Insert().started);
   EXPECT_FALSE(world.DoorwayExists("index.html"));
+}
+
+TEST(HiddenLinkInsertion, CancelStopsBeforeTheNextPageAndKeepsWhatWasWritten) {
+  InsertionWorld world;
+  for (const char* name : {"a.html", "b.html", "c.html"}) world.AddPage(name, name, kPage);
+  ProgressWindow progress(world.ui, world.flags);
+  world.ui.OnProcessEvents([&progress] {
+    if (progress.State().position == 1) progress.PressCancel();
+  });
+  const HiddenLinkReport report = DoorwayEinbindenClick(*world.store, HiddenLinkOptions{false, &progress});
+  EXPECT_TRUE(report.cancelled);
+  EXPECT_EQ(report.written, 1);
+  EXPECT_EQ(world.RecordKeys(), std::vector<std::string>{"a.html"});
+  EXPECT_FALSE(std::filesystem::exists(world.project().DoorwayFolder() / "b.html"));
+  EXPECT_TRUE(world.Logged("Warnung: Einbinden wurde vom Benutzer abgebrochen!"));
+  EXPECT_TRUE(world.Logged("Der versteckte Link wurde in 1 Seite(n) eingebunden."));
+  EXPECT_EQ(progress.State().maximum, 3);
+  EXPECT_FALSE(progress.State().visible);
+  EXPECT_FALSE(world.flags.CancelRequested.load());
 }
 
 }  // namespace

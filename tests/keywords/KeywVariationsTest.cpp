@@ -98,7 +98,7 @@ class KeywVariationsTest : public ::testing::Test {
                              GlobalSetting::ResearchSearchUrl})
       settings.SetText(id, base);
     research = std::make_unique<KeywVariations>(
-        KeywVariationsEnvironment{world.ui, world.log, world.flags, settings, mainClient});
+        KeywVariationsEnvironment{world.ui, world.log, world.flags, settings, mainClient, world.progress});
     research->service = service;
     research->keyword = keyword;
     return *research;
@@ -344,6 +344,25 @@ TEST_F(KeywVariationsTest, CancelDuringTheRequestBreaksItOff) {
   EXPECT_EQ(world.ui.messages[0].text, kResearchRequestError);
   EXPECT_EQ(model.List().Count(), 0u);
   ExpectIdleAndFlagsClear();
+}
+
+// The progress window's Cancel is the program's one button: pressed in an
+// earlier operation, it is taken again in the research.
+TEST_F(KeywVariationsTest, TheProgressWindowsCancelBreaksOffTheRequest) {
+  world.progress.Show();
+  world.progress.PressCancel();
+  world.progress.Hide();
+  world.flags.CancelRequested = false;
+  Answer("/keywordsuche.php", File("service1.html", 10.0));
+  KeywVariations& model = Start(1, "hotel");
+  world.ui.OnProcessEvents([&] { world.progress.PressCancel(); });
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(model.SuchenClick());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  world.ui.OnProcessEvents(nullptr);
+  model.WaitUntilIdle();
+  EXPECT_EQ(model.List().Count(), 0u);
+  EXPECT_FALSE(world.flags.CancelRequested);
 }
 
 TEST_F(KeywVariationsTest, OneResearchAtATimeAndClosingStopsTheRating) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgressWindow.h"
 #include "base/ProgramFlags.h"
 #include "testing/ScriptedFrontend.h"
 #include "formats/XMLNode.h"
@@ -49,7 +50,7 @@ struct KeywordWorld {
   KeywordWorld(const KeywordWorld&) = delete;
   KeywordWorld& operator=(const KeywordWorld&) = delete;
 
-  BestPageEnvironment Env() { return {ui, log, flags}; }
+  BestPageEnvironment Env() { return {ui, log, flags, progress}; }
 
   // A page file below www/ and its record; fileText empty writes no file.
   void AddPage(const std::string& relUrl, const std::string& fileText, bool writeFile = true) {
@@ -85,6 +86,7 @@ struct KeywordWorld {
   FixedClock clock;
   ActivityLog log;
   ProgramFlags flags;
+  ProgressWindow progress{ui, flags};
   TDSAQuarnelStorage dialogFlags;
   Project project;
   KeywordList list{project, log};
