@@ -15,6 +15,7 @@
 #include "platform/FileContent.h"
 #include "platform/ThreadPriority.h"
 #include "project/ProjectStore.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -47,7 +48,7 @@ CopyOutcome WebsiteFromDirClick(AcquisitionContext& context) {
   if (!store.CheckWebsiteAddress()) return {};
   Project& project = store.Current();
   const std::optional<std::filesystem::path> folder = store.Environment().ui.ChooseFolder(
-      "Bitte w\xE4hlen Sie das Quellverzeichnis mit Ihrer Website aus:",
+      Tr("Bitte w\xE4hlen Sie das Quellverzeichnis mit Ihrer Website aus:"),
       NativePathFromText(project.settings.Text(Setting::WebsiteSourceFolder)));
   if (!folder) return {};
   RememberSourceFolder(project, *folder);
@@ -73,7 +74,7 @@ CopyOutcome CopyWebsiteFromFolder(AcquisitionContext& context, const std::filesy
 
   try {
     ResetDownloadedSite(project);
-    const std::string title = "Kopiere Website aus Verzeichnis \"" + FolderText(folder) + "\"...";
+    const std::string title = Tr("Kopiere Website aus Verzeichnis \"") + FolderText(folder) + "\"...";
     env.log.LogLine(title, kSection);
     std::vector<std::filesystem::path> files;
     ListFiles(folder, "*.*", files, -1, false);
@@ -100,7 +101,7 @@ CopyOutcome CopyWebsiteFromFolder(AcquisitionContext& context, const std::filesy
       outcome.indexMissing = true;
       ShowSwitchableMessage(
           env.ui, env.dialogFlags, kDsaNoIndex,
-          "Die Indexdatei konnte nicht gefunden werden. Ggf. hat sie einen anderen Dateinamen.");
+          Tr("Die Indexdatei konnte nicht gefunden werden. Ggf. hat sie einen anderen Dateinamen."));
     }
   } catch (const std::exception& error) {
     outcome.failed = true;
@@ -113,7 +114,7 @@ CopyOutcome CopyWebsiteFromFolder(AcquisitionContext& context, const std::filesy
   context.progress.Hide();
   RebuildPageIndex(project, env.language);
   if (context.setDownloadEnabled) context.setDownloadEnabled(true);
-  const std::string copied = std::to_string(outcome.filesCopied) + " Dateien der Website wurden kopiert.";
+  const std::string copied = std::to_string(outcome.filesCopied) + Tr(" Dateien der Website wurden kopiert.");
   env.log.LogLine(copied, kSection);
   ShowSwitchableMessage(env.ui, env.dialogFlags, kDsaWebsiteCopied, copied);
   NormalThreadPriority();

@@ -4,6 +4,7 @@
 #include "base/Frontend.h"
 #include "formats/TextHelpers.h"
 #include "project/Project.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -30,8 +31,8 @@ std::string DownloadAddressFromInput(std::string_view entry) {
 
 bool WebsiteURLdownloadClick(Project& project, Frontend& ui) {
   const std::optional<std::string> entry =
-      ui.InputBox("Download-URL der Website \xE4ndern",
-                  "Hier k\xF6nnen Sie optional eine abweichende Download-URL f\xFCr Ihre Website angeben:",
+      ui.InputBox(Tr("Download-URL der Website \xE4ndern"),
+                  Tr("Hier k\xF6nnen Sie optional eine abweichende Download-URL f\xFCr Ihre Website angeben:"),
                   project.settings.Text(Setting::WebsiteDownloadUrl));
   if (!entry) return false;
   project.settings.SetText(Setting::WebsiteDownloadUrl, DownloadAddressFromInput(*entry));

@@ -16,15 +16,16 @@
 #include "platform/FileContent.h"
 #include "platform/HttpClient.h"
 #include "project/Project.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
 
 constexpr const char* kFramesWarning =
-    "Ihre Website benutzt zumindest teilweise Frames. Frames sind zur Suchmaschinenoptimierung nicht "
+    TrLater("Ihre Website benutzt zumindest teilweise Frames. Frames sind zur Suchmaschinenoptimierung nicht "
     "besonders "
     "gut geeignet. Sie sollten dar\xFC"
-    "ber nachdenken, auf Frames zu verzichten.";
+    "ber nachdenken, auf Frames zu verzichten.");
 
 bool HasQuery(std::string_view address) {
   const std::size_t query = address.find('?');
@@ -98,7 +99,7 @@ void SiteCrawler::DownloadPage(const std::string& startAddress) {
           frame.awaitingChild = true;
           child = HandlePage(address);
         } else {
-          services_.log.LogLine("Filter trifft auf URL \"" + address + "\" nicht zu.", {.FileOnly = true});
+          services_.log.LogLine(Tr("Filter trifft auf URL \"") + address + Tr("\" nicht zu."), {.FileOnly = true});
           AddVisited(std::move(address));
         }
       }
@@ -130,31 +131,31 @@ std::optional<SiteCrawler::Frame> SiteCrawler::HandlePage(const std::string& add
 
 std::optional<SiteCrawler::Frame> SiteCrawler::FetchPage(const std::string& address) {
   if (Cancelled()) return std::nullopt;
-  Log("Downloade Datei: " + address);
+  Log(Tr("Downloade Datei: ") + address);
   std::string body = services_.http.Get(address);
   if (Cancelled()) return std::nullopt;
 
   AddVisited(address);
   const int status = services_.http.StatusCode();
   if (status == -1) {
-    Log("Fehler: Die Verbindung konnte nicht hergestellt werden.");
+    Log(Tr("Fehler: Die Verbindung konnte nicht hergestellt werden."));
     Fail();
     return std::nullopt;
   }
   if (status == 301 || status == 302) return FollowRedirect(address);
   if (status != 200) {
-    Log("Fehler: HTTP-Status-Code " + std::to_string(status) + "\r\n" + services_.http.StatusText());
+    Log(Tr("Fehler: HTTP-Status-Code ") + std::to_string(status) + "\r\n" + services_.http.StatusText());
     Fail();
     return std::nullopt;
   }
-  Log("Download abgeschlossen.");
+  Log(Tr("Download abgeschlossen."));
   AddVisited(WithIndexFile(address, services_.project.settings.Text(Setting::WebsiteIndexFile)));
   return StorePage(address, JoinLinesCrLf(body));
 }
 
 std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string& address) {
   const std::string& location = services_.http.Location();
-  Log("Weiterleitung: " + location);
+  Log(Tr("Weiterleitung: ") + location);
   const std::string directory = UrlFolderPart(address);
   // A relative Location is taken as the browsers take it, from the page's address.
   std::string target = location.empty() ? location : AbsoluteAddress(location, directory);
@@ -165,8 +166,8 @@ std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string&
       MessageRequest message;
       message.kind = MessageKind::Error;
       message.text =
-          "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur externen URL \"" + target +
-          "\".\r\nDie Website kann nicht optimiert werden.";
+          Tr("Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur externen URL \"") + target +
+          Tr("\".\r\nDie Website kann nicht optimiert werden.");
       services_.ui.ShowMessage(message);
       Fail();
       return std::nullopt;
@@ -179,8 +180,8 @@ std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string&
       services_.project.modified = true;
       ShowSwitchableMessage(
           services_.ui, services_.dialogFlags, kDsaIndexFwd,
-          "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur Datei \"" + indexFile +
-              "\". Diese wird als neue Indexdatei gesetzt.");
+          Tr("Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur Datei \"") + indexFile +
+              Tr("\". Diese wird als neue Indexdatei gesetzt."));
     }
   }
   if (!HasQuery(address)) target += kDownloadAlwaysMarker;
@@ -193,19 +194,19 @@ std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string&
 
 std::optional<SiteCrawler::Frame> SiteCrawler::StorePage(const std::string& address, std::string text) {
   if (IsDoorwayPageText(text)) {
-    Log("Die Datei ist eine fr\xFCher angelegte Doorway-Seite und wird deshalb nicht gespeichert.");
+    Log(Tr("Die Datei ist eine fr\xFCher angelegte Doorway-Seite und wird deshalb nicht gespeichert."));
     return std::nullopt;
   }
   const std::optional<LocalFile> file = LocalFileName(address, naming_);
   if (!file) {
-    Log("Fehler: Die Adresse \"" + address + "\" ergibt keinen Dateinamen innerhalb des Verzeichnisses www.");
+    Log(Tr("Fehler: Die Adresse \"") + address + Tr("\" ergibt keinen Dateinamen innerhalb des Verzeichnisses www."));
     Fail();
     return std::nullopt;
   }
   std::filesystem::create_directories(file->path.parent_path());
-  Log("Speichere lokal unter: " + services_.project.name + "\\www\\" + file->relativeName);
+  Log(Tr("Speichere lokal unter: ") + services_.project.name + "\\www\\" + file->relativeName);
   if (!WriteFileChecked(file->path, {text})) {
-    Log("Fehler: Die Datei \"" + file->relativeName + "\" konnte nicht gespeichert werden.");
+    Log(Tr("Fehler: Die Datei \"") + file->relativeName + Tr("\" konnte nicht gespeichert werden."));
     Fail();
     return std::nullopt;
   }
@@ -214,7 +215,7 @@ std::optional<SiteCrawler::Frame> SiteCrawler::StorePage(const std::string& addr
   if (Cancelled()) return std::nullopt;
 
   if (services_.logFileContents) {
-    services_.log.LogLine("Inhalt der heruntergeladenen Datei: " + address,
+    services_.log.LogLine(Tr("Inhalt der heruntergeladenen Datei: ") + address,
                           {.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
     services_.log.LogLine(text, {.Raw = true, .FileOnly = true});
   }
@@ -231,7 +232,7 @@ std::optional<SiteCrawler::Frame> SiteCrawler::StorePage(const std::string& addr
 void SiteCrawler::WarnAboutFrames() {
   if (framesWarned_) return;
   framesWarned_ = true;
-  ShowSwitchableMessage(services_.ui, services_.dialogFlags, kDsaFramesetInfo, kFramesWarning);
+  ShowSwitchableMessage(services_.ui, services_.dialogFlags, kDsaFramesetInfo, Tr(kFramesWarning));
 }
 
 }  // namespace pelmora

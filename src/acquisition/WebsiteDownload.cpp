@@ -12,6 +12,7 @@
 #include "platform/HttpClient.h"
 #include "platform/ThreadPriority.h"
 #include "project/ProjectStore.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -40,15 +41,15 @@ class RequestWiring {
 
 void ReportOutcome(Frontend& ui, ActivityLog& log, TDSAQuarnelStorage& dialogFlags, const std::string& base,
                    const DownloadOutcome& outcome) {
-  const std::string site = "Download der Website \"" + base + "\"";
+  const std::string site = Tr("Download der Website \"") + base + "\"";
   if (outcome.cancelled) {
-    log.LogLine(site + " wurde vom Benutzer abgebrochen.", kSection);
+    log.LogLine(site + Tr(" wurde vom Benutzer abgebrochen."), kSection);
   } else if (outcome.errors > 0) {
-    const std::string text = site + " mit " + std::to_string(outcome.errors) + " Fehlern beendet.";
+    const std::string text = site + Tr(" mit ") + std::to_string(outcome.errors) + Tr(" Fehlern beendet.");
     log.LogLine(text, kSection);
     ShowSwitchableMessage(ui, dialogFlags, kDsaWebsiteDownloadE, text);
   } else {
-    const std::string text = site + " war erfolgreich.";
+    const std::string text = site + Tr(" war erfolgreich.");
     log.LogLine(text, kSection);
     ShowSwitchableMessage(ui, dialogFlags, kDsaWebsiteDownloaded, text);
   }
@@ -79,7 +80,7 @@ DownloadOutcome WebsiteDownloadClick(AcquisitionContext& context, HttpClient& ht
   store.SaveProject();
 
   const std::string base = DownloadBaseAddress(project);
-  env.log.LogLine("Download der Website \"" + base + "\" wird gestartet...", kSection);
+  env.log.LogLine(Tr("Download der Website \"") + base + Tr("\" wird gestartet..."), kSection);
   context.progress.SetText("");
   context.progress.SetPosition(0);
   context.progress.ShowBar(false);

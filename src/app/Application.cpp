@@ -11,6 +11,7 @@
 #include "formats/Registry.h"
 #include "base/Clock.h"
 #include "platform/SecretStore.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -33,8 +34,11 @@ Application::Application(Frontend& frontend, ApplicationOptions options)
   const std::filesystem::path registry = options_.registryFile.value_or(DefaultRegistryFile());
   const int registryLanguage =
       ReadRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "language", 0, registry);
-  // Language modules are not loaded yet: only the choice is made here.
-  language_ = ChooseLanguage(registryLanguage, SystemDefaultLanguage(), options_.programFolder / "pelmora").language;
+  const LanguageChoice choice =
+      ChooseLanguage(registryLanguage, SystemDefaultLanguage(), options_.programFolder / "pelmora");
+  // A module that cannot be read leaves the program German; the reason is logged once the log exists.
+  const Result<void> languageLoaded = InstallLanguageModule(choice);
+  language_ = languageLoaded ? choice.language : kLanguageGerman;
 
   const std::filesystem::path appData =
       options_.appDataFolder.value_or(DefaultAppDataFolder(options_.programFolder));
@@ -50,10 +54,11 @@ Application::Application(Frontend& frontend, ApplicationOptions options)
   }
   log_->SetWriteFile(settings_.Bool(GlobalSetting::LogWriteFile));
 
-  log_->LogLine("Programm wird gestartet...", {.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
-  log_->LogLine("Projektverzeichnis:\r\n" + TextFromNativePath(folders_.dataFolder),
+  log_->LogLine(Tr("Programm wird gestartet..."), {.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
+  log_->LogLine(Tr("Projektverzeichnis:\r\n") + TextFromNativePath(folders_.dataFolder),
                 {.NewParagraph = true, .BlankAfter = true});
-  if (!warning.empty()) log_->LogLine("Warnung: " + Utf8ToCp1252(warning));
+  if (!warning.empty()) log_->LogLine(Tr("Warnung: ") + Utf8ToCp1252(warning));
+  if (!languageLoaded) log_->LogLine(Tr("Warnung: ") + Utf8ToCp1252(languageLoaded.Error()));
 }
 
 Application::~Application() = default;
@@ -84,7 +89,7 @@ void Application::SetLanguage(int language) {
   WriteRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "language", language, RegistryFile());
   if (language == language_) return;
   MessageRequest request;
-  request.text = "Die Programmsprache wurde ge\xE4ndert. Pelmora muss neu gestartet werden.";
+  request.text = Tr("Die Programmsprache wurde ge\xE4ndert. Pelmora muss neu gestartet werden.");
   frontend_.ShowMessage(request);
 }
 
@@ -93,7 +98,7 @@ void Application::ShowOneTimeNotice() {
   MessageRequest request;
   request.kind = MessageKind::Warning;
   request.text =
-      "Bitte beachten Sie:\r\n\r\n"
+      Tr("Bitte beachten Sie:\r\n\r\n"
       "Pelmora soll nicht f\xFCr Suchmaschinenspamming benutzt werden: Bitte benutzen Sie nur solche "
       "Schlagw\xF6rter, zu denen Sie auch echte Informationen auf Ihrer Website anbieten.\r\n\r\n"
       "F\xFCr Sch\xE4" "den jeglicher Art kann keine Haftung \xFC" "bernommen werden.\r\n\r\n"
@@ -102,7 +107,7 @@ void Application::ShowOneTimeNotice() {
       "suchmaschinenoptimiert zu "
       "erstellen wie m\xF6glich, sodass auch Abmahnungen verhindert werden. Bitte aktualisieren Sie Pelmora "
       "regelm\xE4\xDFig, da die Doorway-Seiten mit neuen Versionen verbessert werden. Empfehlenswert ist hierzu "
-      "der E-Mail-Newsletter.";
+      "der E-Mail-Newsletter.");
   frontend_.ShowMessage(request);
   WriteRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "warning", 1, RegistryFile());
 }
@@ -114,8 +119,8 @@ bool Application::ConfirmClose(bool projectModified, const std::function<bool()>
   request.kind = MessageKind::Confirmation;
   request.buttons = MessageButtons::YesNoCancel;
   request.text =
-      "Die vorgenommenen \xC4nderungen im noch ge\xF6" "ffneten Projekt wurden noch nicht gespeichert. "
-      "Jetzt speichern?";
+      Tr("Die vorgenommenen \xC4nderungen im noch ge\xF6" "ffneten Projekt wurden noch nicht gespeichert. "
+      "Jetzt speichern?");
   switch (frontend_.ShowMessage(request).button) {
     case ButtonResult::Yes: return saveProject ? saveProject() : true;
     case ButtonResult::No: return true;
@@ -126,7 +131,7 @@ bool Application::ConfirmClose(bool projectModified, const std::function<bool()>
 void Application::Shutdown(EndSteps steps) {
   if (shutDown_) return;
   shutDown_ = true;
-  log_->LogLine("Programm wird beendet...", {.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
+  log_->LogLine(Tr("Programm wird beendet..."), {.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
   try {
     DeleteOldLogFiles(folders_.LogsFolder(), settings_.Int(GlobalSetting::LogPreserveDays), clock_->Now(), *log_);
   } catch (...) {

@@ -6,6 +6,7 @@
 #include "formats/KvIniFile.h"
 #include "formats/Numbers.h"
 #include "platform/SecretStore.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -83,19 +84,19 @@ const GlobalSettingDef* FindGlobalSetting(std::string_view section, std::string_
 Result<std::string> NormaliseSettingValue(const GlobalSettingDef& def, std::string_view value) {
   auto fail = [](std::string message) { return Failure{std::move(message)}; };
   if (value.find_first_of("\r\n") != std::string_view::npos)
-    return fail("Der Wert darf keinen Zeilenumbruch enthalten.");
+    return fail(Tr("Der Wert darf keinen Zeilenumbruch enthalten."));
   switch (def.type) {
     case SettingType::Boolean: {
       const auto flag = ParseIniBool(value);
-      if (!flag) return fail("\"" + std::string(value) + "\" ist kein Wahrheitswert (1/0, yes/no, true/false).");
+      if (!flag) return fail("\"" + std::string(value) + Tr("\" ist kein Wahrheitswert (1/0, yes/no, true/false)."));
       return std::string(*flag ? "1" : "0");
     }
     case SettingType::Integer: {
       const auto number = ParseDecimal(value);
-      if (!number) return fail("\"" + std::string(value) + "\" ist keine ganze Zahl.");
+      if (!number) return fail("\"" + std::string(value) + Tr("\" ist keine ganze Zahl."));
       if (*number < def.minimum || *number > def.maximum)
-        return fail("Der Wert muss zwischen " + std::to_string(def.minimum) + " und " +
-                    std::to_string(def.maximum) + " liegen.");
+        return fail(Tr("Der Wert muss zwischen ") + std::to_string(def.minimum) + Tr(" und ") +
+                    std::to_string(def.maximum) + Tr(" liegen."));
       return std::to_string(*number);
     }
     case SettingType::Text:

@@ -4,13 +4,14 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/Translation.h"
 
 namespace pelmora {
 
 enum class TKvURLType { urlHTTP, urlFTP, urlEMail, urlNews, urlCustom };
 
 // Shown when no attempt to open the address succeeded.
-inline constexpr const char* kNoViewerFoundText = "Es wurde kein Programm zur Anzeige gefunden!";
+inline constexpr const char* kNoViewerFoundText = TrLater("Es wurde kein Programm zur Anzeige gefunden!");
 
 // The address a link opens: url, or the caption when url is empty, with the
 // prefix of its type in front unless it already starts (in any letter case)

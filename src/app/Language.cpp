@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "formats/Cp1252.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -66,11 +67,23 @@ LanguageChoice ChooseLanguage(int registryValue, int systemDefault, const std::f
   if (wanted == kLanguageGerman) return {};
   const std::string abbreviation = LanguageAbbreviation(wanted);
   if (abbreviation.empty()) return {};
-  for (const std::string& extension : {abbreviation, abbreviation.substr(0, 2)}) {
-    std::filesystem::path module = executable;
-    module.replace_extension(extension);
-    if (FileExists(module)) return {wanted, module};
+  const std::filesystem::path installedData = executable.parent_path() / ".." / "share" / "pelmora";
+  for (const std::filesystem::path& folder : {executable.parent_path(), installedData}) {
+    for (const std::string& extension : {abbreviation, abbreviation.substr(0, 2)}) {
+      std::filesystem::path module = folder / executable.filename();
+      module.replace_extension(extension);
+      if (FileExists(module)) return {wanted, module.lexically_normal()};
+    }
   }
+  return {};
+}
+
+Result<void> InstallLanguageModule(const LanguageChoice& choice) {
+  InstallTranslation(nullptr);
+  if (!choice.module) return {};
+  Result<TranslationCatalogue> catalogue = LoadTranslationCatalogue(*choice.module);
+  if (!catalogue) return catalogue.GetFailure();
+  InstallTranslation(std::make_unique<const TranslationCatalogue>(std::move(catalogue).Value()));
   return {};
 }
 

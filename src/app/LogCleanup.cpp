@@ -9,6 +9,7 @@
 #include "formats/PathHelpers.h"
 #include "log/ActivityLog.h"
 #include "base/Clock.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -41,7 +42,7 @@ void DeleteOldLogFiles(const std::filesystem::path& logsFolder, long long preser
     const std::string name = TextFromNativePath(file);
     const auto day = DailyLogFileDay(name);
     if (!day || std::llabs(todayDays - *day) < preserveDays) continue;
-    log.LogLine("Alte Logdatei \"" + name + "\" wird gel\xF6scht...", {.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
+    log.LogLine(Tr("Alte Logdatei \"") + name + Tr("\" wird gel\xF6scht..."), {.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
     std::error_code ec;
     std::filesystem::remove(logsFolder / file, ec);
   }

@@ -1,4 +1,5 @@
 #include "app/ProgramInfo.h"
+#include "platform/Translation.h"
 
 #ifndef PELMORA_MAKER_WEBSITE
 #define PELMORA_MAKER_WEBSITE "https://www.pelmora.example/"
@@ -20,7 +21,7 @@ const ProgramInfo& BuildProgramInfo() {
 
 std::string ProgramTitle(const ProgramInfo& info) { return std::string(kProgramName) + " " + info.version; }
 
-std::string VersionLine(const ProgramInfo& info) { return "Version " + info.version + " vom " + info.versionDate; }
+std::string VersionLine(const ProgramInfo& info) { return "Version " + info.version + Tr(" vom ") + info.versionDate; }
 
 std::string MakerPageUrl(MakerPage page, const ProgramInfo& info) {
   // A build setting given without the final "/" still yields one path.

@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "formats/Cp1252.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -20,7 +21,7 @@ void StoreIntroductionShow(Application& app, bool show) {
   try {
     app.Settings().SaveOne(app.OptionsFile(), app.Secrets(), GlobalSetting::IntroductionShow);
   } catch (const std::exception& error) {
-    app.Log().LogLine("Warnung: " + Utf8ToCp1252(error.what()));
+    app.Log().LogLine(Tr("Warnung: ") + Utf8ToCp1252(error.what()));
   }
 }
 

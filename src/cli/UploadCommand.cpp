@@ -35,7 +35,7 @@ int UploadCommand::Execute(CommandContext& context, const std::vector<std::strin
   if (!store) return kExitFailed;
   const ProjectSettings& settings = store->Current().settings;
   if (settings.Text(Setting::FtpHost).empty() || settings.Text(Setting::FtpUser).empty()) {
-    context.PrintError(texts::kFtpDataMissing);
+    context.PrintError(Tr(texts::kFtpDataMissing));
     return kExitFailed;
   }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/Cp1252.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -260,7 +261,7 @@ std::int64_t HexToInt(std::string_view text) {
   for (char c : text) {
     const int digit = HexDigit(c);
     if (digit < 0 || value > (static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) >> 4)) {
-      throw EConvertError("Fehler");
+      throw EConvertError(Tr("Fehler"));
     }
     value = (value << 4) | static_cast<std::uint64_t>(digit);
   }

@@ -2,6 +2,7 @@
 
 #include "formats/Cp1252.h"
 #include "formats/TextHelpers.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -49,7 +50,7 @@ std::string UrlDecodeText(std::string_view text) {
     if (c == '+') {
       result += ' ';
     } else if (c == '%' && hasEscapes) {
-      if (text.size() - i < 3) throw EConvertError("Fehler");
+      if (text.size() - i < 3) throw EConvertError(Tr("Fehler"));
       result += static_cast<char>(HexToInt(text.substr(i + 1, 2)));
       i += 2;
     } else {

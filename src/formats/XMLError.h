@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ErrorName.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -24,16 +25,16 @@ class EXMLConvertError : public std::invalid_argument, public NamedError {
 
 // The reader's error texts, byte for byte.
 namespace xml_error_text {
-inline constexpr const char* kDeclaration = "Fehler in Zusammenhang mit der XML-Deklaration.";
-inline constexpr const char* kDoctype = "Fehler in Zusammenhang mit einem DOCTYPE-Bereich.";
-inline constexpr const char* kInstruction = "Fehler in Zusammenhang mit einer Processing-Instruction.";
-inline constexpr const char* kStyleSheet = "Fehler in Zusammenhang mit einer XML-StyleSheet-Angabe.";
-inline constexpr const char* kTag = "Fehler in Zusammenhang mit einem Tag.";
-inline constexpr const char* kTags = "Fehler in Zusammenhang mit Tags.";
-inline constexpr const char* kTagName = "Fehler in Zusammenhang mit einem Tagnamen.";
-inline constexpr const char* kAttribute = "Fehler in Zusammenhang mit einem Tag-Attribut.";
-inline constexpr const char* kComment = "Fehler in Zusammenhang mit einem Kommentar.";
-inline constexpr const char* kCData = "Fehler in Zusammenhang mit einem CDATA-Bereich.";
+inline constexpr const char* kDeclaration = TrLater("Fehler in Zusammenhang mit der XML-Deklaration.");
+inline constexpr const char* kDoctype = TrLater("Fehler in Zusammenhang mit einem DOCTYPE-Bereich.");
+inline constexpr const char* kInstruction = TrLater("Fehler in Zusammenhang mit einer Processing-Instruction.");
+inline constexpr const char* kStyleSheet = TrLater("Fehler in Zusammenhang mit einer XML-StyleSheet-Angabe.");
+inline constexpr const char* kTag = TrLater("Fehler in Zusammenhang mit einem Tag.");
+inline constexpr const char* kTags = TrLater("Fehler in Zusammenhang mit Tags.");
+inline constexpr const char* kTagName = TrLater("Fehler in Zusammenhang mit einem Tagnamen.");
+inline constexpr const char* kAttribute = TrLater("Fehler in Zusammenhang mit einem Tag-Attribut.");
+inline constexpr const char* kComment = TrLater("Fehler in Zusammenhang mit einem Kommentar.");
+inline constexpr const char* kCData = TrLater("Fehler in Zusammenhang mit einem CDATA-Bereich.");
 }  // namespace xml_error_text
 
 }  // namespace pelmora

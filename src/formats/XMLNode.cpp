@@ -4,6 +4,7 @@
 
 #include "formats/XMLError.h"
 #include "formats/XMLSave.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -31,7 +32,7 @@ const TXMLCommentClass* TXMLObjectClass::AsComment() const {
 }
 
 void TXMLObjectClass::WriteToXMLSave(TXMLSave&) const {
-  throw EXMLError("Die Prozedur WriteToXMLSave() darf nicht direkt aufgerufen werden.");
+  throw EXMLError(Tr("Die Prozedur WriteToXMLSave() darf nicht direkt aufgerufen werden."));
 }
 
 void TXMLCommentClass::WriteToXMLSave(TXMLSave& save) const { save.WriteComment(text_); }
@@ -138,7 +139,7 @@ int TXMLSubItemsClass::AddCharData(std::string_view text, bool isCData) {
 
 TXMLObjectClass& TXMLSubItemsClass::Item(int index) const {
   if (index < 0 || index >= Count())
-    throw EXMLError("Der angegebene Index " + std::to_string(index) + " ist ung\xFCltig.");
+    throw EXMLError(Tr("Der angegebene Index ") + std::to_string(index) + Tr(" ist ung\xFCltig."));
   return *nodes_[static_cast<std::size_t>(index)];
 }
 
@@ -242,7 +243,7 @@ std::string TXMLSubItemsClass::GetText(std::string_view def) {
 
 std::unique_ptr<TXMLObjectClass> TXMLSubItemsClass::RemoveAt(int index) {
   if (index < 0 || index >= Count())
-    throw EXMLError("Der angegebene Index " + std::to_string(index) + " ist ung\xFCltig.");
+    throw EXMLError(Tr("Der angegebene Index ") + std::to_string(index) + Tr(" ist ung\xFCltig."));
   auto it = nodes_.begin() + index;
   std::unique_ptr<TXMLObjectClass> node = std::move(*it);
   nodes_.erase(it);

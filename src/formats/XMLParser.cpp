@@ -10,6 +10,7 @@
 #include "formats/XMLError.h"
 #include "formats/XMLText.h"
 #include "platform/FileContent.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -50,7 +51,7 @@ class Reader {
     bool preserveSpace;
   };
 
-  [[noreturn]] static void Fail(const char* text) { throw EXMLError(text); }
+  [[noreturn]] static void Fail(const char* text) { throw EXMLError(Tr(text)); }
 
   // Text of the input in the working code page.
   std::string Convert(std::string_view text) const {

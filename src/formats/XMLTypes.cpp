@@ -6,6 +6,7 @@
 
 #include "formats/Numbers.h"
 #include "formats/XMLError.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -61,7 +62,7 @@ std::string FormatXMLDate(bool dateOnly, XMLDateTime when) {
 XMLDateTime ParseXMLDate(std::string_view text) {
   using namespace std::chrono;
   const auto fail = [&] {
-    return EXMLConvertError(std::string(text) + " ist keine g\xFCltige Datums-/Zeitangabe.");
+    return EXMLConvertError(std::string(text) + Tr(" ist keine g\xFCltige Datums-/Zeitangabe."));
   };
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (!ReadNumber(text, 0, 4, y) || !ReadNumber(text, 5, 2, mo) || !ReadNumber(text, 8, 2, d)) throw fail();

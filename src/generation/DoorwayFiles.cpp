@@ -5,14 +5,15 @@
 #include "generation/DoorwayRun.h"
 #include "pages/PageFiles.h"
 #include "project/Project.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
 std::filesystem::path DoorwayTarget(const TDoorwayRun& run, std::string_view relPath) {
   const ResolvedPath resolved = ResolveUnderRoot(run.project.DoorwayFolder(), relPath);
   if (!resolved) {
-    throw EGenerationFileError("Der Pfad \"" + std::string(relPath) +
-                               "\" f\xFChrt aus dem Doorway-Ordner des Projekts hinaus.");
+    throw EGenerationFileError(Tr("Der Pfad \"") + std::string(relPath) +
+                               Tr("\" f\xFChrt aus dem Doorway-Ordner des Projekts hinaus."));
   }
   return resolved.path;
 }

@@ -12,6 +12,7 @@
 #include "generation/KeywordPage.h"
 #include "log/ActivityLog.h"
 #include "project/Project.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -76,7 +77,7 @@ void ClearNames(KeywordPage& page) {
 bool RejectKeyword(TDoorwayRun& run, KeywordPage& page, bool silent) {
   ClearNames(page);
   if (!silent) {
-    run.services.log.LogLine("Schlagwort \"" + page.Keyword + "\" ist ung\xFCltig. Die Doorway-Seite wird nicht erstellt.",
+    run.services.log.LogLine(Tr("Schlagwort \"") + page.Keyword + Tr("\" ist ung\xFCltig. Die Doorway-Seite wird nicht erstellt."),
                              LogOptions{.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
   }
   return false;

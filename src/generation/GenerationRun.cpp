@@ -27,6 +27,7 @@
 #include "log/AppException.h"
 #include "log/DialogFlags.h"
 #include "project/ProjectStore.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -44,9 +45,9 @@ void WarnAboutSitemapNames(ProjectStore& store) {
   if (!suspicious(s.Text(Setting::SitemapTitle)) && !suspicious(s.Text(Setting::SitemapFileName))) return;
   const auto& env = store.Environment();
   ShowSwitchableMessage(env.ui, env.dialogFlags, kDsaSitemapWarning,
-                        "Pelmora hat im Dateinamen oder Titel der Doorway-Sitemap den Begriff \"Links\" oder "
+                        Tr("Pelmora hat im Dateinamen oder Titel der Doorway-Sitemap den Begriff \"Links\" oder "
                         "\"Partner\" entdeckt. Bitte vermeiden Sie diese, da Seiten mit diesen Bezeichnungen oft "
-                        "schlechter bewertet werden.");
+                        "schlechter bewertet werden."));
 }
 
 void UseForwardSlashes(Project& project, Setting id) {
@@ -89,7 +90,7 @@ void PrepareRun(TDoorwayRun& run, SitemapBuilder& sitemap) {
   for (const ExternalLink& link : run.project.links) run.ExternalLinkBudget.push_back(ParseUses(link.max));
   run.UnreplacedExternalLinks = 0;
   sitemap.PrepareSitemap(static_cast<std::int32_t>(run.project.keywords.size()));
-  run.services.log.LogLine("Sitemap-Vorlage laden und vorbereiten...");
+  run.services.log.LogLine(Tr("Sitemap-Vorlage laden und vorbereiten..."));
   run.InternalLinkLimit = 1;
 }
 
@@ -133,9 +134,9 @@ void MakeDoorwayPage(TDoorwayRun& run, SitemapBuilder& sitemap, const KeywordEnt
   page.AssignedRelUrl = entry.relUrl;
   page.KeywordGroups = entry.groups;
   page.KeywordHtml = EncodeHtmlText(page.Keyword);
-  log.LogLine("Erstelle Doorway-Seite \"" + page.Keyword + "\"...");
+  log.LogLine(Tr("Erstelle Doorway-Seite \"") + page.Keyword + "\"...");
   if (!ChooseTemplate(run, page, true)) {
-    log.LogLine("Doorway-Seite \"" + page.Keyword + "\" konnte nicht erstellt werden.");
+    log.LogLine(Tr("Doorway-Seite \"") + page.Keyword + Tr("\" konnte nicht erstellt werden."));
     return;
   }
   if (!page.UsesDefaultTemplate) ++run.TemplateUseCount[page.TemplateRelFn];
@@ -159,13 +160,13 @@ void MakeDoorwayPage(TDoorwayRun& run, SitemapBuilder& sitemap, const KeywordEnt
   }
   TrimControlRightInPlace(page.PageText);
 
-  log.LogLine("Doorway-Seite \"" + page.Keyword + "\" wurde erstellt.");
+  log.LogLine(Tr("Doorway-Seite \"") + page.Keyword + Tr("\" wurde erstellt."));
   WritePageText(page.DoorwayFilePath, firstLine, page.PageText);
   ++run.PagesWritten;
-  log.LogLine("Speichere lokal unter: " + run.project.name + "\\doorway\\" + page.DoorwayRelPath);
+  log.LogLine(Tr("Speichere lokal unter: ") + run.project.name + "\\doorway\\" + page.DoorwayRelPath);
   RecordDoorwayFile(run, page.DoorwayRelUrl, page.DoorwayRelPath);
   if (run.services.logFileContents) {
-    log.LogLine("Inhalt der erstellten Doorway-Seite: " + page.DoorwayRelPath,
+    log.LogLine(Tr("Inhalt der erstellten Doorway-Seite: ") + page.DoorwayRelPath,
                 LogOptions{.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
     std::string written = firstLine + page.PageText;
     TrimControlRightInPlace(written);
@@ -186,19 +187,19 @@ void CopyHelperFile(TDoorwayRun& run, const std::string& sourceName, const std::
   const std::filesystem::path target = DoorwayTarget(run, targetName);
   run.services.log.LogLine(message);
   CopyFileMakingFolders(source, target);
-  run.services.log.LogLine("Speichere lokal unter: " + run.project.name + "\\doorway\\" + targetName);
+  run.services.log.LogLine(Tr("Speichere lokal unter: ") + run.project.name + "\\doorway\\" + targetName);
 }
 
 void CopyHelperFiles(TDoorwayRun& run) {
   const ProjectSettings& s = run.project.settings;
   CopyHelperFile(run, "pixel.gif", s.Text(Setting::PixelGraphicFileName),
-                 "Transparente Grafik f\xFCr Sitemap-Link wird kopiert:");
+                 Tr("Transparente Grafik f\xFCr Sitemap-Link wird kopiert:"));
   if (s.Bool(Setting::DoorwayUseDefaultPage)) {
-    CopyHelperFile(run, "seologo.jpg", kHeaderGraphicName, "Header-Grafik wird kopiert:");
+    CopyHelperFile(run, "seologo.jpg", kHeaderGraphicName, Tr("Header-Grafik wird kopiert:"));
   }
   if (s.Bool(Setting::InsertTextUse) || run.DwtextClassUsed) {
     CopyHelperFile(run, "style.css", s.Text(Setting::StylesheetFileName),
-                   "Stylesheet f\xFCr versteckten Text wird kopiert:");
+                   Tr("Stylesheet f\xFCr versteckten Text wird kopiert:"));
   } else {
     std::error_code ignored;
     std::filesystem::remove(DoorwayTarget(run, s.Text(Setting::StylesheetFileName)), ignored);
@@ -210,24 +211,24 @@ void Report(TDoorwayRun& run) {
   TDSAQuarnelStorage& flags = run.services.dialogFlags;
   if (run.DefaultTemplateNotCustomised) {
     ShowSwitchableMessage(ui, flags, kDsaDefpageNotCust,
-                          "Hinweis: Sie benutzen die Standard-Vorlage und sollten diese unbedingt f\xFCr jedes "
+                          Tr("Hinweis: Sie benutzen die Standard-Vorlage und sollten diese unbedingt f\xFCr jedes "
                           "Projekt einzeln anpassen. Benutzen Sie dazu die \"Erweiterten Einstellungen\" im "
-                          "Men\xFC \"Projekt\".");
+                          "Men\xFC \"Projekt\"."));
   }
-  const std::string created = "Es wurden " + std::to_string(run.PagesWritten) + " Doorway-Seiten erstellt.";
+  const std::string created = Tr("Es wurden ") + std::to_string(run.PagesWritten) + Tr(" Doorway-Seiten erstellt.");
   run.services.log.LogLine(created, kParagraph);
   ShowSwitchableMessage(ui, flags, kDsaDwPagesCreated, created);
   if (run.UnreplacedExternalLinks > 0) {
-    run.services.log.LogLine("Hinweis: " + std::to_string(run.UnreplacedExternalLinks) +
-                                 " %link_extern%-Platzhalter wurden mangels ausgehender Links nicht ersetzt.",
+    run.services.log.LogLine(Tr("Hinweis: ") + std::to_string(run.UnreplacedExternalLinks) +
+                                 Tr(" %link_extern%-Platzhalter wurden mangels ausgehender Links nicht ersetzt."),
                              kParagraph);
   }
   for (const auto& [templateName, count] : run.TemplateUseCount) {
     if (count <= kTemplateOveruseLimit) continue;
     ShowSwitchableMessage(ui, flags, kDsaTplOftenUsed,
-                          "Warnung:\r\nSie benutzen mindestens eine Seite sehr oft als Vorlage. Dies k\xF6nnte zu "
+                          Tr("Warnung:\r\nSie benutzen mindestens eine Seite sehr oft als Vorlage. Dies k\xF6nnte zu "
                           "Problemen bei Suchmaschinen f\xFChren, wenn diese den oft gleichen Inhalt bemerken "
-                          "(Spamming).",
+                          "(Spamming)."),
                           MessageKind::Warning);
     break;
   }
@@ -237,9 +238,9 @@ void Report(TDoorwayRun& run) {
 void ReportCancelled(TDoorwayRun& run) {
   const auto wanted = std::count_if(run.project.keywords.begin(), run.project.keywords.end(),
                                     [](const KeywordEntry& entry) { return entry.keyword != kPlaceholderKeyword; });
-  run.services.log.LogLine("Warnung: Erstellung wurde vom Benutzer abgebrochen!\r\n\r\n" +
-                               std::to_string(run.PagesWritten) + " von " + std::to_string(wanted) +
-                               " Doorway-Seiten wurden erstellt.",
+  run.services.log.LogLine(Tr("Warnung: Erstellung wurde vom Benutzer abgebrochen!\r\n\r\n") +
+                               std::to_string(run.PagesWritten) + Tr(" von ") + std::to_string(wanted) +
+                               Tr(" Doorway-Seiten wurden erstellt."),
                            kParagraph);
 }
 
@@ -263,7 +264,7 @@ GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& opt
                   RunServices{env.dataFolder, env.log, env.ui, env.dialogFlags, env.clock, options.logFileContents},
                   options.hooks, options.seed.value_or(RunRandom::SeedFromClock()));
   run.ProjectNameHtml = EncodeHtmlText(project.name);
-  env.log.LogLine("Die Doorway-Seiten werden nun erstellt...", kParagraph);
+  env.log.LogLine(Tr("Die Doorway-Seiten werden nun erstellt..."), kParagraph);
 
   std::string errorType;
   std::string errorMessage;
@@ -273,7 +274,7 @@ GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& opt
     PrepareRun(run, sitemap);
     BuildPageTable(run);
     {
-      ProgressShowing progress(options.progress, "Die Doorway-Seiten werden nun erstellt...",
+      ProgressShowing progress(options.progress, Tr("Die Doorway-Seiten werden nun erstellt..."),
                                static_cast<int>(project.keywords.size()));
       std::string spareText;  // each page's text reuses the buffer of the page before
       for (const KeywordEntry& entry : project.keywords) {

@@ -17,6 +17,7 @@
 #include "log/ActivityLog.h"
 #include "project/Project.h"
 #include "project/RecordList.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -136,15 +137,15 @@ void SitemapBuilder::FlushSitemapPage() {
       SitemapPageFileName(run.project.settings.Text(Setting::SitemapFileName), SitemapPageNo, SitemapPageCount);
   const std::filesystem::path path = WriteSitemapFile(run, name, text);
   if (FileSizeOrMinusOne(path) <= 0) {
-    const std::string message = "Es trat ein Fehler beim Speichern oder Erstellen der Sitemap auf: Die Datei \"";
+    const std::string message = Tr("Es trat ein Fehler beim Speichern oder Erstellen der Sitemap auf: Die Datei \"");
     MessageRequest box;
     box.kind = MessageKind::Error;
-    box.text = message + TextFromNativePath(path) + "\" hat keinen Inhalt.";
+    box.text = message + TextFromNativePath(path) + Tr("\" hat keinen Inhalt.");
     run.services.ui.ShowMessage(box);
-    run.services.log.LogLine(message + run.project.name + "\\doorway\\" + name + "\" hat keinen Inhalt.",
+    run.services.log.LogLine(message + run.project.name + "\\doorway\\" + name + Tr("\" hat keinen Inhalt."),
                              LogOptions{.FileOnly = true});
   }
-  LogContents(run, "Inhalt der erstellten Doorway-Sitemap: ", text);
+  LogContents(run, Tr("Inhalt der erstellten Doorway-Sitemap: "), text);
   SitemapText.Close();
   LinksOnPage = 0;
   if (SitemapPageNo < SitemapPageCount) {
@@ -161,12 +162,12 @@ void SitemapBuilder::FinishSitemap() {
                                                  SitemapPageCount + 1, SitemapPageCount);
     if (SitemapPageCount <= 1) AddSitemapLink(site + name, site + name, false, true);
     const std::string text = TypoSitemapText.Render();
-    run.services.log.LogLine("Sitemap mit Rechtschreibfehlern wurde erstellt.");
+    run.services.log.LogLine(Tr("Sitemap mit Rechtschreibfehlern wurde erstellt."));
     WriteSitemapFile(run, name, text);
-    LogContents(run, "Inhalt der erstellten Doorway-Sitemap (mit Rechtschreibfehlern): ", text);
+    LogContents(run, Tr("Inhalt der erstellten Doorway-Sitemap (mit Rechtschreibfehlern): "), text);
   }
   FlushSitemapPage();
-  run.services.log.LogLine("Sitemap wurde erstellt.");
+  run.services.log.LogLine(Tr("Sitemap wurde erstellt."));
 }
 
 std::vector<std::string> SitemapFileNames(std::string_view sitemapFileName, std::int32_t pageCount) {

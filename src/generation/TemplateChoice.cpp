@@ -10,6 +10,7 @@
 #include "generation/KeywordPage.h"
 #include "log/ActivityLog.h"
 #include "project/Project.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -58,8 +59,8 @@ bool ChooseTemplate(TDoorwayRun& run, KeywordPage& page, bool verbose) {
   bool found = !page.AssignedRelUrl.empty() && !page.TemplateRelFn.empty() && IsFile(page.TemplateFile);
   if (!found) {
     if (verbose) {
-      const std::string message = "Fehler: Vorlagedatei \"" + page.AssignedRelUrl + "\" f\xFCr Stichwort \"" +
-                                  page.Keyword + "\" konnte nicht gefunden werden!";
+      const std::string message = Tr("Fehler: Vorlagedatei \"") + page.AssignedRelUrl + Tr("\" f\xFCr Stichwort \"") +
+                                  page.Keyword + Tr("\" konnte nicht gefunden werden!");
       run.services.log.LogLine(message);
       MessageRequest box;
       box.kind = MessageKind::Error;
@@ -71,7 +72,7 @@ bool ChooseTemplate(TDoorwayRun& run, KeywordPage& page, bool verbose) {
     page.TemplateUrl = run.ProjectUrl();
     page.TemplateFile = WwwFile(run.project, page.TemplateRelFn);
     if (!page.AssignedRelUrl.empty() && !page.TemplateRelFn.empty() && IsFile(page.TemplateFile)) {
-      if (verbose) run.services.log.LogLine("Die Indexdatei wurde als Vorlage ausgew\xE4hlt.");
+      if (verbose) run.services.log.LogLine(Tr("Die Indexdatei wurde als Vorlage ausgew\xE4hlt."));
     } else {
       bool fromDataFolder = false;
       page.TemplateRelFn = kDefaultTemplateName;
@@ -79,7 +80,7 @@ bool ChooseTemplate(TDoorwayRun& run, KeywordPage& page, bool verbose) {
       page.AssignedRelUrl.clear();
       page.TemplateUrl = run.ProjectUrl();
       page.UsesDefaultTemplate = true;
-      if (verbose) run.services.log.LogLine("Die Standard-Vorlage wurde als Vorlage ausgew\xE4hlt.");
+      if (verbose) run.services.log.LogLine(Tr("Die Standard-Vorlage wurde als Vorlage ausgew\xE4hlt."));
     }
     found = IsFile(page.TemplateFile);
   }

@@ -11,6 +11,7 @@
 #include "generation/RunRandom.h"
 #include "log/ActivityLog.h"
 #include "log/DialogFlags.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -65,9 +66,9 @@ void AssignGroups(Project& project, bool onlyNew, int minimum, int maximum, Grou
   if (project.groups.size() > static_cast<std::size_t>(kMaxAssignedGroups)) {
     ShowSwitchableMessage(
         services.ui, services.dialogFlags, kDsaGroupsMax62,
-        "Hinweis: Es werden nur die ersten 62 Gruppen bei der automatischen Zuteilung verwendet.");
+        Tr("Hinweis: Es werden nur die ersten 62 Gruppen bei der automatischen Zuteilung verwendet."));
   }
-  services.log.LogLine("Teile Gruppen den Schlagw\xF6rtern zu...");
+  services.log.LogLine(Tr("Teile Gruppen den Schlagw\xF6rtern zu..."));
 
   const std::size_t count = project.keywords.size();
   std::size_t open = count;
@@ -106,7 +107,7 @@ void AssignGroups(Project& project, bool onlyNew, int minimum, int maximum, Grou
     }
     project.modified = true;
   }
-  services.log.LogLine("Zuteilung abgeschlossen.");
+  services.log.LogLine(Tr("Zuteilung abgeschlossen."));
 }
 
 }  // namespace pelmora

@@ -6,6 +6,7 @@
 #include "pages/PageFiles.h"
 #include "generation/TextGroups.h"
 #include "log/ActivityLog.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -82,7 +83,7 @@ std::optional<int> ImportTextGroups(Project& project, const std::filesystem::pat
   if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
   if (options.delimiter.empty()) options.useDelimiter = false;
   const std::string text = ReadPageText(file);
-  log.LogLine("Importiere Gruppe(n) aus Datei \"" + file.string() + "\"...");
+  log.LogLine(Tr("Importiere Gruppe(n) aus Datei \"") + file.string() + "\"...");
   int imported = 0;
   std::size_t a = 0;
   while (a < text.size()) {
@@ -99,7 +100,7 @@ std::optional<int> ImportTextGroups(Project& project, const std::filesystem::pat
     // Only the delimiter's first character is passed over.
     a = q + 1;
   }
-  log.LogLine(std::to_string(imported) + " Gruppen wurden importiert.");
+  log.LogLine(std::to_string(imported) + Tr(" Gruppen wurden importiert."));
   project.modified = true;
   return imported;
 }

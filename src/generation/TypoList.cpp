@@ -4,6 +4,7 @@
 
 #include "formats/XMLFile.h"
 #include "log/ActivityLog.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -86,7 +87,7 @@ TypoList LoadTypoList(const std::filesystem::path& dataFolder, ActivityLog& log,
   options.NewParagraph = true;
   options.BlankAfter = true;
   options.FileOnly = !windowVisible;
-  log.LogLine("Die Fehlerliste wird geladen...", options);
+  log.LogLine(Tr("Die Fehlerliste wird geladen..."), options);
 
   TXMLFile document;
   const std::filesystem::path path = dataFolder / kTypoListFileName;
@@ -109,7 +110,7 @@ TypoList LoadTypoList(const std::filesystem::path& dataFolder, ActivityLog& log,
     }
   }
   TypoList list(std::move(pairs));
-  log.LogLine(std::to_string(list.Count()) + " Eintr\xE4ge wurden in die Fehlerliste geladen.", options);
+  log.LogLine(std::to_string(list.Count()) + Tr(" Eintr\xE4ge wurden in die Fehlerliste geladen."), options);
   return list;
 }
 
@@ -117,7 +118,7 @@ void SaveTypoList(TypoList& list, const std::filesystem::path& dataFolder, Activ
   LogOptions options;
   options.NewParagraph = true;
   options.BlankAfter = true;
-  log.LogLine("Die Fehlerliste wird gespeichert...", options);
+  log.LogLine(Tr("Die Fehlerliste wird gespeichert..."), options);
   TXMLFile document;
   TXMLElementClass& mistakes = MistakesElement(document);
   for (const TypoPair& pair : list.Pairs()) {
@@ -126,7 +127,7 @@ void SaveTypoList(TypoList& list, const std::filesystem::path& dataFolder, Activ
     element.Attrs().Set("to", pair.to);
   }
   document.SaveToFile(dataFolder / kTypoListFileName);
-  log.LogLine(std::to_string(list.Count()) + " Eintr\xE4ge wurden in die Fehlerliste gespeichert.", options);
+  log.LogLine(std::to_string(list.Count()) + Tr(" Eintr\xE4ge wurden in die Fehlerliste gespeichert."), options);
   list.SetChanged(false);
 }
 

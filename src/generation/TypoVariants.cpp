@@ -8,6 +8,7 @@
 #include "generation/KeywordPage.h"
 #include "log/ActivityLog.h"
 #include "project/Project.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -51,10 +52,10 @@ std::string BuildMistakesText(const std::vector<std::string>& variants, bool htm
   for (std::size_t i = 1; i < variants.size(); ++i) {
     if (variants[i].empty()) continue;
     if (i == 2)
-      text += EncodeHtmlText("Diesen Text nicht beachten - automatisch generierte Rechtschreibfehler...") +
+      text += EncodeHtmlText(Tr("Diesen Text nicht beachten - automatisch generierte Rechtschreibfehler...")) +
               lineBreak;
     if (i == 4) {
-      text += EncodeHtmlText("Komplizierte oder viele W\xF6rter f\xFChren zu vielen Buchstabendrehern...") +
+      text += EncodeHtmlText(Tr("Komplizierte oder viele W\xF6rter f\xFChren zu vielen Buchstabendrehern...")) +
               lineBreak;
     }
     text += EncodeHtmlText(variants[i]) + lineBreak;

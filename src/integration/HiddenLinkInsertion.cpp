@@ -19,6 +19,7 @@
 #include "log/AppException.h"
 #include "log/DialogFlags.h"
 #include "project/ProjectStore.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -82,11 +83,11 @@ class Insertion {
         code_(BuildSitemapLinkCode(settings_, true)) {}
 
   void Process(const SitePage& page) {
-    log_.LogLine("Verarbeite Datei \"" + page.relUrl + "\"...");
+    log_.LogLine(Tr("Verarbeite Datei \"") + page.relUrl + "\"...");
     const ResolvedPath source = ResolveUnderRoot(project_.WwwFolder(), page.relFn);
     std::error_code error;
     if (!source || !std::filesystem::is_regular_file(source.path, error)) {
-      log_.LogLine("Fehler: Datei nicht gefunden.");
+      log_.LogLine(Tr("Fehler: Datei nicht gefunden."));
       return;
     }
     std::string text = ReadPageText(source.path);
@@ -97,15 +98,15 @@ class Insertion {
     const std::string relFn = BackslashPath(page.relUrl);
     const ResolvedPath target = ResolveUnderRoot(project_.DoorwayFolder(), relFn);
     if (!target || target.path == project_.DoorwayFolder()) {
-      log_.LogLine("Fehler: Der Pfad \"" + relFn + "\" f\xFChrt aus dem Doorway-Ordner des Projekts hinaus.");
+      log_.LogLine(Tr("Fehler: Der Pfad \"") + relFn + Tr("\" f\xFChrt aus dem Doorway-Ordner des Projekts hinaus."));
       ++report_.refusedPaths;
       return;
     }
     // The sitemap pages wait in doorway\ under their names on the site: a site
     // page of the same name would replace the sitemap here and on the server.
     if (IsSitemapFileName(settings_.sitemapFileName, page.relUrl)) {
-      log_.LogLine("Fehler: Die Doorway-Sitemap tr\xE4gt denselben Namen \"" + relFn +
-                   "\". Die Seite wird nicht eingebunden, damit die Sitemap nicht \xFC" "berschrieben wird.");
+      log_.LogLine(Tr("Fehler: Die Doorway-Sitemap tr\xE4gt denselben Namen \"") + relFn +
+                   Tr("\". Die Seite wird nicht eingebunden, damit die Sitemap nicht \xFC" "berschrieben wird."));
       ++report_.refusedSitemapPages;
       return;
     }
@@ -120,9 +121,9 @@ class Insertion {
     TXMLElementClass& record = project_.DoorwayWebsite().FindOrAdd(page.relUrl);
     record.Attrs().Set("rel_fn", relFn);
     record.Attrs().Set("create", RecordTimeStamp(clock_));
-    log_.LogLine("Abgeschlossen.");
+    log_.LogLine(Tr("Abgeschlossen."));
     if (options_.logFileContents) {
-      log_.LogLine("Inhalt der Seite mit automatisch eingebundenem Sitemap-Link: " + relFn,
+      log_.LogLine(Tr("Inhalt der Seite mit automatisch eingebundenem Sitemap-Link: ") + relFn,
                    LogOptions{.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
       log_.LogLine(text, LogOptions{.Raw = true, .FileOnly = true});
     }
@@ -151,8 +152,8 @@ HiddenLinkReport DoorwayEinbindenClick(ProjectStore& store, const HiddenLinkOpti
     report.refusedDownloadAddress = true;
     ShowErrorBox(
         env.ui,
-        "F\xFCr dieses Projekt wurde eine andere Original-URL angegeben, als f\xFCr die Doorway-Seiten "
-        "genutzt werden soll. Der versteckte Link kann deshalb nicht automatisch eingebunden werden.");
+        Tr("F\xFCr dieses Projekt wurde eine andere Original-URL angegeben, als f\xFCr die Doorway-Seiten "
+        "genutzt werden soll. Der versteckte Link kann deshalb nicht automatisch eingebunden werden."));
     return report;
   }
   store.SaveProject();
@@ -160,8 +161,8 @@ HiddenLinkReport DoorwayEinbindenClick(ProjectStore& store, const HiddenLinkOpti
   TXMLElementClass& root = project.Root();
   for (const char* name : {"doorway_website", "downloaded_pages"}) root.Items().FindOrAddElement(name);
 
-  env.log.LogLine("Automatisches Einbinden des versteckten Links wird gestartet...", kParagraph);
-  env.log.LogLine("Suche Html-Dateien...", LogOptions{.NewParagraph = true});
+  env.log.LogLine(Tr("Automatisches Einbinden des versteckten Links wird gestartet..."), kParagraph);
+  env.log.LogLine(Tr("Suche Html-Dateien..."), LogOptions{.NewParagraph = true});
 
   std::string errorType;
   std::string errorMessage;
@@ -171,13 +172,13 @@ HiddenLinkReport DoorwayEinbindenClick(ProjectStore& store, const HiddenLinkOpti
     report.selected = static_cast<int>(pages.size());
     CleanUpPreviousInsertion(project);
     env.log.LogLine(
-        onlyIndex ? "Die Indexdatei wird ausgew\xE4hlt..."
-                  : "Alle Dateien der Originalwebsite mit der Dateiendung .htm/.html wurden ausgew\xE4hlt:");
-    env.log.LogLine(std::to_string(pages.size()) + " statische Html-Dateien wurden gefunden.",
+        onlyIndex ? Tr("Die Indexdatei wird ausgew\xE4hlt...")
+                  : Tr("Alle Dateien der Originalwebsite mit der Dateiendung .htm/.html wurden ausgew\xE4hlt:"));
+    env.log.LogLine(std::to_string(pages.size()) + Tr(" statische Html-Dateien wurden gefunden."),
                     LogOptions{.BlankAfter = true});
-    if (pages.empty()) ShowErrorBox(env.ui, "Es konnten keine statischen Html-Seiten gefunden werden.");
+    if (pages.empty()) ShowErrorBox(env.ui, Tr("Es konnten keine statischen Html-Seiten gefunden werden."));
     Insertion insertion(store, options, report);
-    ProgressShowing progress(options.progress, "Automatisches Einbinden des versteckten Links wird gestartet...",
+    ProgressShowing progress(options.progress, Tr("Automatisches Einbinden des versteckten Links wird gestartet..."),
                              static_cast<int>(pages.size()));
     for (const SitePage& page : pages) {
       if (env.flags.CancelRequested.load(std::memory_order_relaxed)) {
@@ -194,10 +195,10 @@ HiddenLinkReport DoorwayEinbindenClick(ProjectStore& store, const HiddenLinkOpti
     errorMessage = error.what();
   }
 
-  if (report.cancelled) env.log.LogLine("Warnung: Einbinden wurde vom Benutzer abgebrochen!", kParagraph);
+  if (report.cancelled) env.log.LogLine(Tr("Warnung: Einbinden wurde vom Benutzer abgebrochen!"), kParagraph);
   // Also after an error or Cancel: the pages written so far are reported and recorded.
   const std::string done =
-      "Der versteckte Link wurde in " + std::to_string(report.written) + " Seite(n) eingebunden.";
+      Tr("Der versteckte Link wurde in ") + std::to_string(report.written) + Tr(" Seite(n) eingebunden.");
   env.log.LogLine(done, kParagraph);
   ShowSwitchableMessage(env.ui, env.dialogFlags, kDsaHiddenLink, done);
   store.SaveProject();

@@ -4,6 +4,7 @@
 #include "pages/SitemapCode.h"
 #include "log/ActivityLog.h"
 #include "project/Project.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -14,7 +15,7 @@ std::string ShowSitemapLinkCode(const Project& project) {
 void DoorwayEinbindenKopierenClick(Frontend& ui, ActivityLog& log, const std::string& shownCode) {
   ui.SetClipboardText(shownCode);
   log.LogLine(
-      "Der HTML-Code f\xFCr den versteckten Link zur Doorway-Sitemap wurde in die Zwischenablage kopiert.",
+      Tr("Der HTML-Code f\xFCr den versteckten Link zur Doorway-Sitemap wurde in die Zwischenablage kopiert."),
       LogOptions{.NewParagraph = true, .BlankAfter = true});
 }
 

@@ -9,6 +9,7 @@
 #include "keywords/PageTree.h"
 #include "log/DialogFlags.h"
 #include "platform/FileContent.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -51,11 +52,11 @@ void AddKeywordsModel::Enter(std::string_view editText) {
 
 bool AddKeywordsModel::LoadFromFile(Frontend& ui, TDSAQuarnelStorage& dialogFlags) {
   ShowSwitchableMessage(ui, dialogFlags, kDsaKeywordsLoadFromFile,
-                        "Mit dieser Funktion k\xF6nnen Sie aus einer Textdatei Schlagw\xF6rter in die Liste "
-                        "einf\xFCgen lassen.\r\nVoraussetzung: Jedes Schlagwort muss in einer eigenen Zeile stehen.");
+                        Tr("Mit dieser Funktion k\xF6nnen Sie aus einer Textdatei Schlagw\xF6rter in die Liste "
+                        "einf\xFCgen lassen.\r\nVoraussetzung: Jedes Schlagwort muss in einer eigenen Zeile stehen."));
   FileDialogRequest request;
-  request.title = "Schlagw\xF6rter aus Datei laden";
-  request.filter = "Alle Dateien|*.*";
+  request.title = Tr("Schlagw\xF6rter aus Datei laden");
+  request.filter = Tr("Alle Dateien|*.*");
   request.fileMustExist = true;
   const auto path = ui.ChooseOpenFile(request);
   if (!path) return false;
@@ -63,7 +64,7 @@ bool AddKeywordsModel::LoadFromFile(Frontend& ui, TDSAQuarnelStorage& dialogFlag
   if (!text) {
     MessageRequest error;
     error.kind = MessageKind::Error;
-    error.text = "Die Datei \"" + TextFromNativePath(*path) + "\" kann nicht gelesen werden.";
+    error.text = Tr("Die Datei \"") + TextFromNativePath(*path) + Tr("\" kann nicht gelesen werden.");
     ui.ShowMessage(error);
     return false;
   }
@@ -74,7 +75,7 @@ bool AddKeywordsModel::LoadFromFile(Frontend& ui, TDSAQuarnelStorage& dialogFlag
 bool AddKeywordsModel::ClearPending(Frontend& ui) {
   MessageRequest question;
   question.kind = MessageKind::Confirmation;
-  question.text = "Sollen wirklich alle Eintr\xE4ge der Liste entfernt werden?";
+  question.text = Tr("Sollen wirklich alle Eintr\xE4ge der Liste entfernt werden?");
   question.buttons = MessageButtons::YesNo;
   if (ui.ShowMessage(question).button != ButtonResult::Yes) return false;
   pending_.clear();
@@ -109,9 +110,9 @@ std::string AddKeywordsModel::SuggestionTerms(std::string_view editText) const {
 
 bool AddKeywordsModel::Suggest(Frontend& ui, std::string_view editText, PageTextCache& pages,
                                const BestPageEnvironment& env) {
-  const auto terms = ui.InputBox("Vorschlagen...",
-                                 "Bitte geben Sie Begriffe ein, die in der vorgeschlagenen Datei enthalten sein "
-                                 "sollen:",
+  const auto terms = ui.InputBox(Tr("Vorschlagen..."),
+                                 Tr("Bitte geben Sie Begriffe ein, die in der vorgeschlagenen Datei enthalten sein "
+                                 "sollen:"),
                                  SuggestionTerms(editText));
   if (!terms) return false;
   const std::string page = SuggestBestPage(*terms, pages, env);

@@ -9,15 +9,16 @@
 #include "keywords/PageText.h"
 #include "keywords/WordCount.h"
 #include "log/ActivityLog.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
 
 constexpr const char* kNoGoodPageHint =
-    "Hinweis: Es wurde keine gut passende Seite gefunden, die Startseite wird ausgew\xE4hlt.";
+    TrLater("Hinweis: Es wurde keine gut passende Seite gefunden, die Startseite wird ausgew\xE4hlt.");
 
 void LogSearch(const BestPageEnvironment& env, std::string_view terms) {
-  env.log.LogLine("Suche passendste Datei f\xFCr Schlagwort \"" + std::string(terms) + "\"");
+  env.log.LogLine(Tr("Suche passendste Datei f\xFCr Schlagwort \"") + std::string(terms) + "\"");
 }
 
 // Terms scored together in one scan of the pages; bounds the size of the
@@ -39,7 +40,7 @@ class SearchScope {
   SearchScope(const BestPageEnvironment& env, std::size_t pageCount)
       : env_(env), progress_(env.progress), shown_(pageCount > kBestPageProgressThreshold) {
     if (!shown_) return;
-    progress_.SetText("Dateien werden untersucht...");
+    progress_.SetText(Tr("Dateien werden untersucht..."));
     progress_.SetMaximum(static_cast<int>(pageCount));
     progress_.SetPosition(0);
     progress_.ShowBar(true);
@@ -141,7 +142,7 @@ std::optional<std::vector<std::string>> SuggestBestPages(const std::vector<std::
   for (std::size_t q = 0; q < queries.size(); ++q) {
     if (!single) LogSearch(env, terms[q]);
     if (!queries[q].found || queries[q].bestScore < kBestPageMinimumScore) {
-      env.log.LogLine(kNoGoodPageHint);
+      env.log.LogLine(Tr(kNoGoodPageHint));
       results.emplace_back();
     } else {
       results.push_back(texts[queries[q].bestPage].relUrl);
@@ -175,7 +176,7 @@ std::optional<std::size_t> AutoAssignBestPages(KeywordList& list, PageTextCache&
     const std::string& page = (*results)[t];
     if (page.empty() || page == list.At(targets[t]).relUrl) continue;
     list.SetPage(targets[t], page);
-    list.Log().LogLine("Erstelle/aktualisiere Schlagwort \"" + list.At(targets[t]).keyword + "\"");
+    list.Log().LogLine(Tr("Erstelle/aktualisiere Schlagwort \"") + list.At(targets[t]).keyword + "\"");
     ++changed;
   }
   return changed;

@@ -9,6 +9,7 @@
 #include "log/ActivityLog.h"
 #include "platform/HttpClient.h"
 #include "platform/ThreadPriority.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -50,7 +51,7 @@ bool KeywVariations::SuchenClick() {
     const ResearchEndpoints endpoints = ResearchEndpointsFrom(env_.settings);
     const std::string address = ResearchRequestUrl(chosen, endpoints.serviceUrls[service], terms);
 
-    env_.log.LogLine("Rufe Daten aus dem Internet ab...");
+    env_.log.LogLine(Tr("Rufe Daten aus dem Internet ab..."));
     progress.SetText("");
     progress.ShowBar(false);
     progress.Show();
@@ -58,7 +59,7 @@ bool KeywVariations::SuchenClick() {
     int status = -1;
     const std::string answer = Request(chosen, terms, address, status);
     if (status == 200) {
-      env_.log.LogLine("Daten abgerufen, diese werden jetzt in die Liste eingef\xFCgt.");
+      env_.log.LogLine(Tr("Daten abgerufen, diese werden jetzt in die Liste eingef\xFCgt."));
       FillList(chosen, answer, address);
       progress.Hide();
       list_.SetGreyed(false);
@@ -66,7 +67,7 @@ bool KeywVariations::SuchenClick() {
     } else {
       MessageRequest error;
       error.kind = MessageKind::Error;
-      error.text = kResearchRequestError;
+      error.text = Tr(kResearchRequestError);
       env_.ui.ShowMessage(error);
       progress.Hide();
       list_.SetGreyed(false);
@@ -108,7 +109,7 @@ void KeywVariations::FillList(const ResearchService& service, const std::string&
   if (list_.Count() == 0 && AnswerAsksForCaptcha(answer)) {
     MessageRequest question;
     question.kind = MessageKind::Confirmation;
-    question.text = kCaptchaQuestion;
+    question.text = Tr(kCaptchaQuestion);
     question.buttons = MessageButtons::YesNo;
     if (env_.ui.ShowMessage(question).button == ButtonResult::Yes) env_.ui.OpenUrl(address);
   }

@@ -18,6 +18,7 @@
 #include "keywords/KeywVariationsThread.h"
 #include "keywords/ResearchResultList.h"
 #include "keywords/ResearchServices.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -46,9 +47,9 @@ inline constexpr int kResultLimitMaximum = 999;
 inline constexpr int kResultLimitDefault = 100;
 
 inline constexpr const char* kCaptchaQuestion =
-    "Scheinbar verlangt die aufzurufende Seite ein Captcha, um weitere Ergebnisse zu liefern. In Browser "
-    "aufrufen?\r\n(Starten Sie nach Eingabe des Codes die Suche erneut.)";
-inline constexpr const char* kResearchRequestError = "Beim Abrufen der Daten trat ein Fehler auf.";
+    TrLater("Scheinbar verlangt die aufzurufende Seite ein Captcha, um weitere Ergebnisse zu liefern. In Browser "
+    "aufrufen?\r\n(Starten Sie nach Eingabe des Codes die Suche erneut.)");
+inline constexpr const char* kResearchRequestError = TrLater("Beim Abrufen der Daten trat ein Fehler auf.");
 
 class KeywVariations {
  public:

@@ -1,5 +1,7 @@
 #include "keywords/KeywVariationsThread.h"
 
+#include "platform/Translation.h"
+
 #include <optional>
 
 #include "base/Frontend.h"
@@ -95,7 +97,7 @@ void TGetKeywAttract::RateRows(HttpClient& client, const std::stop_token& stop) 
       if (index >= list_.Count()) return;
       const ResearchRow& current = list_.At(index);
       row = RowSnapshot{current.variation, current.results, current.searches};
-      if (cancelled) list_.SetResults(index, kResultsCancelled);
+      if (cancelled) list_.SetResults(index, Tr(kResultsCancelled));
     });
     if (!row) return;  // all rows done
     if (cancelled) {
@@ -108,7 +110,7 @@ void TGetKeywAttract::RateRows(HttpClient& client, const std::stop_token& stop) 
       const std::string answer = client.Get(RatingSearchUrl(settings_.searchUrl, row->variation));
       if (shuttingDown_) return;
       if (client.StatusCode() != 200) {
-        RunOnUi([&] { list_.SetResults(index, kResultsFailed); });
+        RunOnUi([&] { list_.SetResults(index, Tr(kResultsFailed)); });
         ++index;
         continue;
       }

@@ -7,6 +7,7 @@
 #include "base/ProgramFlags.h"
 #include "keywords/KeywordList.h"
 #include "keywords/ResearchServices.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -14,13 +15,13 @@ namespace {
 enum class NextStep { Continue, Remove, Stop };
 
 NextStep AskNextStep(Frontend& ui, const std::string& keyword) {
-  std::string text = kBrowseNextQuestion;
+  std::string text = Tr(kBrowseNextQuestion);
   text.replace(text.find("%s"), 2, keyword);
   MessageRequest question;
   question.kind = MessageKind::Confirmation;
   question.text = std::move(text);
   question.buttons = MessageButtons::Custom;
-  question.customCaptions = {"Fortfahren", "L\xF6schen", "Abbrechen"};
+  question.customCaptions = {Tr("Fortfahren"), Tr("L\xF6schen"), Tr("Abbrechen")};
   question.safeAnswer = CustomButton(2);  // Escape stops
   const ButtonResult answer = ui.ShowMessage(question).button;
   if (answer == CustomButton(0)) return NextStep::Continue;
@@ -36,7 +37,7 @@ KeywordBrowseResult BrowseAllKeywords(KeywordList& list, const KeywordBrowseEnvi
   if (env.flags.OperationRunning) return result;
   MessageRequest confirm;
   confirm.kind = MessageKind::Confirmation;
-  confirm.text = kBrowseAllQuestion;
+  confirm.text = Tr(kBrowseAllQuestion);
   confirm.buttons = MessageButtons::OkCancel;
   if (env.ui.ShowMessage(confirm).button != ButtonResult::Ok) return result;
 

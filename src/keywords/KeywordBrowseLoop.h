@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -34,11 +35,11 @@ struct KeywordBrowseResult {
 
 // The first question and the one asked after each opened search.
 inline constexpr const char* kBrowseAllQuestion =
-    "Sollen alle Schlagw\xF6rter in Ihrem Standard-Browser ge\xF6" "ffnet werden?";
+    TrLater("Sollen alle Schlagw\xF6rter in Ihrem Standard-Browser ge\xF6" "ffnet werden?");
 inline constexpr const char* kBrowseNextQuestion =
-    "Das Schlagwort \"%s\" wurde in Google ge\xF6" "ffnet. Wie soll fortgefahren werden?\r\n\r\n(Falls dieses "
+    TrLater("Das Schlagwort \"%s\" wurde in Google ge\xF6" "ffnet. Wie soll fortgefahren werden?\r\n\r\n(Falls dieses "
     "Schlagwort in Google nicht gefunden wird, w\xE4hrend andere bereits gut gelistet sind, dann k\xF6nnen Sie es "
-    "entfernen oder spezialisieren.)";
+    "entfernen oder spezialisieren.)");
 
 // Does nothing while an operation runs; otherwise asks, then sets
 // OperationRunning for the loop and shows the progress window with one step

@@ -11,6 +11,7 @@
 #include "keywords/KeywordList.h"
 #include "log/ActivityLog.h"
 #include "platform/FileContent.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -29,7 +30,7 @@ void ShowError(Frontend& ui, const std::string& text) {
 
 FileDialogRequest KeywordFileDialog() {
   FileDialogRequest request;
-  request.filter = kKeywordFileFilter;
+  request.filter = Tr(kKeywordFileFilter);
   request.defaultExtension = "csv";
   return request;
 }
@@ -55,13 +56,13 @@ ExchangeResult ExportKeywords(const KeywordList& list, const std::filesystem::pa
     return result;
   }
   list.Log().LogLine(
-      "Schlagwortliste nach \"" + TextFromNativePath(file) + "\" exportiert.", {.NewParagraph = true, .BlankAfter = true});
+      Tr("Schlagwortliste nach \"") + TextFromNativePath(file) + Tr("\" exportiert."), {.NewParagraph = true, .BlankAfter = true});
   return result;
 }
 
 ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& file, ImportMode mode) {
   ActivityLog& log = list.Log();
-  log.LogLine("Lade CSV-Datei \"" + TextFromNativePath(file) + "\"...", {.NewParagraph = true});
+  log.LogLine(Tr("Lade CSV-Datei \"") + TextFromNativePath(file) + "\"...", {.NewParagraph = true});
   ExchangeResult result;
   const Result<std::string> text = ReadWholeFile(file);
   result.ok = text.Ok();
@@ -69,7 +70,7 @@ ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& fi
   if (text) {
     if (mode == ImportMode::Replace) {
       list.RemoveAll();
-      log.LogLine("L\xF6sche vorhandene Schlagw\xF6rter...");
+      log.LogLine(Tr("L\xF6sche vorhandene Schlagw\xF6rter..."));
     }
     std::optional<std::size_t> keywordColumn = 0;
     std::optional<std::size_t> templateColumn;
@@ -95,7 +96,7 @@ ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& fi
     }
   }
   list.MarkModified();
-  log.LogLine("Import abgeschlossen.", {.BlankAfter = true});
+  log.LogLine(Tr("Import abgeschlossen."), {.BlankAfter = true});
   return result;
 }
 
@@ -114,8 +115,8 @@ bool ImportKeywordsWithDialog(KeywordList& list, Frontend& ui, ImportMode mode) 
     MessageRequest confirm;
     confirm.kind = MessageKind::Confirmation;
     confirm.text =
-        "Vor dem Import werden alle Schlagw\xF6rter inklusive evtl. vorhandener Zusatzinfos (z.B. "
-        "Vorlage-Platzhaltern) entfernt.";
+        Tr("Vor dem Import werden alle Schlagw\xF6rter inklusive evtl. vorhandener Zusatzinfos (z.B. "
+        "Vorlage-Platzhaltern) entfernt.");
     confirm.buttons = MessageButtons::OkCancel;
     if (ui.ShowMessage(confirm).button != ButtonResult::Ok) return false;
   }

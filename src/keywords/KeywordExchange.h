@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -14,7 +15,7 @@ class KeywordList;
 
 inline constexpr const char* kKeywordCsvHeader = "template;groups;keyword";
 inline constexpr const char* kKeywordFileFilter =
-    "Comma separated values (*.csv)|*.csv|Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*";
+    TrLater("Comma separated values (*.csv)|*.csv|Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*");
 
 struct ExchangeResult {
   bool ok = true;

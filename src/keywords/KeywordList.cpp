@@ -6,6 +6,7 @@
 #include "formats/Cp1252.h"
 #include "keywords/ListViewCompare.h"
 #include "log/ActivityLog.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -78,7 +79,7 @@ void KeywordList::SetEditing(std::optional<std::size_t> index) {
 const std::string& KeywordList::IndexFileName() const { return project_.settings.Text(Setting::WebsiteIndexFile); }
 
 std::string KeywordList::CountText() const {
-  return "Schlag&w\xF6rter (Anzahl: " + std::to_string(Count()) + "):";
+  return Tr("Schlag&w\xF6rter (Anzahl: ") + std::to_string(Count()) + "):";
 }
 
 void KeywordList::Reload() {
@@ -140,7 +141,7 @@ std::size_t KeywordList::AddOrUpdateKeyword(std::string_view keyword, std::strin
   const std::string text = keyword.empty() ? std::string(kEmptyKeywordText) : std::string(keyword);
   std::optional<std::size_t> index = FindLastNoCase(text);
   if (index) {
-    log_.LogLine(Quoted("Aktualisiere Schlagwort ", text));
+    log_.LogLine(Quoted(Tr("Aktualisiere Schlagwort "), text));
     KeywordEntry& entry = project_.keywords[*index];
     const bool changed = entry.keyword != text || (!page.empty() && entry.relUrl != page) ||
                          (page.empty() && entry.relUrl.empty()) || (!groups.empty() && entry.groups != groups);
@@ -155,7 +156,7 @@ std::size_t KeywordList::AddOrUpdateKeyword(std::string_view keyword, std::strin
     if (changed) Notify([row = *index](KeywordListListener& l) { l.RowsChanged(row, row); });
   } else {
     index = Count();
-    log_.LogLine(Quoted("Erstelle Schlagwort ", text));
+    log_.LogLine(Quoted(Tr("Erstelle Schlagwort "), text));
     KeywordEntry entry;
     entry.keyword = text;
     entry.relUrl = page.empty() ? IndexFileName() : std::string(page);
@@ -236,7 +237,7 @@ std::size_t KeywordList::RemoveSelected() {
   const std::vector<std::size_t> selection = Selection();
   if (selection.empty()) return 0;
   for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
-    log_.LogLine(Quoted("L\xF6sche Schlagwort ", At(*it).keyword));
+    log_.LogLine(Quoted(Tr("L\xF6sche Schlagwort "), At(*it).keyword));
   }
   // Runs of selected rows, each removed as one block.
   std::vector<std::pair<std::size_t, std::size_t>> runs;
@@ -361,7 +362,7 @@ void KeywordList::ClickColumnHeader(int column) {
 
 void KeywordList::SortAlphabetically() {
   SortByColumn(0, true);
-  log_.LogLine("Die Schlagwort-Liste wurde alphabetisch sortiert.", {.NewParagraph = true, .BlankAfter = true});
+  log_.LogLine(Tr("Die Schlagwort-Liste wurde alphabetisch sortiert."), {.NewParagraph = true, .BlankAfter = true});
 }
 
 void KeywordList::SetPage(std::size_t index, std::string_view page) {

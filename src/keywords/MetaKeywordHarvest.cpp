@@ -13,6 +13,7 @@
 #include "keywords/KeywordList.h"
 #include "keywords/PageText.h"
 #include "log/ActivityLog.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -57,7 +58,7 @@ std::vector<std::string> MetaKeywordPieces(std::string_view content) {
 std::size_t HarvestMetaKeywords(KeywordList& list, const BestPageEnvironment& env) {
   env.flags.CancelRequested = false;
   const std::size_t countBefore = list.Count();
-  env.log.LogLine("Die \"keywords\" der Website werden eingef\xFCgt...", {.NewParagraph = true, .BlankAfter = true});
+  env.log.LogLine(Tr("Die \"keywords\" der Website werden eingef\xFCgt..."), {.NewParagraph = true, .BlankAfter = true});
   Project& project = list.OwnerProject();
   const std::vector<TXMLElementClass*> records = project.DownloadedPages().Records();
   ProgressWindow& progress = env.progress;
@@ -87,7 +88,7 @@ std::size_t HarvestMetaKeywords(KeywordList& list, const BestPageEnvironment& en
     if (env.flags.CancelRequested) break;
   }
   const std::size_t added = list.Count() - countBefore;
-  env.log.LogLine(std::to_string(added) + " neue Schlagw\xF6rter wurden eingef\xFCgt.",
+  env.log.LogLine(std::to_string(added) + Tr(" neue Schlagw\xF6rter wurden eingef\xFCgt."),
                   {.NewParagraph = true, .BlankAfter = true});
   return added;
 }

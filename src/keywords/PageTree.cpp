@@ -2,6 +2,7 @@
 
 #include "keywords/KeywordList.h"
 #include "log/ActivityLog.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -51,7 +52,7 @@ std::size_t AssignPageToSelected(KeywordList& list, const PageTree& tree, int no
   for (std::size_t index : list.Selection()) {
     if (list.At(index).relUrl == page) continue;
     list.SetPage(index, page);
-    list.Log().LogLine("Erstelle/aktualisiere Schlagwort \"" + list.At(index).keyword + "\"");
+    list.Log().LogLine(Tr("Erstelle/aktualisiere Schlagwort \"") + list.At(index).keyword + "\"");
     ++changed;
   }
   return changed;

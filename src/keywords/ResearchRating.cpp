@@ -65,13 +65,13 @@ std::optional<std::string> RateVariation(std::string_view results, std::string_v
   const std::int64_t r = WeightedResults(DigitsValue(results));
   if (r == 0) return std::nullopt;
   const double q = 10.0 * static_cast<double>(damped) / static_cast<double>(r);
-  if (q < 0.01 || r >= 5'000'000) return kRatingVeryBad;
-  if (q < 0.06 || r >= 1'800'000) return kRatingBad;
-  if (q < 0.13 || r >= 900'000) return kRatingMedium;
-  if (q < 0.17) return kRatingGood;
-  return kRatingVeryGood;
+  if (q < 0.01 || r >= 5'000'000) return Tr(kRatingVeryBad);
+  if (q < 0.06 || r >= 1'800'000) return Tr(kRatingBad);
+  if (q < 0.13 || r >= 900'000) return Tr(kRatingMedium);
+  if (q < 0.17) return Tr(kRatingGood);
+  return Tr(kRatingVeryGood);
 }
 
-bool IsBadRating(std::string_view rating) { return rating == kRatingBad || rating == kRatingVeryBad; }
+bool IsBadRating(std::string_view rating) { return rating == Tr(kRatingBad) || rating == Tr(kRatingVeryBad); }
 
 }  // namespace pelmora

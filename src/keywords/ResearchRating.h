@@ -6,14 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include "platform/Translation.h"
 
 namespace pelmora {
 
-inline constexpr const char* kRatingVeryGood = "sehr gut";
-inline constexpr const char* kRatingGood = "gut";
-inline constexpr const char* kRatingMedium = "mittel";
-inline constexpr const char* kRatingBad = "schlecht";
-inline constexpr const char* kRatingVeryBad = "sehr schlecht";
+inline constexpr const char* kRatingVeryGood = TrLater("sehr gut");
+inline constexpr const char* kRatingGood = TrLater("gut");
+inline constexpr const char* kRatingMedium = TrLater("mittel");
+inline constexpr const char* kRatingBad = TrLater("schlecht");
+inline constexpr const char* kRatingVeryBad = TrLater("sehr schlecht");
 
 // The digits of a text read as one number ("1,230,000" gives 1230000; none
 // gives 0). Numbers too large for the arithmetic are held at 10^15, which

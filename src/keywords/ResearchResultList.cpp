@@ -5,13 +5,14 @@
 
 #include "keywords/KeywordList.h"
 #include "keywords/ResearchServices.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
 std::string ResearchColumnCaption(int column, const ResearchService& service) {
   switch (column) {
-    case 0: return "Begriffe";
-    case 1: return "Attraktivit\xE4t";
+    case 0: return Tr("Begriffe");
+    case 1: return Tr("Attraktivit\xE4t");
     case 2: return kSearchEngineName;
     case 3: return service.name;
     default: throw std::out_of_range("no such research column");

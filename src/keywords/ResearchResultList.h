@@ -10,22 +10,23 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/Translation.h"
 
 namespace pelmora {
 
 class KeywordList;
 struct ResearchService;
 
-inline constexpr const char* kRatingUnknown = "(unbekannt)";
-inline constexpr const char* kResultsWaiting = "(bitte warten)";
-inline constexpr const char* kResultsFailed = "(Fehler)";
-inline constexpr const char* kResultsCancelled = "(Abgebrochen)";
+inline constexpr const char* kRatingUnknown = TrLater("(unbekannt)");
+inline constexpr const char* kResultsWaiting = TrLater("(bitte warten)");
+inline constexpr const char* kResultsFailed = TrLater("(Fehler)");
+inline constexpr const char* kResultsCancelled = TrLater("(Abgebrochen)");
 inline constexpr const char* kSearchesUnknown = "?";
 
 struct ResearchRow {
   std::string variation;
-  std::string rating = kRatingUnknown;
-  std::string results = kResultsWaiting;
+  std::string rating = Tr(kRatingUnknown);
+  std::string results = Tr(kResultsWaiting);
   std::string searches = kSearchesUnknown;
   bool checked = false;
 

@@ -16,6 +16,7 @@
 #include "log/ActivityLog.h"
 #include "log/DialogFlags.h"
 #include "platform/FileContent.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -28,20 +29,20 @@ std::optional<PlaceholderEditor> PlaceholderEditor::Open(const KeywordList& list
   return editor;
 }
 
-std::string PlaceholderEditor::Caption() const { return "Vorlagen-Platzhalter f\xFCr \"" + keyword_ + "\""; }
+std::string PlaceholderEditor::Caption() const { return Tr("Vorlagen-Platzhalter f\xFCr \"") + keyword_ + "\""; }
 
 std::optional<std::string> PlaceholderEditor::Problem() const {
   std::unordered_map<std::string, int> seen;
   for (const TemplatePlaceholder& pair : pairs_) {
-    if (pair.name.empty()) return std::string("Ein Schl\xFCssel darf nicht leer sein.");
-    if (++seen[LowerCase(pair.name)] > 1) return "Der Schl\xFCssel \"" + pair.name + "\" ist doppelt vorhanden.";
+    if (pair.name.empty()) return std::string(Tr("Ein Schl\xFCssel darf nicht leer sein."));
+    if (++seen[LowerCase(pair.name)] > 1) return Tr("Der Schl\xFCssel \"") + pair.name + Tr("\" ist doppelt vorhanden.");
   }
   return std::nullopt;
 }
 
 std::optional<std::string> PlaceholderEditor::Apply(KeywordList& list) const {
   const std::optional<std::size_t> index = list.FindExact(keyword_);
-  if (!index) return std::string(kKeywordGoneText);
+  if (!index) return std::string(Tr(kKeywordGoneText));
   if (auto problem = Problem()) return problem;
   std::vector<TemplatePlaceholder> kept;
   for (const TemplatePlaceholder& pair : pairs_) {
@@ -54,7 +55,7 @@ std::optional<std::string> PlaceholderEditor::Apply(KeywordList& list) const {
 
 PlaceholderImportResult ImportPlaceholders(KeywordList& list, const std::filesystem::path& file) {
   ActivityLog& log = list.Log();
-  log.LogLine("Lade Vorlagen-Platzhalter aus CSV-Datei \"" + TextFromNativePath(file) + "\"...",
+  log.LogLine(Tr("Lade Vorlagen-Platzhalter aus CSV-Datei \"") + TextFromNativePath(file) + "\"...",
               {.NewParagraph = true});
   PlaceholderImportResult result;
   const Result<std::string> read = ReadWholeFile(file);
@@ -86,26 +87,26 @@ PlaceholderImportResult ImportPlaceholders(KeywordList& list, const std::filesys
       const std::optional<std::size_t> index =
           list.Count() == 0 ? std::nullopt : list.FindNoCaseFrom(keyword, lineIndex % list.Count());
       if (!index) {
-        log.LogLine("Schlagwort \"" + keyword + "\" nicht in Schlagwortliste gefunden!");
+        log.LogLine(Tr("Schlagwort \"") + keyword + Tr("\" nicht in Schlagwortliste gefunden!"));
         ++result.notFound;
         continue;
       }
-      log.LogLine("Schlagwort \"" + keyword + "\": F\xFCge Platzhalter \"" + field + "\" ein...", {.FileOnly = true});
+      log.LogLine(Tr("Schlagwort \"") + keyword + Tr("\": F\xFCge Platzhalter \"") + field + Tr("\" ein..."), {.FileOnly = true});
       SetPlaceholderValue(list.PlaceholdersOf(*index), field, value);
       ++result.set;
     }
   }
   list.MarkModified();
-  log.LogLine("Import der Vorlagen-Platzhalter abgeschlossen.", {.BlankAfter = true});
+  log.LogLine(Tr("Import der Vorlagen-Platzhalter abgeschlossen."), {.BlankAfter = true});
   return result;
 }
 
 bool ImportPlaceholdersWithDialog(KeywordList& list, Frontend& ui, TDSAQuarnelStorage& dialogFlags) {
   ShowSwitchableMessage(ui, dialogFlags, kDsaPlacehImport,
-                        "Die zu importierende Datei muss im CSV-Format vorliegen. Die Feldnamen sind "
-                        "\"keyword;field;value\", das Feldtrennzeichen ist also das Semikolon.");
+                        Tr("Die zu importierende Datei muss im CSV-Format vorliegen. Die Feldnamen sind "
+                        "\"keyword;field;value\", das Feldtrennzeichen ist also das Semikolon."));
   FileDialogRequest request;
-  request.filter = kKeywordFileFilter;
+  request.filter = Tr(kKeywordFileFilter);
   request.defaultExtension = "csv";
   request.fileMustExist = true;
   const auto file = ui.ChooseOpenFile(request);
@@ -139,14 +140,14 @@ std::vector<std::string> PlaceholderMarkerNames(std::string_view text) {
 
 std::vector<MissingPlaceholder> FindMissingPlaceholders(KeywordList& list) {
   ActivityLog& log = list.Log();
-  log.LogLine("Pr\xFC" "fe vorhandene Platzhalter in den Vorlagen...", {.NewParagraph = true});
+  log.LogLine(Tr("Pr\xFC" "fe vorhandene Platzhalter in den Vorlagen..."), {.NewParagraph = true});
   std::unordered_map<std::string, std::vector<std::size_t>> keywordsByPage;
   for (std::size_t i = 0; i < list.Count(); ++i) keywordsByPage[list.At(i).relUrl].push_back(i);
   Project& project = list.OwnerProject();
   std::vector<MissingPlaceholder> rows;
   for (TXMLElementClass* record : project.DownloadedPages().Records()) {
     const std::string relUrl = record->Attrs().Get("rel_url");
-    log.LogLine("Pr\xFC" "fe Vorlage: " + relUrl, {.FileOnly = true});
+    log.LogLine(Tr("Pr\xFC" "fe Vorlage: ") + relUrl, {.FileOnly = true});
     const auto keywords = keywordsByPage.find(relUrl);
     if (keywords == keywordsByPage.end()) continue;
     const std::string text = LoadPageText(PageFilePath(project, record->Attrs().Get("rel_fn")));
@@ -158,7 +159,7 @@ std::vector<MissingPlaceholder> FindMissingPlaceholders(KeywordList& list) {
       }
     }
   }
-  log.LogLine("Fertig.", {.BlankAfter = true});
+  log.LogLine(Tr("Fertig."), {.BlankAfter = true});
   return rows;
 }
 
@@ -181,7 +182,7 @@ void RemoveAllPlaceholders(KeywordList& list) {
 bool RemoveAllPlaceholdersWithQuestion(KeywordList& list, Frontend& ui) {
   MessageRequest question;
   question.kind = MessageKind::Confirmation;
-  question.text = "Es werden nun alle Vorlagen-Platzhalter entfernt.";
+  question.text = Tr("Es werden nun alle Vorlagen-Platzhalter entfernt.");
   question.buttons = MessageButtons::OkCancel;
   if (ui.ShowMessage(question).button != ButtonResult::Ok) return false;
   RemoveAllPlaceholders(list);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "project/Project.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -30,7 +31,7 @@ inline constexpr const char* kPlaceholderMarkerEnd = "#-->";
 // written back by Apply.
 class PlaceholderEditor {
  public:
-  static constexpr const char* kKeywordGoneText = "Das Schlagwort f\xFCr dieses Fenster existiert nicht mehr!";
+  static constexpr const char* kKeywordGoneText = TrLater("Das Schlagwort f\xFCr dieses Fenster existiert nicht mehr!");
 
   // Nothing when no keyword is selected; the first selected keyword otherwise.
   static std::optional<PlaceholderEditor> Open(const KeywordList& list);

@@ -6,6 +6,7 @@
 #include "formats/TextHelpers.h"
 #include "base/Clock.h"
 #include "platform/FileContent.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -113,7 +114,7 @@ void ActivityLog::AppendToWindow(const std::vector<std::string>& lines) {
     window_.clear();
     windowSize_ = 0;
   }
-  const std::vector<std::string> head{TimeStamp() + ":\t" + kLogWindowClearedText, std::string()};
+  const std::vector<std::string> head{TimeStamp() + ":\t" + Tr(kLogWindowClearedText), std::string()};
   window_.insert(window_.begin(), head.begin(), head.end());
   windowSize_ += SizeOf(head);
   frontend_.ReplaceLogLines(window_);
@@ -130,8 +131,8 @@ void ActivityLog::AddEmptyWindowLine() { AppendToWindow({std::string()}); }
 void ActivityLog::LogError(std::string_view typeName, std::string_view message) {
   std::string text(message);
   ReplaceAllText(text, "\r", "\t\r");
-  LogLine("Fehlertyp: " + std::string(typeName));
-  LogLine("Fehlertext: " + text);
+  LogLine(Tr("Fehlertyp: ") + std::string(typeName));
+  LogLine(Tr("Fehlertext: ") + text);
 }
 
 void ActivityLog::LogError(const std::exception& error) { LogError(ErrorTypeName(error), error.what()); }

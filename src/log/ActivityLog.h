@@ -17,6 +17,7 @@
 
 #include "platform/ErrorName.h"
 #include "platform/Result.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -32,7 +33,7 @@ struct LogOptions {
 
 // The first window line after the capacity rule cut off older paragraphs.
 inline constexpr const char* kLogWindowClearedText =
-    "Info - Die Liste wurde wegen \xDC" "bergr\xF6\xDF" "e bis zu dieser Stelle geleert.";
+    TrLater("Info - Die Liste wurde wegen \xDC" "bergr\xF6\xDF" "e bis zu dieser Stelle geleert.");
 
 // The log pane: it is handed every line that goes to the log window. The
 // application logs from its start on, before any pane exists, so a listener

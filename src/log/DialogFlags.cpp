@@ -9,6 +9,7 @@
 #include "formats/KvIniFile.h"
 #include "formats/PathHelpers.h"
 #include "platform/FileContent.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -105,7 +106,7 @@ void TDSAQuarnelStorage::EnsureFileExists() {
     created = AppendToFile(file, "").Ok();
   }
   if (!created)
-    throw EDsaStorageError("Datei \"" + TextFromNativePath(file) + "\" konnte nicht erstellt werden.");
+    throw EDsaStorageError(Tr("Datei \"") + TextFromNativePath(file) + Tr("\" konnte nicht erstellt werden."));
 }
 
 void TDSAQuarnelStorage::WriteString(std::string_view key, std::string_view name, std::string_view value) {

@@ -6,6 +6,7 @@
 #include "formats/PathHelpers.h"
 #include "base/Clock.h"
 #include "platform/FileContent.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -14,8 +15,8 @@ void ReadPageText(const std::filesystem::path& path, std::string& text) {
   // Opening and reading fail with different messages, as the user knows them.
   if (const Result<void> read = ReadWholeFile(path, text); !read) {
     const bool opened = !read.Error().starts_with(kCannotOpen);
-    throw EGenerationFileError("Die Datei \"" + TextFromNativePath(path) + "\" kann nicht " +
-                               (opened ? "gelesen werden." : "ge\xF6" "ffnet werden."));
+    throw EGenerationFileError(Tr("Die Datei \"") + TextFromNativePath(path) + Tr("\" kann nicht ") +
+                               (opened ? Tr("gelesen werden.") : Tr("ge\xF6" "ffnet werden.")));
   }
   switch (ClassifyLineBreaks(text)) {
     case LineBreaks::CrLfOnly:
@@ -54,7 +55,7 @@ void WritePageText(const std::filesystem::path& path, std::string_view crLfLines
       break;
   }
   if (!WriteFileChecked(path, {crLfLines, text, ending}))
-    throw EGenerationFileError("Die Datei \"" + TextFromNativePath(path) + "\" kann nicht erstellt werden.");
+    throw EGenerationFileError(Tr("Die Datei \"") + TextFromNativePath(path) + Tr("\" kann nicht erstellt werden."));
 }
 
 std::string RecordTimeStamp(const Clock& clock) {

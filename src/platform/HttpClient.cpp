@@ -9,6 +9,7 @@
 #include <mutex>
 #include <utility>
 #include <vector>
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -49,15 +50,15 @@ struct CurlSlistDeleter {
 std::string_view HttpStatusText(HttpStatus status) {
   switch (status) {
     case HttpStatus::kResolving:
-      return "Host wird gesucht...";
+      return Tr("Host wird gesucht...");
     case HttpStatus::kConnecting:
-      return "Die Verbindung wird hergestellt...";
+      return Tr("Die Verbindung wird hergestellt...");
     case HttpStatus::kConnected:
-      return "Die Verbindung wurde hergestellt.";
+      return Tr("Die Verbindung wurde hergestellt.");
     case HttpStatus::kDisconnecting:
-      return "Die Verbindung wird getrennt...";
+      return Tr("Die Verbindung wird getrennt...");
     case HttpStatus::kDisconnected:
-      return "Die Verbindung wurde getrennt.";
+      return Tr("Die Verbindung wurde getrennt.");
   }
   return {};
 }

@@ -16,6 +16,7 @@
 #include "project/Project.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectSecrets.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -217,7 +218,7 @@ OldProjectConversionResult ConvertOldProject(const std::filesystem::path& projec
                                              std::string_view projectName) {
   const std::filesystem::path oldSettings = projectFolder / kOldSettingsName;
   OldProjectConversionResult result;
-  log.LogLine("Projektdaten in das neue Format konvertieren...", {.NewParagraph = true});
+  log.LogLine(Tr("Projektdaten in das neue Format konvertieren..."), {.NewParagraph = true});
   try {
     TKvIniFile ini(oldSettings);
     const std::string versionText = ini.ReadString("general", "version", "1.3.2").substr(0, 5);
@@ -226,7 +227,7 @@ OldProjectConversionResult ConvertOldProject(const std::filesystem::path& projec
     if (version == 90 || version == 91) ReencodeLists(ini, projectFolder);
     if (version >= 90 && version <= 95) MoveChangedPages(ini, projectFolder);
     if (version >= 90 && version <= 98) WriteDocument(ini, projectFolder, now, secrets, projectName, result);
-    log.LogLine("Konvertierung abgeschlossen.", {.BlankAfter = true});
+    log.LogLine(Tr("Konvertierung abgeschlossen."), {.BlankAfter = true});
   } catch (...) {
     AddNoLongerUsedNote(oldSettings);
     throw;

@@ -5,6 +5,7 @@
 #include "formats/Cp1252.h"
 #include "formats/PathHelpers.h"
 #include "formats/XMLNode.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -40,8 +41,8 @@ const TemplatePlaceholder* KeywordEntry::FindPlaceholder(std::string_view name) 
 }
 
 std::string_view ProjectLabelText(ProjectLabel label) {
-  return label == ProjectLabel::Exists ? "(Projekt existiert bereits.)"
-                                       : "(Ein neues Projekt wird erstellt.)";
+  return label == ProjectLabel::Exists ? Tr("(Projekt existiert bereits.)")
+                                       : Tr("(Ein neues Projekt wird erstellt.)");
 }
 
 Project::Project() : document_(std::make_unique<TXMLFile>()) {}

@@ -1,6 +1,7 @@
 #include "project/ProjectName.h"
 
 #include <algorithm>
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -16,12 +17,12 @@ std::string RemoveForbiddenNameChars(std::string_view name) {
 
 std::optional<std::string> ProjectNameProblem(std::string_view name) {
   if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c == '.'; })) {
-    return "Der Projektname \"" + std::string(name) +
-           "\" ist nicht zul\xE4ssig: Ein Name nur aus Punkten bezeichnet kein eigenes Projektverzeichnis.";
+    return Tr("Der Projektname \"") + std::string(name) +
+           Tr("\" ist nicht zul\xE4ssig: Ein Name nur aus Punkten bezeichnet kein eigenes Projektverzeichnis.");
   }
   if (RemoveForbiddenNameChars(name) != name) {
-    return "Der Projektname \"" + std::string(name) +
-           "\" enth\xE4lt ung\xFCltige Zeichen: \\ / : * ? \" < > |";
+    return Tr("Der Projektname \"") + std::string(name) +
+           Tr("\" enth\xE4lt ung\xFCltige Zeichen: \\ / : * ? \" < > |");
   }
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include "formats/Numbers.h"
 #include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -65,14 +66,14 @@ std::optional<std::string> ProjectSettings::SetFromUser(Setting id, std::string_
           return std::nullopt;
         }
       }
-      return "Ung\xFCltiger Wert \"" + std::string(value) + "\" f\xFCr " + std::string(def.path) +
-             ": erwartet wird yes oder no.";
+      return Tr("Ung\xFCltiger Wert \"") + std::string(value) + Tr("\" f\xFCr ") + std::string(def.path) +
+             Tr(": erwartet wird yes oder no.");
     }
     case SettingKind::Integer: {
       const auto number = ParseDecimal(value);
       if (!number || *number < def.minValue || *number > def.maxValue) {
-        return "Ung\xFCltiger Wert \"" + std::string(value) + "\" f\xFCr " + std::string(def.path) +
-               ": erwartet wird eine Zahl von " + std::to_string(def.minValue) + " bis " +
+        return Tr("Ung\xFCltiger Wert \"") + std::string(value) + Tr("\" f\xFCr ") + std::string(def.path) +
+               Tr(": erwartet wird eine Zahl von ") + std::to_string(def.minValue) + Tr(" bis ") +
                std::to_string(def.maxValue) + ".";
       }
       SetInt(id, *number);

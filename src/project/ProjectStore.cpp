@@ -18,27 +18,28 @@
 #include "project/ProjectName.h"
 #include "project/ProjectSecrets.h"
 #include "project/ProjectUpgrade.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
 
 constexpr const char* kSaveQuestion =
-    "Die vorgenommenen \xC4nderungen im noch ge\xF6"
-    "ffneten Projekt wurden noch nicht gespeichert. Jetzt speichern?";
-constexpr const char* kInvalidDocument = "Die XML-Datei mit den Projektdaten ist ung\xFCltig.";
+    TrLater("Die vorgenommenen \xC4nderungen im noch ge\xF6"
+    "ffneten Projekt wurden noch nicht gespeichert. Jetzt speichern?");
+constexpr const char* kInvalidDocument = TrLater("Die XML-Datei mit den Projektdaten ist ung\xFCltig.");
 constexpr const char* kRenameFailed =
-    "Verzeichnis konnte nicht umbenannt werden! M\xF6glicherweise enth\xE4lt der neue Projektname "
+    TrLater("Verzeichnis konnte nicht umbenannt werden! M\xF6glicherweise enth\xE4lt der neue Projektname "
     "ung\xFCltige "
-    "Zeichen:\r\n\r\n\t\\ / : * ? \" < > |";
+    "Zeichen:\r\n\r\n\t\\ / : * ? \" < > |");
 
 // While an operation runs (an upload's workers, a download behind the
 // progress window) the open document is in use; "%s" takes the action.
-constexpr const char* kSwitched = "gewechselt";
-constexpr const char* kRenamed = "umbenannt";
-constexpr const char* kDeleted = "gel\xF6scht";
+constexpr const char* kSwitched = TrLater("gewechselt");
+constexpr const char* kRenamed = TrLater("umbenannt");
+constexpr const char* kDeleted = TrLater("gel\xF6scht");
 constexpr const char* kRefusedWhileRunning =
-    "Fehler: Das Projekt kann nicht %s werden, solange ein Vorgang l\xE4uft (z. B. der Upload). Bitte warten "
-    "Sie, bis er beendet ist, oder brechen Sie ihn ab.";
+    TrLater("Fehler: Das Projekt kann nicht %s werden, solange ein Vorgang l\xE4uft (z. B. der Upload). Bitte warten "
+    "Sie, bis er beendet ist, oder brechen Sie ihn ab.");
 
 std::string Quoted(std::string_view format, std::string_view value) {
   std::string text(format);
@@ -92,7 +93,7 @@ void ProjectStore::FillProjectList() {
 
 bool ProjectStore::RefusedWhileOperationRuns(std::string_view action) {
   if (!env_.flags.OperationRunning.load()) return false;
-  const std::string text = Quoted(kRefusedWhileRunning, action);
+  const std::string text = Quoted(Tr(kRefusedWhileRunning), Tr(action));
   env_.log.LogLine(text, {.NewParagraph = true, .BlankAfter = true});
   MessageRequest message;
   message.kind = MessageKind::Error;
@@ -121,7 +122,7 @@ bool ProjectStore::OpenProject() {
   if (project_.modified) {
     MessageRequest question;
     question.kind = MessageKind::Confirmation;
-    question.text = kSaveQuestion;
+    question.text = Tr(kSaveQuestion);
     question.buttons = MessageButtons::YesNo;
     if (env_.ui.ShowMessage(question).button == ButtonResult::Yes) SaveProject();
   }
@@ -167,7 +168,7 @@ bool ProjectStore::OpenNamedProject() {
       std::filesystem::exists(folder / "options.ini", fsError)) {
     const auto result = ConvertOldProject(folder, env_.log, env_.clock, env_.secrets, name);
     if (!result.passwordWarning.empty()) {
-      env_.log.LogLine("Warnung: Das FTP-Kennwort konnte nicht sicher gespeichert werden: " +
+      env_.log.LogLine(Tr("Warnung: Das FTP-Kennwort konnte nicht sicher gespeichert werden: ") +
                        Utf8ToCp1252(result.passwordWarning));
     }
   }
@@ -186,9 +187,9 @@ bool ProjectStore::OpenNamedProject() {
     MessageRequest message;
     message.kind = MessageKind::Error;
     message.text =
-        "Es trat ein Fehler beim Laden der XML-Datei auf. Zumindest einige Einstellungen konnten nicht "
+        Tr("Es trat ein Fehler beim Laden der XML-Datei auf. Zumindest einige Einstellungen konnten nicht "
         "gelesen "
-        "werden.";
+        "werden.");
     message.buttons = MessageButtons::Custom;
     message.customCaptions = {"&Ignorieren"};
     env_.ui.ShowMessage(message);
@@ -203,9 +204,9 @@ bool ProjectStore::OpenNamedProject() {
       RebuildPageIndex(project_, env_.language);
     }
   } catch (const std::exception&) {
-    throw EProjectError(kInvalidDocument);
+    throw EProjectError(Tr(kInvalidDocument));
   }
-  env_.log.LogLine(Quoted("Projekt \"%s\" wurde geladen.", name), {.NewParagraph = true, .BlankAfter = true});
+  env_.log.LogLine(Quoted(Tr("Projekt \"%s\" wurde geladen."), name), {.NewParagraph = true, .BlankAfter = true});
   project_.label = ProjectLabel::Exists;
   return true;
 }
@@ -222,7 +223,7 @@ void ProjectStore::ResolvePassword() {
       project_.settings.SetText(Setting::FtpPassword, *password);
     }
   } catch (const SecretStoreError& error) {
-    env_.log.LogLine("Warnung: Das gespeicherte FTP-Kennwort konnte nicht gelesen werden: " +
+    env_.log.LogLine(Tr("Warnung: Das gespeicherte FTP-Kennwort konnte nicht gelesen werden: ") +
                      Utf8ToCp1252(error.what()));
   }
 }
@@ -248,9 +249,9 @@ std::string ProjectStore::PasswordForDocument() {
       StoreProjectPassword(env_.secrets, project_.passwordReference, project_.name, password);
       return project_.passwordReference;
     } catch (const SecretStoreError& error) {
-      const std::string text = "Fehler: Das FTP-Kennwort konnte nicht gespeichert werden. " +
+      const std::string text = Tr("Fehler: Das FTP-Kennwort konnte nicht gespeichert werden. ") +
                                Utf8ToCp1252(error.what()) +
-                               " Das Kennwort wird nicht in der Projektdatei abgelegt.";
+                               Tr(" Das Kennwort wird nicht in der Projektdatei abgelegt.");
       env_.log.LogLine(text, {.NewParagraph = true, .BlankAfter = true});
       MessageRequest message;
       message.kind = MessageKind::Warning;
@@ -277,7 +278,7 @@ void ProjectStore::CommitProjectSettings() {
     projectList_.push_back(project_.name);
     std::sort(projectList_.begin(), projectList_.end(),
               [](const std::string& a, const std::string& b) { return CompareTextNoCase(a, b) < 0; });
-    env_.log.LogLine(Quoted("Projekt \"%s\" wurde angelegt.", project_.name),
+    env_.log.LogLine(Quoted(Tr("Projekt \"%s\" wurde angelegt."), project_.name),
                      {.NewParagraph = true, .BlankAfter = true});
     project_.label = ProjectLabel::Exists;
   }
@@ -286,7 +287,7 @@ void ProjectStore::CommitProjectSettings() {
 
 void ProjectStore::WriteProjectDocument() {
   project_.Document().SaveToFile(project_.DocumentPath());
-  env_.log.LogLine(Quoted("Alle \xC4nderungen des Projekts \"%s\" wurden gespeichert.", project_.name),
+  env_.log.LogLine(Quoted(Tr("Alle \xC4nderungen des Projekts \"%s\" wurden gespeichert."), project_.name),
                    {.NewParagraph = true, .BlankAfter = true});
   project_.modified = false;
 }
@@ -305,7 +306,7 @@ bool ProjectStore::SaveProject() {
 bool ProjectStore::AskAndRenameProject() {
   if (RefusedWhileOperationRuns(kRenamed)) return false;
   const auto answer =
-      env_.ui.InputBox("Projekt umbenennen", "Wie soll der neue Name des Projekts lauten?", project_.name);
+      env_.ui.InputBox(Tr("Projekt umbenennen"), Tr("Wie soll der neue Name des Projekts lauten?"), project_.name);
   return RenameProject(answer.value_or(project_.name));
 }
 
@@ -313,11 +314,11 @@ bool ProjectStore::RenameProject(std::string_view newName) {
   if (newName == project_.name) return false;
   if (RefusedWhileOperationRuns(kRenamed)) return false;
   const std::filesystem::path oldFolder = project_.folder;
-  env_.log.LogLine("Benenne Projektverzeichnis \"" + FolderText(oldFolder) + "\" um, neuer Projektname: \"" +
+  env_.log.LogLine(Tr("Benenne Projektverzeichnis \"") + FolderText(oldFolder) + Tr("\" um, neuer Projektname: \"") +
                        std::string(newName) + "\"",
                    {.NewParagraph = true});
   std::optional<std::filesystem::path> target;
-  std::string problem = kRenameFailed;
+  std::string problem = Tr(kRenameFailed);
   if (auto refused = ProjectNameProblem(newName)) {
     // A name with a path separator or of dots only would move the folder
     // elsewhere than beside the other projects.
@@ -342,7 +343,7 @@ bool ProjectStore::RenameProject(std::string_view newName) {
   // reopening writes there, never to the old path.
   project_.name = nameBox_;
   project_.folder = *target;
-  env_.log.LogLine("Fertig.", {.BlankAfter = true});
+  env_.log.LogLine(Tr("Fertig."), {.BlankAfter = true});
   OpenProject();
   return true;
 }
@@ -352,11 +353,11 @@ bool ProjectStore::AskAndDeleteProject() {
   MessageRequest question;
   question.kind = MessageKind::Confirmation;
   question.text =
-      "Soll das Verzeichnis \"" + FolderText(project_.folder) +
-      "\" gel\xF6scht werden?\r\n\r\nAchtung: Die Doorway-Seiten k\xF6nnen dann nicht mehr automatisch "
-      "vom Webserver entfernt werden!";
+      Tr("Soll das Verzeichnis \"") + FolderText(project_.folder) +
+      Tr("\" gel\xF6scht werden?\r\n\r\nAchtung: Die Doorway-Seiten k\xF6nnen dann nicht mehr automatisch "
+      "vom Webserver entfernt werden!");
   question.buttons = MessageButtons::Custom;
-  question.customCaptions = {"In Papierkorb", "Endg\xFCltig entfernen", "Abbrechen"};
+  question.customCaptions = {Tr("In Papierkorb"), Tr("Endg\xFCltig entfernen"), Tr("Abbrechen")};
   question.safeAnswer = CustomButton(2);
   const ButtonResult answer = env_.ui.ShowMessage(question).button;
   if (answer == CustomButton(0)) {
@@ -373,10 +374,10 @@ bool ProjectStore::DeleteProjectFolder(bool toTrash) {
   if (RefusedWhileOperationRuns(kDeleted)) return false;
   const std::string folder = FolderText(project_.folder);
   if (toTrash) {
-    env_.log.LogLine("L\xF6sche Projektverzeichnis \"" + folder + "\" in Papierkorb...",
+    env_.log.LogLine(Tr("L\xF6sche Projektverzeichnis \"") + folder + Tr("\" in Papierkorb..."),
                      {.NewParagraph = true});
   } else {
-    env_.log.LogLine("Entferne Projektverzeichnis \"" + folder + "\"...", {.NewParagraph = true});
+    env_.log.LogLine(Tr("Entferne Projektverzeichnis \"") + folder + "\"...", {.NewParagraph = true});
   }
   if (!project_.folder.empty()) ShellDeleteFolder(project_.folder, toTrash);
   if (!toTrash && !project_.passwordReference.empty()) {
@@ -389,7 +390,7 @@ bool ProjectStore::DeleteProjectFolder(bool toTrash) {
   const auto entry = std::find(projectList_.begin(), projectList_.end(), project_.name);
   if (entry != projectList_.end()) projectList_.erase(entry);
   nameBox_ = projectList_.empty() ? std::string() : projectList_.front();
-  env_.log.LogLine("Fertig.", {.BlankAfter = true});
+  env_.log.LogLine(Tr("Fertig."), {.BlankAfter = true});
   // The deleted project's unsaved changes must not bring its folder back.
   project_.modified = false;
   OpenProject();
@@ -406,7 +407,7 @@ bool ProjectStore::CheckWebsiteAddress() {
   if (!url.empty() && url != "http://") return true;
   MessageRequest message;
   message.kind = MessageKind::Error;
-  message.text = "Fehler: Sie m\xFCssen die URL der Website angeben!";
+  message.text = Tr("Fehler: Sie m\xFCssen die URL der Website angeben!");
   env_.ui.ShowMessage(message);
   return false;
 }

@@ -19,12 +19,13 @@
 #include "publishing/PublishingTexts.h"
 #include "publishing/RemovalDialog.h"
 #include "publishing/UploadPlan.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
 
 // The new texts of failures the shared messages would misname.
-constexpr const char* kDownloadFailed = "FTP-Thread #: Fehler: Download der Datei \"%s\" fehlgeschlagen.";
+constexpr const char* kDownloadFailed = TrLater("FTP-Thread #: Fehler: Download der Datei \"%s\" fehlgeschlagen.");
 
 constexpr std::size_t kDoorwayTestLength = 100;
 
@@ -39,13 +40,13 @@ std::string HeadOfFile(const std::filesystem::path& file) {
 std::string ReadOriginal(const std::filesystem::path& file) {
   Result<std::string> text = ReadWholeFile(file);
   if (!text)
-    throw std::runtime_error("Datei \"" + TextFromNativePath(file) + "\" konnte nicht gelesen werden.");
+    throw std::runtime_error(Tr("Datei \"") + TextFromNativePath(file) + Tr("\" konnte nicht gelesen werden."));
   return std::move(text).Value();
 }
 
 void WriteTempFile(const std::filesystem::path& file, const std::string& text) {
   if (!WriteFileChecked(file, {text}))
-    throw std::runtime_error("Datei \"" + TextFromNativePath(file) + "\" konnte nicht geschrieben werden.");
+    throw std::runtime_error(Tr("Datei \"") + TextFromNativePath(file) + Tr("\" konnte nicht geschrieben werden."));
 }
 
 // A file that the server says is not there (no such file or folder) is gone;
@@ -71,7 +72,7 @@ void FtpRemoval::Log(const std::string& text, bool fileOnly) {
 RemovalOutcome FtpRemoval::AlteDwEntfernenClick(XMLDateTime before, bool verify) {
   if (env_.flags.OperationRunning.load()) return {};
   std::vector<std::string> removals;
-  env_.log.LogLine(texts::kSearchOld, {.NewParagraph = true});
+  env_.log.LogLine(Tr(texts::kSearchOld), {.NewParagraph = true});
   for (TXMLElementClass* record : env_.store.Current().DoorwayFiles().Records()) {
     const auto stamp = ParseUploadStamp(record->Attrs().Get("upload"));
     const std::string relUrl = record->Attrs().Get("rel_url");
@@ -85,7 +86,7 @@ RemovalOutcome FtpRemoval::AllesEntfernenClick(bool verify) {
   Project& project = env_.store.Current();
   std::vector<std::string> removals;
   std::vector<RestorePage> restores;
-  env_.log.LogLine(texts::kSearchAll, {.NewParagraph = true});
+  env_.log.LogLine(Tr(texts::kSearchAll), {.NewParagraph = true});
   for (TXMLElementClass* record : project.DoorwayFiles().Records()) {
     const std::string relUrl = record->Attrs().Get("rel_url");
     if (!record->Attrs().Get("upload").empty() && !relUrl.empty()) removals.push_back(relUrl);
@@ -118,12 +119,12 @@ RemovalOutcome FtpRemoval::Run(Action action, const std::vector<std::string>& re
   outcome.found = static_cast<int>(removals.size() + restores.size());
 
   if (outcome.found == 0) {
-    const char* text = action == Action::Old ? texts::kNothingOld : texts::kNothingAll;
+    const char* text = action == Action::Old ? Tr(texts::kNothingOld) : Tr(texts::kNothingAll);
     env_.log.LogLine(text, {.BlankAfter = true});
     ShowOkBox(env_.ui, MessageKind::Information, text);
     outcome.result = RemovalResult::NothingToDo;
   } else {
-    env_.log.LogLine(FormatMessage(texts::kFilesFound, {std::to_string(outcome.found)}),
+    env_.log.LogLine(FormatMessage(Tr(texts::kFilesFound), {std::to_string(outcome.found)}),
                      {.BlankAfter = true});
     errorCount_ = 0;
     noConnectionYet_ = true;
@@ -131,15 +132,15 @@ RemovalOutcome FtpRemoval::Run(Action action, const std::vector<std::string>& re
     env_.progress.SetPosition(0);
     env_.progress.SetMaximum(static_cast<int>(removals.size() + 2 * restores.size()));
     env_.progress.ShowBar(true);
-    env_.progress.SetText(FormatMessage(texts::kWorkingOnServer, {host}));
+    env_.progress.SetText(FormatMessage(Tr(texts::kWorkingOnServer), {host}));
     env_.progress.Show();
     env_.flags.RemovalRunning.store(true);
 
-    Log(FormatMessage(texts::kConnecting, {client_.User()}));
+    Log(FormatMessage(Tr(texts::kConnecting), {client_.User()}));
     try {
       client_.Connect();
       noConnectionYet_ = false;
-      Log(texts::kConnected);
+      Log(Tr(texts::kConnected));
       client_.SetTransferType(FtpTransferType::Ascii);
       remoteBase_ = ResolveRemoteBase(
           client_, EnsureTrailingSlash(env_.store.Current().settings.Text(Setting::FtpPath), true));
@@ -156,11 +157,11 @@ RemovalOutcome FtpRemoval::Run(Action action, const std::vector<std::string>& re
     }
 
     if (client_.Connected()) {
-      Log(texts::kDisconnecting);
+      Log(Tr(texts::kDisconnecting));
       client_.Disconnect();
-      Log(texts::kDisconnected);
+      Log(Tr(texts::kDisconnected));
     }
-    if (noConnectionYet_) Log(texts::kNotConnected);
+    if (noConnectionYet_) Log(Tr(texts::kNotConnected));
     env_.progress.ShowBar(false);
     env_.progress.Hide();
 
@@ -168,18 +169,18 @@ RemovalOutcome FtpRemoval::Run(Action action, const std::vector<std::string>& re
     outcome.errors = errorCount_;
     if (noConnectionYet_) {
       outcome.result = RemovalResult::NoConnection;
-      const std::string text = FormatMessage(texts::kNoConnection, {host});
+      const std::string text = FormatMessage(Tr(texts::kNoConnection), {host});
       env_.log.LogLine(text, section);
       ShowOkBox(env_.ui, MessageKind::Error, text);
     } else if (env_.flags.CancelRequested.load()) {
       outcome.result = RemovalResult::Cancelled;
-      env_.log.LogLine(texts::kRemovalCancelled, section);
+      env_.log.LogLine(Tr(texts::kRemovalCancelled), section);
     } else if (errorCount_ == 0) {
       outcome.result = RemovalResult::Succeeded;
-      env_.log.LogLine(texts::kRemovalSucceeded, section);
+      env_.log.LogLine(Tr(texts::kRemovalSucceeded), section);
     } else {
       outcome.result = RemovalResult::Failed;
-      const std::string text = FormatMessage(texts::kRemovalErrors, {std::to_string(errorCount_)});
+      const std::string text = FormatMessage(Tr(texts::kRemovalErrors), {std::to_string(errorCount_)});
       env_.log.LogLine(text, section);
       ShowOkBox(env_.ui, MessageKind::Information, text);
     }
@@ -235,10 +236,10 @@ bool FtpRemoval::RemoveServerFile(const std::string& relUrl, bool verify) {
   if (verify) {
     try {
       if (EnsureTrailingSlash(client_.CurrentDirectory(), false) != target.directory) {
-        Log(FormatMessage(texts::kChangingDirectory, {target.directory}));
+        Log(FormatMessage(Tr(texts::kChangingDirectory), {target.directory}));
         client_.ChangeDirectory(target.directory);
       }
-      Log(FormatMessage(texts::kDownloadingFile, {fullPath}));
+      Log(FormatMessage(Tr(texts::kDownloadingFile), {fullPath}));
       client_.RetrieveFile(target.name, tempFile_);
     } catch (const FtpError& error) {
       if (ServerSaysMissing(error)) {
@@ -250,17 +251,17 @@ bool FtpRemoval::RemoveServerFile(const std::string& relUrl, bool verify) {
       return false;
     }
     if (!IsDoorwayPageText(HeadOfFile(tempFile_))) {
-      env_.log.LogLine(FormatMessage(texts::kNotADoorwayPage, {fullPath}));
+      env_.log.LogLine(FormatMessage(Tr(texts::kNotADoorwayPage), {fullPath}));
       ClearUploadMark(relUrl);
       return false;
     }
   }
-  Log(FormatMessage(texts::kDeletingFile, {fullPath}));
+  Log(FormatMessage(Tr(texts::kDeletingFile), {fullPath}));
   try {
     client_.DeleteFile(fullPath);
   } catch (const FtpError&) {
     ++errorCount_;
-    Log(FormatMessage(texts::kDeleteFailed, {fullPath}));
+    Log(FormatMessage(Tr(texts::kDeleteFailed), {fullPath}));
     return false;
   }
   ClearUploadMark(relUrl);
@@ -269,14 +270,14 @@ bool FtpRemoval::RemoveServerFile(const std::string& relUrl, bool verify) {
 
 bool FtpRemoval::EnterDirectory(const std::string& directory) {
   if (EnsureTrailingSlash(client_.CurrentDirectory(), false) == directory) return true;
-  Log(FormatMessage(texts::kChangingDirectory, {directory}));
+  Log(FormatMessage(Tr(texts::kChangingDirectory), {directory}));
   try {
     client_.ChangeDirectory(directory);
     return true;
   } catch (const FtpError&) {
   }
-  Log(FormatMessage(texts::kDirectoryProblem, {directory}), true);
-  Log(FormatMessage(texts::kCreatingDirectory, {directory}), true);
+  Log(FormatMessage(Tr(texts::kDirectoryProblem), {directory}), true);
+  Log(FormatMessage(Tr(texts::kCreatingDirectory), {directory}), true);
   MakeRemoteDirs(client_, directory);
   try {
     client_.ChangeDirectory(directory);
@@ -291,7 +292,7 @@ void FtpRemoval::RestoreServerPage(const std::string& relUrl, const std::string&
   const RemoteTarget target = RemoteTargetOfUrl(remoteBase_, relUrl);
   if (!EnterDirectory(target.directory)) {
     ++errorCount_;
-    Log(FormatMessage(texts::kDirectoryFailed, {target.directory}));
+    Log(FormatMessage(Tr(texts::kDirectoryFailed), {target.directory}));
     return;
   }
   const ResolvedPath original = ResolveUnderRoot(project.WwwFolder(), relFn);
@@ -301,15 +302,15 @@ void FtpRemoval::RestoreServerPage(const std::string& relUrl, const std::string&
   WriteTempFile(tempFile_, text);
 
   const std::string fullPath = target.directory + target.name;
-  Log(FormatMessage(texts::kUploadingFile, {fullPath}));
+  Log(FormatMessage(Tr(texts::kUploadingFile), {fullPath}));
   try {
     client_.StoreFile(tempFile_, target.name);
   } catch (const FtpError&) {
     ++errorCount_;
-    Log(FormatMessage(texts::kFileUploadFailed, {fullPath}));
+    Log(FormatMessage(Tr(texts::kFileUploadFailed), {fullPath}));
     return;
   }
-  Log(FormatMessage(texts::kFileUploaded, {target.name}), true);
+  Log(FormatMessage(Tr(texts::kFileUploaded), {target.name}), true);
   ClearUploadMark(relUrl);
 }
 

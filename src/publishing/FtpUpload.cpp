@@ -52,17 +52,17 @@ UploadStart FtpUpload::DoorwayUploadClick() {
   SetWindowState(false);
 
   host_ = settings.Text(Setting::FtpHost);
-  env_.log.LogLine(FormatMessage(texts::kUploadStarting, {host_}),
+  env_.log.LogLine(FormatMessage(Tr(texts::kUploadStarting), {host_}),
                    {.NewParagraph = true, .BlankAfter = true});
   env_.progress.SetPosition(0);
   env_.progress.ShowBar(true);
-  env_.progress.SetText(FormatMessage(texts::kUploadProgress, {host_}));
+  env_.progress.SetText(FormatMessage(Tr(texts::kUploadProgress), {host_}));
   env_.progress.Show();
 
   noConnectionYet_.store(true);
   outcome_.reset();
   Project& project = env_.store.Current();
-  env_.log.LogLine(texts::kSearchingFiles, {.NewParagraph = true});
+  env_.log.LogLine(Tr(texts::kSearchingFiles), {.NewParagraph = true});
   std::vector<std::string> files = ListUploadFiles(project.DoorwayFolder());
   total_ = static_cast<int>(files.size());
   {
@@ -72,7 +72,7 @@ UploadStart FtpUpload::DoorwayUploadClick() {
     uploadErrorCount_ = 0;
   }
   uploadQueue_ = UploadQueue(std::move(files));
-  env_.log.LogLine(texts::kDone, {.BlankAfter = true});
+  env_.log.LogLine(Tr(texts::kDone), {.BlankAfter = true});
   env_.progress.SetMaximum(total_);
 
   project.Root().Items().FindOrAddElement("doorway_files");
@@ -81,7 +81,7 @@ UploadStart FtpUpload::DoorwayUploadClick() {
   const int workers = std::min(settings.Int(Setting::FtpConnections), total_);
   if (workers <= 0) {
     RestoreAfterUpload();
-    env_.log.LogLine(texts::kNoFilesToUpload, {.NewParagraph = true, .BlankAfter = true});
+    env_.log.LogLine(Tr(texts::kNoFilesToUpload), {.NewParagraph = true, .BlankAfter = true});
     return UploadStart::NothingToUpload;
   }
 
@@ -152,22 +152,22 @@ void FtpUpload::ReportRun() {
   const LogOptions section{.NewParagraph = true, .BlankAfter = true};
   if (noConnection) {
     outcome.result = UploadResult::NoConnection;
-    const std::string text = FormatMessage(texts::kNoConnection, {host_});
+    const std::string text = FormatMessage(Tr(texts::kNoConnection), {host_});
     env_.log.LogLine(text, section);
     ShowOkBox(env_.ui, MessageKind::Error, text);
   } else if (cancelled) {
     outcome.result = UploadResult::Cancelled;
-    env_.log.LogLine(FormatMessage(texts::kUploadCancelled,
+    env_.log.LogLine(FormatMessage(Tr(texts::kUploadCancelled),
                                    {std::to_string(outcome.uploaded), std::to_string(outcome.total)}),
                      section);
   } else if (outcome.errors == 0) {
     outcome.result = UploadResult::Succeeded;
-    env_.log.LogLine(texts::kUploadSucceeded, section);
+    env_.log.LogLine(Tr(texts::kUploadSucceeded), section);
   } else {
     outcome.result = UploadResult::Failed;
-    env_.log.LogLine(FormatMessage(texts::kUploadErrors, {std::to_string(outcome.errors)}), section);
+    env_.log.LogLine(FormatMessage(Tr(texts::kUploadErrors), {std::to_string(outcome.errors)}), section);
     const std::string box = FormatMessage(
-        texts::kUploadErrorBox,
+        Tr(texts::kUploadErrorBox),
         {std::to_string(outcome.uploaded), std::to_string(outcome.total), CutErrorList(outcome.notUploaded)});
     ShowOkBox(env_.ui, MessageKind::Information, box);
   }

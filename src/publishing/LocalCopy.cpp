@@ -14,6 +14,7 @@
 #include "log/ActivityLog.h"
 #include "log/DialogFlags.h"
 #include "project/ProjectStore.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -21,17 +22,17 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCopyQuestion =
-    "Was soll kopiert werden?\r\n\r\nHinweis: \"Nur Doorway-Seiten\" enth\xE4lt nicht die ben\xF6tigte "
+    TrLater("Was soll kopiert werden?\r\n\r\nHinweis: \"Nur Doorway-Seiten\" enth\xE4lt nicht die ben\xF6tigte "
     "CSS-Datei "
-    "und GIF-Grafik.";
+    "und GIF-Grafik.");
 constexpr const char* kChooseTarget =
-    "Bitte w\xE4hlen Sie das Zielverzeichnis aus: (Warnung: Bereits vorhandene Dateien werden ohne Nachfrage "
+    TrLater("Bitte w\xE4hlen Sie das Zielverzeichnis aus: (Warnung: Bereits vorhandene Dateien werden ohne Nachfrage "
     "\xFC"
-    "berschrieben!)";
+    "berschrieben!)");
 constexpr const char* kDeleteQuestion =
-    "Sollen alle lokal erstellten Dateien gel\xF6scht werden?\r\nHinweis: Die Dateien k\xF6nnen jederzeit "
+    TrLater("Sollen alle lokal erstellten Dateien gel\xF6scht werden?\r\nHinweis: Die Dateien k\xF6nnen jederzeit "
     "unter "
-    "\"Erstellung\" und \"Einbindung\" neu erstellt werden.";
+    "\"Erstellung\" und \"Einbindung\" neu erstellt werden.");
 
 std::vector<std::string> RecordFiles(RecordList& records) {
   std::vector<std::string> files;
@@ -54,9 +55,9 @@ std::string FolderText(const fs::path& folder) {
 std::optional<CopyChoice> AskWhatToCopy(Frontend& ui) {
   MessageRequest request;
   request.kind = MessageKind::Confirmation;
-  request.text = kCopyQuestion;
+  request.text = Tr(kCopyQuestion);
   request.buttons = MessageButtons::Custom;
-  request.customCaptions = {"Alle Dateien", "Nur Doorway-Seiten", "Einbindungsseiten", "Abbrechen"};
+  request.customCaptions = {Tr("Alle Dateien"), Tr("Nur Doorway-Seiten"), "Einbindungsseiten", Tr("Abbrechen")};
   switch (CustomButtonIndex(ui.ShowMessage(request).button)) {
     case 0:
       return CopyChoice::AllFiles;
@@ -76,7 +77,7 @@ LocalCopyReport RunCopy(ProjectStore& store, CopyChoice choice,
   const std::vector<std::string> entries = FilesToCopy(store, choice);
   if (entries.empty()) {
     MessageRequest request;
-    request.text = "F\xFCr Ihre Auswahl existieren keine Dateien.";
+    request.text = Tr("F\xFCr Ihre Auswahl existieren keine Dateien.");
     env.ui.ShowMessage(request);
     return report;
   }
@@ -84,7 +85,7 @@ LocalCopyReport RunCopy(ProjectStore& store, CopyChoice choice,
   if (!target) return report;
   report.started = true;
   report.total = static_cast<int>(entries.size());
-  env.log.LogLine("Kopiere Dateien in Verzeichnis: " + FolderText(*target), LogOptions{.NewParagraph = true});
+  env.log.LogLine(Tr("Kopiere Dateien in Verzeichnis: ") + FolderText(*target), LogOptions{.NewParagraph = true});
 
   const fs::path doorway = store.Current().DoorwayFolder();
   for (const std::string& entry : entries) {
@@ -95,10 +96,10 @@ LocalCopyReport RunCopy(ProjectStore& store, CopyChoice choice,
                     LogOptions{.FileOnly = true});
   }
 
-  const std::string counts = std::to_string(report.copied) + " von " + std::to_string(report.total);
-  env.log.LogLine("Fertig: " + counts + " Dateien kopiert.", LogOptions{.BlankAfter = true});
+  const std::string counts = std::to_string(report.copied) + Tr(" von ") + std::to_string(report.total);
+  env.log.LogLine(Tr("Fertig: ") + counts + Tr(" Dateien kopiert."), LogOptions{.BlankAfter = true});
   ShowSwitchableMessage(env.ui, env.dialogFlags, kDsaCopyFinished,
-                        "Es wurden " + counts + " Dateien in das Zielverzeichnis kopiert.");
+                        Tr("Es wurden ") + counts + Tr(" Dateien in das Zielverzeichnis kopiert."));
   return report;
 }
 
@@ -134,7 +135,7 @@ LocalCopyReport DoorwayUploadCopyClick(ProjectStore& store) {
   const std::optional<CopyChoice> choice = AskWhatToCopy(ui);
   if (!choice) return {};
   const fs::path start = NativePathFromText(store.Current().settings.Text(Setting::WebsiteSourceFolder));
-  return RunCopy(store, *choice, [&ui, &start] { return ui.ChooseFolder(kChooseTarget, start); });
+  return RunCopy(store, *choice, [&ui, &start] { return ui.ChooseFolder(Tr(kChooseTarget), start); });
 }
 
 LocalCopyReport CopyDoorwayFiles(ProjectStore& store, CopyChoice choice, const fs::path& targetFolder) {
@@ -144,7 +145,7 @@ LocalCopyReport CopyDoorwayFiles(ProjectStore& store, CopyChoice choice, const f
 bool DoorwayFilesDelClick(ProjectStore& store) {
   MessageRequest request;
   request.kind = MessageKind::Confirmation;
-  request.text = kDeleteQuestion;
+  request.text = Tr(kDeleteQuestion);
   request.buttons = MessageButtons::YesNo;
   if (store.Environment().ui.ShowMessage(request).button != ButtonResult::Yes) return false;
   return DeleteDoorwayFolder(store);
@@ -153,17 +154,17 @@ bool DoorwayFilesDelClick(ProjectStore& store) {
 bool DeleteDoorwayFolder(ProjectStore& store) {
   ActivityLog& log = store.Environment().log;
   const fs::path doorway = store.Current().DoorwayFolder();
-  log.LogLine("L\xF6sche das Verzeichnis \"" + FolderText(doorway) + "\"...",
+  log.LogLine(Tr("L\xF6sche das Verzeichnis \"") + FolderText(doorway) + "\"...",
               LogOptions{.NewParagraph = true});
   if (!DeleteFolderTree(doorway)) {
-    log.LogLine("Es konnten nicht alle Dateien gel\xF6scht werden.", LogOptions{.BlankAfter = true});
+    log.LogLine(Tr("Es konnten nicht alle Dateien gel\xF6scht werden."), LogOptions{.BlankAfter = true});
     return false;
   }
   // Gives the file system a moment before the folder is made again.
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::error_code error;
   fs::create_directories(doorway, error);
-  log.LogLine("Erfolgreich.", LogOptions{.BlankAfter = true});
+  log.LogLine(Tr("Erfolgreich."), LogOptions{.BlankAfter = true});
   return !error;
 }
 

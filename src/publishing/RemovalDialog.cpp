@@ -51,7 +51,7 @@ RemovalDialogState MakeRemovalDialogState(Project& project) {
     state.nurVorDatum = std::chrono::floor<std::chrono::days>(*state.newestUpload);
     state.alteDwEntfernenEnabled = true;
   } else {
-    state.lastUpload = texts::kNoUploadYet;
+    state.lastUpload = Tr(texts::kNoUploadYet);
   }
   state.allesEntfernenEnabled = state.alteDwEntfernenEnabled;
   if (!state.allesEntfernenEnabled) {
@@ -71,7 +71,7 @@ bool CanOpenRemovalDialog(const PublishingEnvironment& env) {
   if (!settings.Text(Setting::FtpHost).empty() && !settings.Text(Setting::FtpUser).empty() &&
       !password.empty())
     return true;
-  ShowOkBox(env.ui, MessageKind::Error, texts::kFtpDataMissing);
+  ShowOkBox(env.ui, MessageKind::Error, Tr(texts::kFtpDataMissing));
   return false;
 }
 

@@ -37,12 +37,12 @@ void TFtpUploadThread::Execute(std::stop_token stop) {
 
 bool TFtpUploadThread::HandleFile() {
   if (!client_.Connected()) {
-    PostLog(FormatMessage(texts::kConnecting, {client_.User()}));
+    PostLog(FormatMessage(Tr(texts::kConnecting), {client_.User()}));
     remoteBase_.clear();  // a new session starts in the login folder again
     try {
       client_.Connect();
       run_.noConnectionYet_.store(false);
-      PostLog(texts::kConnected);
+      PostLog(Tr(texts::kConnected));
     } catch (const std::exception&) {
       // The steps below fail in their turn and end this worker.
       run_.CountError();
@@ -77,13 +77,13 @@ bool TFtpUploadThread::TransferCurrentFile() {
   const ResolvedPath local = ResolveUnderRoot(run_.doorwayFolder_, currentFile_);
 
   if (EnsureTrailingSlash(client_.CurrentDirectory(), false) != target.directory) {
-    PostLog(FormatMessage(texts::kChangingDirectory, {target.directory}));
+    PostLog(FormatMessage(Tr(texts::kChangingDirectory), {target.directory}));
     if (!TryChangeDirectory(target.directory)) {
-      PostLog(FormatMessage(texts::kDirectoryProblem, {target.directory}), {.FileOnly = true});
-      PostLog(FormatMessage(texts::kCreatingDirectory, {target.directory}), {.FileOnly = true});
+      PostLog(FormatMessage(Tr(texts::kDirectoryProblem), {target.directory}), {.FileOnly = true});
+      PostLog(FormatMessage(Tr(texts::kCreatingDirectory), {target.directory}), {.FileOnly = true});
       MakeRemoteDirs(client_, target.directory);
       if (!TryChangeDirectory(target.directory)) {
-        PostLog(FormatMessage(texts::kDirectoryFailed, {target.directory}));
+        PostLog(FormatMessage(Tr(texts::kDirectoryFailed), {target.directory}));
         run_.AddNotUploaded(target.directory + target.name);
         run_.CountError();
         return true;
@@ -94,30 +94,30 @@ bool TFtpUploadThread::TransferCurrentFile() {
 
   if (TransferTypeFor(target.name) == FtpTransferType::Binary)
     client_.SetTransferType(FtpTransferType::Binary);
-  PostLog(FormatMessage(texts::kUploadingFile, {target.name}));
+  PostLog(FormatMessage(Tr(texts::kUploadingFile), {target.name}));
   try {
     if (!local) throw FtpError(FtpErrorKind::Local, local.error);
     client_.StoreFile(local.path, target.name);
   } catch (const std::exception&) {
     run_.CountError();
-    PostLog(FormatMessage(texts::kFileUploadFailed, {target.name}));
+    PostLog(FormatMessage(Tr(texts::kFileUploadFailed), {target.name}));
     return true;
   }
-  PostLog(FormatMessage(texts::kFileUploaded, {target.name}), {.FileOnly = true});
+  PostLog(FormatMessage(Tr(texts::kFileUploaded), {target.name}), {.FileOnly = true});
   run_.CountUploaded(currentFile_);
   std::error_code ignored;
   std::filesystem::remove(local.path, ignored);
-  PostLog(FormatMessage(texts::kDeletingLocalFile, {TextFromNativePath(local.path)}), {.FileOnly = true});
+  PostLog(FormatMessage(Tr(texts::kDeletingLocalFile), {TextFromNativePath(local.path)}), {.FileOnly = true});
   return true;
 }
 
 void TFtpUploadThread::EndOfWork() {
   if (client_.Connected()) {
-    PostLog(texts::kDisconnecting);
+    PostLog(Tr(texts::kDisconnecting));
     client_.Disconnect();
-    PostLog(texts::kDisconnected);
+    PostLog(Tr(texts::kDisconnected));
   }
-  if (run_.noConnectionYet_.load()) PostLog(texts::kNotConnected);
+  if (run_.noConnectionYet_.load()) PostLog(Tr(texts::kNotConnected));
 }
 
 void TFtpUploadThread::FetchNextFile() {

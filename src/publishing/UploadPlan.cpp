@@ -8,6 +8,7 @@
 #include "formats/PathHelpers.h"
 #include "formats/UrlHelpers.h"
 #include "base/Clock.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -102,7 +103,7 @@ std::string ReplaceFirstHash(std::string text, int number) {
 std::string CutErrorList(std::string listText) {
   if (listText.size() > 1000) {
     listText.resize(999);
-    listText += "...\r\n(Die Liste wurde abgeschnitten.)";
+    listText += Tr("...\r\n(Die Liste wurde abgeschnitten.)");
   }
   return listText;
 }

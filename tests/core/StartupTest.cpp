@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Application.h"
 #include "app/Language.h"
 #include "app/LogCleanup.h"
@@ -10,6 +12,7 @@
 #include "formats/Registry.h"
 #include "base/Clock.h"
 #include "platform/SecretStore.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -106,6 +109,8 @@ class ApplicationTest : public ::testing::Test {
   }
   fs::path Options_ini() { return temp / "program" / "data" / "options.ini"; }
   fs::path LogsFolder() { return temp / "appdata" / "Pelmora" / "logs"; }
+  // A module installed by a test must not make the next test English.
+  void TearDown() override { InstallTranslation(nullptr); }
 };
 
 TEST_F(ApplicationTest, StartReadsSettingsAndLogsTheDataFolder) {
@@ -182,6 +187,34 @@ TEST_F(ApplicationTest, ChoosingTheLanguageInUseWritesItWithoutAMessage) {
   app.SetLanguage(kLanguageEnglish);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Die Programmsprache wurde ge\xE4ndert. Pelmora muss neu gestartet werden.");
+}
+
+TEST_F(ApplicationTest, EnglishModuleTranslatesMessagesAndLogLines) {
+  fs::create_directories(temp / "program" / "data");
+  WriteRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "language", 2057, temp / "registry.ini");
+  WriteFile(temp / "program" / "pelmora.EN",
+            "de Projektverzeichnis:\\r\\n\r\n"
+            "tr Project folder:\\r\\n\r\n"
+            "de Die Programmsprache wurde ge\xE4ndert. Pelmora muss neu gestartet werden.\r\n"
+            "tr The program language has been changed. Pelmora must be restarted.\r\n");
+  {
+    Application app(ui, Options());
+    EXPECT_EQ(app.Language(), kLanguageEnglish);
+    EXPECT_EQ(ui.logWindow.at(0), "14:03:59:\tProject folder:");
+    app.SetLanguage(kLanguageGerman);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "The program language has been changed. Pelmora must be restarted.");
+  }
+  // A broken module: German, and the reason in the log.
+  WriteFile(temp / "program" / "pelmora.EN", "tr stray\n");
+  ui.logWindow.clear();
+  ui.messages.clear();
+  Application app(ui, Options());
+  EXPECT_EQ(app.Language(), kLanguageGerman);
+  EXPECT_EQ(ui.logWindow.at(0), "14:03:59:\tProjektverzeichnis:");
+  EXPECT_TRUE(std::any_of(ui.logWindow.begin(), ui.logWindow.end(), [](const std::string& line) {
+    return line.find("Warnung: ") != std::string::npos && line.find("translation without German text") != std::string::npos;
+  }));
 }
 
 TEST_F(ApplicationTest, NoticeIsShownAtTheFirstStartOnly) {
