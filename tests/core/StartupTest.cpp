@@ -206,6 +206,7 @@ TEST_F(ApplicationTest, EnglishModuleTranslatesMessagesAndLogLines) {
     EXPECT_EQ(ui.messages[0].text, "The program language has been changed. Pelmora must be restarted.");
   }
   // A broken module: German, and the reason in the log.
+  WriteRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "language", 2057, temp / "registry.ini");
   WriteFile(temp / "program" / "pelmora.EN", "tr stray\n");
   ui.logWindow.clear();
   ui.messages.clear();
