@@ -4,6 +4,11 @@ hook Tr (platform/Translation.h). Exits 1 when there is one, or when an entry
 of the allow-list no longer matches anything; 0 otherwise.
 
     scripts/check_translations.py [SOURCE_DIR]
+    scripts/check_translations.py --catalogue [SOURCE_DIR]
+
+With --catalogue it prints instead a catalogue skeleton (doc/language-module.md)
+with every text that goes through Tr: a "de" line each and a "tr" line that
+repeats the German text, to be replaced by the translation.
 
 A German message text is a string literal, or a run of adjacent literals that
 C++ joins into one, in a .h or .cpp file below src/ outside ui/, cli/ and
@@ -165,8 +170,37 @@ def read_allowed(path):
     return texts, files
 
 
+def escape(text):
+    return text.replace(b"\\", b"\\\\").replace(b"\r", b"\\r").replace(b"\n", b"\\n").replace(b"\t", b"\\t")
+
+
+def print_catalogue(root):
+    seen = set()
+    out = sys.stdout.buffer
+    for path in sorted((root / "src").rglob("*")):
+        if path.suffix not in (".h", ".cpp") or path.relative_to(root / "src").parts[0] in FRONT_ENDS:
+            continue
+        source = path.read_bytes()
+        for run in literal_runs(source):
+            if any(kind == "raw" for _, _, _, kind in run):
+                continue
+            if not WRAPPER.search(source[max(0, run[0][1] - 40):run[0][1]]):
+                continue
+            text = b"".join(decode(source[s:e]) for _, s, e, _ in run)
+            if text in seen:
+                continue
+            seen.add(text)
+            out.write(b"# " + path.relative_to(root).as_posix().encode() + b"\nde " + escape(text) + b"\ntr " + escape(text) + b"\n\n")
+    return 0
+
+
 def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+    args = sys.argv[1:]
+    catalogue = "--catalogue" in args
+    args = [a for a in args if a != "--catalogue"]
+    root = pathlib.Path(args[0] if args else pathlib.Path(__file__).resolve().parent.parent)
+    if catalogue:
+        return print_catalogue(root)
     allowed_texts, allowed_files = read_allowed(root / "scripts" / "untranslated_texts.txt")
     used_texts, used_files = set(), set()
     bypassing = []

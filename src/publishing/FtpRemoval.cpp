@@ -246,7 +246,7 @@ bool FtpRemoval::RemoveServerFile(const std::string& relUrl, bool verify) {
         ClearUploadMark(relUrl);  // nothing there to delete
       } else {
         ++errorCount_;
-        Log(FormatMessage(kDownloadFailed, {fullPath}));
+        Log(FormatMessage(Tr(kDownloadFailed), {fullPath}));
       }
       return false;
     }
