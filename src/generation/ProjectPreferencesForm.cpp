@@ -37,6 +37,9 @@ void StoreTemplate(const Project& project, const std::filesystem::path& dataFold
                    const std::string& text) {
   const std::filesystem::path own = project.folder / name;
   if (TrimControl(text) != TrimControl(ReadTextOrEmpty(dataFolder / name))) {
+    // A project not saved yet has no folder; saving would make it anyway.
+    std::error_code ec;
+    std::filesystem::create_directories(project.folder, ec);
     if (const auto written = WriteFileAtomically(own, text); !written)
       throw std::runtime_error(written.Error());
     return;
