@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/Frontend.h"
 #include "formats/PathHelpers.h"
 #include "formats/TextHelpers.h"
 #include "generation/DoorwayRun.h"
@@ -132,6 +133,17 @@ void ProjectPreferencesForm::Apply(Project& project, const std::filesystem::path
   log.LogLine("Erweiterte Einstellungen des Projekts wurden \xFC" "bernommen.",
               {.NewParagraph = true, .BlankAfter = true});
   project.modified = true;
+}
+
+void ShowDefaultPageTips(Frontend& frontend) {
+  MessageRequest request;
+  request.kind = MessageKind::Information;
+  request.text =
+      "Folgende Angaben k\xF6nnen hier verwendet werden:\r\n\r\n"
+      "<!--no_text_bodystart-->\tNach <body> keinen Text einf\xFCgen.\r\n"
+      "<!--no_text_bodyend-->\tVor </body> keinen Text einf\xFCgen.\r\n"
+      "<!--no_css_text-->\t\tText nie mit CSS einf\xFCgen.";
+  frontend.ShowMessage(request);
 }
 
 }  // namespace pelmora

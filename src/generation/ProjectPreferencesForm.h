@@ -14,6 +14,7 @@
 namespace pelmora {
 
 class ActivityLog;
+class Frontend;
 class Project;
 
 inline constexpr const char* kDefaultFileNameSeparators = "_-+,";
@@ -82,5 +83,8 @@ class ProjectPreferencesForm {
   std::string loadedDefDwPage_;
   bool templatesReset_ = false;
 };
+
+// "Tipps..." on the page "Standard-Vorlage": the markers a template may carry.
+void ShowDefaultPageTips(Frontend& frontend);
 
 }  // namespace pelmora

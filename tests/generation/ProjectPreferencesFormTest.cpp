@@ -124,5 +124,16 @@ TEST_F(ProjectPreferencesFormTest, RestoringDefaultsChangesNothingUntilOk) {
   EXPECT_FALSE(fs::exists(Own("default_doorwaypage.tpl")));
 }
 
+TEST_F(ProjectPreferencesFormTest, TipsNameTheMarkersOfTheDefaultTemplate) {
+  ShowDefaultPageTips(ui);
+  ASSERT_EQ(ui.messages.size(), 1U);
+  EXPECT_EQ(ui.messages[0].kind, MessageKind::Information);
+  EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
+  EXPECT_EQ(ui.messages[0].text,
+            "Folgende Angaben k\xF6nnen hier verwendet werden:\r\n\r\n<!--no_text_bodystart-->\tNach <body> keinen "
+            "Text einf\xFCgen.\r\n<!--no_text_bodyend-->\tVor </body> keinen Text einf\xFCgen.\r\n<!--no_css_text-->"
+            "\t\tText nie mit CSS einf\xFCgen.");
+}
+
 }  // namespace
 }  // namespace pelmora
