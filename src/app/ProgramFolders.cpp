@@ -37,6 +37,10 @@ std::filesystem::path ProgramFolders::HelpFile(int language) const {
   return helpFolder / (HelpLanguageCode(language) + ".chm");
 }
 
+std::filesystem::path ProgramFolders::HelpLanguageFolder(int language) const {
+  return helpFolder / HelpLanguageCode(language);
+}
+
 std::filesystem::path DefaultAppDataFolder(const std::filesystem::path& programFolder) {
   std::filesystem::path folder = XdgDataHome();
   return folder.empty() ? programFolder : folder;
@@ -59,6 +63,18 @@ std::optional<std::filesystem::path> FindDataSkel(const std::filesystem::path& p
   return std::nullopt;
 }
 
+std::optional<std::filesystem::path> FindHelpFolder(const std::filesystem::path& programFolder) {
+  if (IsFolder(programFolder / "help")) return programFolder / "help";
+  std::filesystem::path folder = programFolder;
+  for (int level = 0; level < kSkelSearchLevels && !folder.empty(); ++level) {
+    // German is always shipped; a stray "help" folder without it is not ours.
+    if (IsFolder(folder / "help" / "de")) return folder / "help";
+    if (folder == folder.parent_path()) break;
+    folder = folder.parent_path();
+  }
+  return std::nullopt;
+}
+
 ProgramFolders DetermineProgramFolders(const std::filesystem::path& programFolder,
                                        const std::filesystem::path& appDataFolder,
                                        const std::optional<std::filesystem::path>& dataFolderOverride) {
@@ -67,7 +83,7 @@ ProgramFolders DetermineProgramFolders(const std::filesystem::path& programFolde
   folders.appDataFolder = appDataFolder.empty() ? programFolder : appDataFolder;
   // On a case-sensitive file system the help folder keeps the program
   // folder's spelling.
-  folders.helpFolder = programFolder / "help";
+  folders.helpFolder = FindHelpFolder(programFolder).value_or(programFolder / "help");
 
   if (dataFolderOverride)
     folders.dataFolder = *dataFolderOverride;

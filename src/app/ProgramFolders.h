@@ -23,6 +23,8 @@ struct ProgramFolders {
   std::filesystem::path LogsFolder() const;
   // help folder + language code + ".chm" ("de" for German).
   std::filesystem::path HelpFile(int language) const;
+  // The help pages of a language: help folder + language code ("de").
+  std::filesystem::path HelpLanguageFolder(int language) const;
 };
 
 // The per-user application-data folder: $XDG_DATA_HOME, else ~/.local/share;
@@ -37,10 +39,16 @@ std::filesystem::path ExecutableFolder();
 // Nothing when none is found.
 std::optional<std::filesystem::path> FindDataSkel(const std::filesystem::path& programFolder);
 
+// Where the shipped help/ is: the program folder's "help/" when it exists,
+// else the first "help/" with German pages found up the parents (builds run
+// from their build folder find the source tree's); nothing when none is found.
+std::optional<std::filesystem::path> FindHelpFolder(const std::filesystem::path& programFolder);
+
 // Finds the folders. The data folder is dataFolderOverride when given, else
 // programFolder/data/ when it exists, else appData/Pelmora/data/. A data folder
 // that does not exist yet is created and filled with the files of data-skel
 // (all levels); failures here are not reported, they show when files are used.
+// The help folder is FindHelpFolder's, else programFolder/help/.
 ProgramFolders DetermineProgramFolders(const std::filesystem::path& programFolder,
                                        const std::filesystem::path& appDataFolder,
                                        const std::optional<std::filesystem::path>& dataFolderOverride = {});

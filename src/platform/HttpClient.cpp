@@ -406,6 +406,7 @@ const std::string& HttpClient::Location() const { return impl_->location; }
 const std::string& HttpClient::ErrorText() const { return impl_->error_text; }
 
 void HttpClient::SetUserAgent(std::string user_agent) { impl_->user_agent = std::move(user_agent); }
+const std::string& HttpClient::UserAgent() const { return impl_->user_agent; }
 void HttpClient::SetReferer(std::string referer) { impl_->referer = std::move(referer); }
 const std::string& HttpClient::Referer() const { return impl_->referer; }
 
@@ -413,6 +414,7 @@ void HttpClient::SetProxy(const HttpProxySettings& proxy) {
   impl_->proxy = proxy;
   impl_->ApplyProxy();
 }
+const HttpProxySettings& HttpClient::Proxy() const { return impl_->proxy; }
 
 void HttpClient::SetConnectTimeoutMs(long milliseconds) {
   if (impl_->easy != nullptr) curl_easy_setopt(impl_->easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds);

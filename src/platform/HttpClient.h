@@ -60,9 +60,11 @@ class HttpClient {
 
   // Settings kept for the following requests.
   void SetUserAgent(std::string user_agent);
+  const std::string& UserAgent() const;
   void SetReferer(std::string referer);  // empty: no Referer header
   const std::string& Referer() const;
   void SetProxy(const HttpProxySettings& proxy);
+  const HttpProxySettings& Proxy() const;
   void SetConnectTimeoutMs(long milliseconds);  // 0: the library's default
   // Certificate authorities for HTTPS; empty: the system's store.
   void SetCaFile(std::string path);

@@ -1,0 +1,113 @@
+#include "app/Help.h"
+
+#include <gtest/gtest.h>
+
+#include "app/Language.h"
+#include "app/ProgramFolders.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+#include "testing/ScriptedFrontend.h"
+
+namespace pelmora {
+namespace {
+
+using testing::TempFolder;
+using testing::WriteFile;
+namespace fs = std::filesystem;
+
+class HelpTest : public ::testing::Test {
+ protected:
+  HelpTest() {
+    WriteFile(temp / "help" / "de" / "index.html", "<html>start</html>");
+    WriteFile(temp / "help" / "de" / "faq.html", "<html>faq</html>");
+    WriteFile(temp / "help" / "de" / "topics.ini",
+              "[topics]\r\n1121=faq.html\r\n9999=faq.html\r\n1101=..\\..\\secret.html\r\n1002=gone.html\r\n");
+    WriteFile(temp / "secret.html", "outside");
+    WriteFile(temp / "help" / "de" / "popups_de.txt",
+              ".topic 9999\r\nAllgemeiner Hinweis.\r\n\r\n.topic 4711\r\nErste Zeile\r\nzweite Zeile\r\n"
+              ".topic 4712\n\xDC" "ber den Knopf\n");
+  }
+
+  TempFolder temp;
+  HelpFiles help{temp / "help", "de"};
+};
+
+TEST_F(HelpTest, TopicPagesByContextNumber) {
+  EXPECT_EQ(help.TopicPage(1121), temp / "help" / "de" / "faq.html");
+  EXPECT_EQ(help.TopicPage(0), temp / "help" / "de" / "faq.html");  // 0 counts as 9999
+  // No entry, or an entry whose page is missing: the start page.
+  EXPECT_EQ(help.TopicPage(1001), temp / "help" / "de" / "index.html");
+  EXPECT_EQ(help.TopicPage(1002), temp / "help" / "de" / "index.html");
+  // A table entry may not lead out of the help.
+  EXPECT_EQ(help.TopicPage(1101), std::nullopt);
+
+  HelpFiles english(temp / "help", "en");
+  EXPECT_EQ(english.TopicPage(1001), std::nullopt);
+}
+
+TEST_F(HelpTest, PopupTextOfAControlsContext) {
+  EXPECT_EQ(help.PopupText(4711), "Erste Zeile\r\nzweite Zeile");
+  EXPECT_EQ(help.PopupText(4712), "\xDC" "ber den Knopf");
+  EXPECT_EQ(help.PopupText(0), "Allgemeiner Hinweis.");
+  EXPECT_EQ(help.PopupText(1), "");
+  EXPECT_EQ(HelpFiles(temp / "help", "en").PopupText(4711), "");
+}
+
+TEST(HelpPopup, PlacedRightBelowTheClickButKeptOffTheScreenEdges) {
+  const ScreenArea screen{0, 0, 1024, 768};
+  struct Case {
+    ScreenPoint clicked, placed;
+  };
+  for (const Case c : {Case{{10, 20}, {110, 50}},        // room enough
+                       Case{{900, 20}, {944, 50}},       // 80 pixels left of the right edge
+                       Case{{10, 740}, {110, 698}},      // 70 pixels above the bottom edge
+                       Case{{1020, 760}, {944, 698}}}) {
+    const ScreenPoint placed = PlaceHelpPopup(c.clicked, screen);
+    EXPECT_EQ(placed.x, c.placed.x) << c.clicked.x;
+    EXPECT_EQ(placed.y, c.placed.y) << c.clicked.y;
+  }
+  // A second screen to the right counts from its own edges.
+  const ScreenPoint placed = PlaceHelpPopup({2000, 100}, {1024, 0, 1024, 768});
+  EXPECT_EQ(placed.x, 1968);
+  EXPECT_EQ(placed.y, 130);
+}
+
+TEST_F(HelpTest, MissingHelpIsReportedOnceAtStart) {
+  ScriptedFrontend ui;
+  EXPECT_FALSE(help.ReportMissingAtStart(ui));
+  EXPECT_TRUE(ui.messages.empty());
+
+  HelpFiles english(temp / "help", "en");
+  EXPECT_TRUE(english.ReportMissingAtStart(ui));
+  EXPECT_FALSE(english.ReportMissingAtStart(ui));
+  ASSERT_EQ(ui.messages.size(), 1U);
+  EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(ui.messages[0].text,
+            "Die Hilfedatei \"" + (temp / "help" / "en" / "index.html").string() + "\" konnte nicht gefunden werden.");
+}
+
+TEST(HelpFolder, BesideTheProgramOrTheSourceTreesForABuildFolder) {
+  TempFolder temp;
+  fs::create_directories(temp / "program" / "help");
+  EXPECT_EQ(DetermineProgramFolders(temp / "program", temp / "appdata").helpFolder, temp / "program" / "help");
+
+  // A program in build/src/cli below the source tree finds its help/ with German pages.
+  fs::create_directories(temp / "tree" / "help" / "de");
+  fs::create_directories(temp / "tree" / "build" / "src" / "cli");
+  const ProgramFolders folders = DetermineProgramFolders(temp / "tree" / "build" / "src" / "cli", temp / "appdata");
+  EXPECT_EQ(folders.helpFolder, temp / "tree" / "help");
+  EXPECT_EQ(folders.HelpLanguageFolder(kLanguageGerman), temp / "tree" / "help" / "de");
+}
+
+TEST(HelpFolder, TheShippedGermanHelpHasAPageForEveryTopicTheProgramOpens) {
+  const auto folder = FindHelpFolder(fs::path(PELMORA_SOURCE_DIR) / "build");
+  ASSERT_TRUE(folder);
+  const HelpFiles help(*folder, "de");
+  EXPECT_TRUE(help.Available());
+  for (const int topic : {kHelpContents, kHelpMoreInformation, kHelpProgramHelp, kHelpInstructions, kHelpFaq, 0})
+    EXPECT_TRUE(help.TopicPage(topic)) << topic;
+  EXPECT_NE(help.PopupText(0), "");
+}
+
+}  // namespace
+}  // namespace pelmora
