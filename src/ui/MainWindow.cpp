@@ -4,6 +4,9 @@
 #include <QTabBar>
 #include <algorithm>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -15,6 +18,8 @@
 #include "ui/DesktopSession.h"
 #include "ui/InfoForm.h"
 #include "ui/IntroductionForm.h"
+#include "ui/KeywordsPage.h"
+#include "ui/MainWindowPages.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgressForm.h"
 #include "ui/QtFrontend.h"
@@ -29,20 +34,35 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(16, 8, 16, 8);
+
+  // The top strip: the project name box with its status label.
+  auto* top = new QHBoxLayout;
+  auto* nameLabel = new QLabel(QStringLiteral("&Projektname:"), central);
+  projektname_ = new QComboBox(central);
+  projektname_->setObjectName(QStringLiteral("Projektname"));
+  projektname_->setEditable(true);
+  projektname_->setInsertPolicy(QComboBox::NoInsert);
+  projektname_->setMinimumWidth(160);
+  nameLabel->setBuddy(projektname_);
+  projektLabel_ = new QLabel(central);
+  projektLabel_->setObjectName(QStringLiteral("ProjektLabel"));
+  auto* save = new QPushButton(QStringLiteral("Speichern"), central);
+  save->setObjectName(QStringLiteral("ProjektSpeichern"));
+  top->addWidget(nameLabel);
+  top->addWidget(projektname_, 1);
+  top->addWidget(projektLabel_);
+  top->addWidget(save);
+  layout->addLayout(top);
+
   pageControl_ = new QTabWidget(central);
   pageControl_->setObjectName(QStringLiteral("PageControl"));
-  const std::pair<const char*, QString> pages[] = {
-      {"TabSheet_WebsiteDownload", QStringLiteral("Website-Download")},
-      {"TabSheet_Keywords", QStringLiteral("Schlagwörter definieren")},
-      {"TabSheet_Doorway", QStringLiteral("Doorway-Seiten: Erstellung")},
-      {"TabSheet_Einbindung", QStringLiteral("Einbindung")},
-      {"TabSheet_Upload", QStringLiteral("Upload")},
-  };
-  for (const auto& [name, caption] : pages) {
-    auto* page = new QWidget(pageControl_);
-    page->setObjectName(QString::fromLatin1(name));
-    pageControl_->addTab(page, caption);
-  }
+  pageControl_->addTab(BuildWebsiteDownloadPage(pageControl_), QStringLiteral("Website-Download"));
+  keywordsPage_ = new TKeywordsPage(pageControl_);
+  pageControl_->addTab(keywordsPage_, QStringLiteral("Schlagwörter definieren"));
+  pageControl_->addTab(BuildDoorwayPage(pageControl_), QStringLiteral("Doorway-Seiten: Erstellung"));
+  pageControl_->addTab(BuildEinbindungPage(pageControl_), QStringLiteral("Einbindung"));
+  pageControl_->addTab(BuildUploadPage(pageControl_), QStringLiteral("Upload"));
   auto* logLabel = new QLabel(QStringLiteral("Logdatei:"), central);
   logLabel->setObjectName(QStringLiteral("LogLabel"));
   logMemo_ = new QPlainTextEdit(central);
@@ -52,7 +72,6 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
   logMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   logMemo_->setFixedHeight(110);
   logLabel->setBuddy(logMemo_);
-  layout->setContentsMargins(16, 8, 16, 8);
   layout->addWidget(pageControl_, 1);
   layout->addWidget(logLabel);
   layout->addWidget(logMemo_);
@@ -61,7 +80,9 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
   BuildMenus();
   // The part's 537 x 550 is the minimum; the five tab captions need more in
   // the Linux default font.
-  setMinimumSize(std::max(537, pageControl_->tabBar()->sizeHint().width() + 40), 550);
+  // The pages' own layouts may ask for more height as well.
+  setMinimumSize(std::max(537, pageControl_->tabBar()->sizeHint().width() + 40),
+                 std::max(550, sizeHint().height()));
   resize(minimumSize());
 
   ui_.AttachMainWindow(this);
@@ -101,6 +122,15 @@ void TQuarnelForm::BuildMenus() {
   add(help, "WebsiteVersioncheckItem", QStringLiteral("&Neue Version verfügbar?"), page(MakerPage::VersionCheck));
   help->addSeparator();
   add(help, "InfoItem", QStringLiteral("Inf&o"), [this] { InfoItemClick(); });
+}
+
+void TQuarnelForm::ShowProjectName() {
+  const ProjectStore& projects = session_.Projects();
+  const QSignalBlocker blocker(projektname_);
+  projektname_->clear();
+  for (const std::string& name : projects.ProjectList()) projektname_->addItem(ToQt(name));
+  projektname_->setCurrentText(ToQt(projects.ProjectName()));
+  projektLabel_->setText(ToQt(ProjectLabelText(projects.Current().label)));
 }
 
 QAction* TQuarnelForm::Item(const QString& objectName) const { return findChild<QAction*>(objectName); }

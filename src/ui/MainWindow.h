@@ -1,10 +1,11 @@
 #pragma once
-// The main window, so far with its step pages still empty: the menus that
-// reach the small windows, and the log pane.
+// The main window: the project name box, the five step pages with the
+// controls that hold the project's settings, the menus and the log pane.
 
 #include <QMainWindow>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
@@ -14,6 +15,7 @@ namespace pelmora {
 class DesktopSession;
 class QtFrontend;
 class TIntroductionForm;
+class TKeywordsPage;
 class TProgressForm;
 
 class TQuarnelForm : public QMainWindow {
@@ -24,6 +26,9 @@ class TQuarnelForm : public QMainWindow {
 
   QPlainTextEdit* LogMemo() const { return logMemo_; }
   QTabWidget* PageControl() const { return pageControl_; }
+  QComboBox* Projektname() const { return projektname_; }
+  QLabel* ProjektLabel() const { return projektLabel_; }
+  TKeywordsPage* KeywordsPage() const { return keywordsPage_; }
   TProgressForm* ProgressForm() const { return progressForm_; }
   TIntroductionForm* IntroductionForm() const { return introductionForm_; }
   QAction* Item(const QString& objectName) const;
@@ -31,6 +36,9 @@ class TQuarnelForm : public QMainWindow {
   // The start timer's tick: the introduction window when it is switched on,
   // then the one-time notice.
   void StartTimerTimer();
+
+  // Shows the open project's name, the project list and the status label.
+  void ShowProjectName();
 
   void EinfuehrungAnzeigenItemClick();
   void InfoItemClick();
@@ -43,7 +51,10 @@ class TQuarnelForm : public QMainWindow {
 
   DesktopSession& session_;
   QtFrontend& ui_;
+  QComboBox* projektname_;
+  QLabel* projektLabel_;
   QTabWidget* pageControl_;
+  TKeywordsPage* keywordsPage_;
   QPlainTextEdit* logMemo_;
   TProgressForm* progressForm_;
   TIntroductionForm* introductionForm_;

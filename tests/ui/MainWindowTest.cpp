@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "formats/Registry.h"
+#include "app/Language.h"
+#include "platform/SecretStore.h"
+#include "project/ProjectSettingsTable.h"
+#include "ui/DesktopProgram.h"
+#include "ui/DesktopSession.h"
+#include "ui/KeywordsPage.h"
+#include "ui/KvHyperlink.h"
+#include "ui/MainWindow.h"
+#include "ui/QtFrontend.h"
+#include "ui/SettingBinder.h"
+#include "ui/UiTestSupport.h"
+
+namespace pelmora {
+namespace {
+
+using testing::TestOptions;
+using testing::UiTempFolder;
+
+// One program with its main window and a project "Laden" opened at start.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() {
+    auto options = TestOptions(temp, secrets);
+    std::filesystem::create_directories(temp / "program" / "data" / "Laden");
+    WriteRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "warning", 1, temp / "registry.ini");
+    program = std::make_unique<DesktopProgram>(ui, options);
+    program->Start();
+  }
+  TQuarnelForm& Main() { return program->MainWindow(); }
+  template <typename T>
+  T* Find(const char* name) {
+    return Main().findChild<T*>(QString::fromLatin1(name));
+  }
+  // The caption of the label that names a control.
+  QString LabelOf(QWidget* control) {
+    for (QLabel* label : Main().findChildren<QLabel*>()) {
+      if (label->buddy() == control) return label->text();
+    }
+    return {};
+  }
+  // Every plain text shown on the page holding the control.
+  QStringList TextsNear(QWidget* control) {
+    QWidget* page = control;
+    while (page && page->parentWidget() && page->parentWidget()->objectName() != "qt_tabwidget_stackedwidget")
+      page = page->parentWidget();
+    QStringList texts;
+    for (QLabel* label : page->findChildren<QLabel*>()) texts << label->text();
+    return texts;
+  }
+  ProjectSettings& Settings() { return program->Session().Projects().Current().settings; }
+
+  UiTempFolder temp;
+  MemorySecretStore secrets;
+  QtFrontend ui;
+  std::unique_ptr<DesktopProgram> program;
+};
+
+TEST_F(MainWindowTest, PagesAndTheTopStripInTheirOrder) {
+  QTabWidget* pages = Main().PageControl();
+  const std::pair<const char*, const char*> expected[] = {
+      {"TabSheet_WebsiteDownload", "Website-Download"},
+      {"TabSheet_Keywords", "Schlagwörter definieren"},
+      {"TabSheet_Doorway", "Doorway-Seiten: Erstellung"},
+      {"TabSheet_Einbindung", "Einbindung"},
+      {"TabSheet_Upload", "Upload"},
+  };
+  ASSERT_EQ(pages->count(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(pages->widget(i)->objectName(), QString::fromLatin1(expected[i].first));
+    EXPECT_EQ(pages->tabText(i), QString::fromUtf8(expected[i].second));
+  }
+  EXPECT_NE(qobject_cast<TKeywordsPage*>(pages->widget(1)), nullptr);
+  EXPECT_EQ(LabelOf(Main().Projektname()), QStringLiteral("&Projektname:"));
+  EXPECT_TRUE(Main().Projektname()->isEditable());
+  EXPECT_EQ(Main().Projektname()->currentText(), QStringLiteral("Laden"));
+  EXPECT_EQ(Main().ProjektLabel()->objectName(), QStringLiteral("ProjektLabel"));
+  EXPECT_EQ(Find<QPushButton>("ProjektSpeichern")->text(), QStringLiteral("Speichern"));
+  EXPECT_EQ(LabelOf(Main().LogMemo()), QStringLiteral("Logdatei:"));
+}
+
+// The controls that hold settings: their kind, caption and document path.
+TEST_F(MainWindowTest, SettingControlsCaptionsAndPaths) {
+  struct Row {
+    const char* name;
+    const char* caption;  // the label's text, or a check box's own
+    const char* path;
+    const char* remark;   // a further text on the same page, or nullptr
+  };
+  const Row rows[] = {
+      {"WebsiteURL", "URL:", "options/website/@url", nullptr},
+      {"WebsiteFilter", "Dateiendungen:", "options/website/filter/fileext", "(immer ohne Dateinamen angeben)"},
+      {"WebsiteIndexdatei", "Indexdatei:", "options/website/@index", nullptr},
+      {"WebsiteMitParameter", "Seiten mit Parametern erlauben (z. B. \"datei.php?id=5\")",
+       "options/website/filter/parameters/@allow", nullptr},
+      {"LokaleIndexdatei", "Indexdatei:", "options/local/@index", "Lokale Speicherung:"},
+      {"LokaleDateiendung", "Dateiendung:", "options/local/@fileext", nullptr},
+      {"SitemapTitel", "Titel der Seite:", "options/doorway_options/sitemap/@title",
+       "(auf keinen Fall Schlagwörter verwenden)"},
+      {"DoorwayDateiendung", "Dateiendung:", "options/doorway_options/doorway_pages/main/@fileext",
+       "Doorway-Seiten:"},
+      {"DoorwayUseDefaultPage", "Doorway-Seiten mit Standard-Vorlage erstellen.",
+       "options/doorway_options/doorway_pages/main/@use_default_page", nullptr},
+      {"SitemapDateiname", "Dateiname:", "options/doorway_options/sitemap/@rel_url",
+       "(ohne Pfadangabe, immer im Stammverzeichnis)"},
+      {"PixelgrafikDateiname", "Dateiname:", "options/doorway_options/img/@rel_url", "Transparente GIF-Grafik:"},
+      {"StylesheetDateiname", "Dateiname:", "options/doorway_options/css/@rel_url",
+       "CSS-Datei zur Einbindung in den Seiten:"},
+      {"EinbindenNurIndexdatei", "Nur auf der Startseite versteckten Link zur Doorway-Sitemap einfügen.",
+       "options/doorway_options/hidden_link/@only_in_index", nullptr},
+      {"FTPHost", nullptr, "options/ftp/@host", nullptr},
+      {"FTPPath", nullptr, "options/ftp/@path", nullptr},
+      {"FTPUser", nullptr, "options/ftp/@user", nullptr},
+      {"FTPPassword", nullptr, "options/ftp/@password", nullptr},
+      {"FTPPasswordSave", "Kennwort speichern", "options/ftp/@password_save", nullptr},
+      {"FTPPassive", "Passiver Modus", "options/ftp/@passive_mode", nullptr},
+      {"FTPConnections", "Verbindungen:", "options/ftp/@connections", "(gleichzeitig)"},
+  };
+  ASSERT_EQ(MainWindowBindings().size(), std::size(rows));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* control = Find<QWidget>(row.name);
+    ASSERT_NE(control, nullptr);
+    const ControlBinding* binding = nullptr;
+    for (const ControlBinding& b : MainWindowBindings()) {
+      if (QString::fromLatin1(b.objectName) == row.name) binding = &b;
+    }
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(SettingDefOf(binding->setting).path, row.path);
+    if (row.caption) {
+      const QString caption = QString::fromUtf8(row.caption);
+      if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        EXPECT_EQ(box->text(), caption);
+      } else {
+        EXPECT_EQ(LabelOf(control), caption);
+      }
+    }
+    if (row.remark) {
+      EXPECT_TRUE(TextsNear(control).contains(QString::fromUtf8(row.remark)));
+    }
+  }
+  EXPECT_EQ(Find<QLineEdit>("FTPPassword")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(Find<QSpinBox>("FTPConnections")->minimum(), 1);
+  EXPECT_EQ(Find<QSpinBox>("FTPConnections")->maximum(), 10);
+}
+
+TEST_F(MainWindowTest, ButtonsHintsAndOptionPanels) {
+  const std::tuple<const char*, const char*, const char*> buttons[] = {
+      {"WebsiteURLdownload", "...", "Für den Download der Website eine andere URL angeben..."},
+      {"WebsiteFilterBtn", "...", "Mehr Filtereinstellungen..."},
+      {"WebsiteDownload", "&Download", ""},
+      {"WebsiteFromDir", "Aus Verzeichnis...", ""},
+      {"DoorwayErstellen", "&Erstellen", ""},
+      {"DoorwayEinbindenKopieren", "Kopieren", ""},
+      {"DoorwayEinbinden", "&Einbinden", ""},
+      {"DoorwayUpload", "&Upload starten", ""},
+      {"DoorwayUploadCopy", "&Kopieren...", ""},
+      {"DoorwayFilesDel", "Lokal löschen...", ""},
+      {"DoorwayFilesDelServer", "Auf Server entf...", ""},
+  };
+  for (const auto& [name, caption, hint] : buttons) {
+    SCOPED_TRACE(name);
+    auto* button = Find<QPushButton>(name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QString::fromUtf8(caption));
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(hint));
+  }
+  auto* memo = Find<QPlainTextEdit>("DoorwayEinbindungMemo");
+  ASSERT_NE(memo, nullptr);
+  EXPECT_TRUE(memo->isReadOnly());
+  EXPECT_NE(Find<TKvHyperlink>("urlWebsite"), nullptr);
+  EXPECT_NE(Find<TKvHyperlink>("urlSitemap"), nullptr);
+
+  const std::tuple<const char*, const char*, int> panels[] = {
+      {"LokaleSpeicherungBtn", "LokaleSpeicherungPanel", 0},
+      {"DoorwaySeitenDateinamenBtn", "DoorwaySeitenDateinamenPanel", 2},
+      {"FTPOptionenBtn", "FTPOptionenPanel", 4},
+      {"FTPButtonsBtn", "FTPButtonsPanel", 4},
+  };
+  for (const auto& [linkName, panelName, page] : panels) {
+    SCOPED_TRACE(linkName);
+    Main().PageControl()->setCurrentIndex(page);
+    auto* link = Find<TKvHyperlink>(linkName);
+    auto* panel = Find<QWidget>(panelName);
+    ASSERT_TRUE(link && panel);
+    EXPECT_EQ(link->text(), QStringLiteral("Mehr Optionen anzeigen"));
+    EXPECT_FALSE(link->URLopen());
+    EXPECT_TRUE(link->isVisible());
+    EXPECT_FALSE(panel->isVisible());
+    link->Click();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(link->isVisible());
+  }
+}
+
+}  // namespace
+}  // namespace pelmora
