@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -15,10 +16,14 @@
 
 #include "app/ProgramInfo.h"
 #include "app/StartupWindows.h"
+#include "integration/SitemapLinkCodeDisplay.h"
+#include "publishing/UploadPage.h"
 #include "ui/DesktopSession.h"
 #include "ui/InfoForm.h"
 #include "ui/IntroductionForm.h"
 #include "ui/KeywordsPage.h"
+#include "ui/KvHyperlink.h"
+#include "ui/SettingBinder.h"
 #include "ui/MainWindowPages.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgressForm.h"
@@ -77,6 +82,18 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
   layout->addWidget(logMemo_);
   setCentralWidget(central);
 
+  connect(save, &QPushButton::clicked, this, [this] { ProjektSpeichernClick(); });
+  // The name box switches projects when the user picks a name or presses Enter.
+  connect(projektname_, &QComboBox::activated, this, [this] { ProjektnameChange(); });
+  connect(projektname_->lineEdit(), &QLineEdit::returnPressed, this, [this] { ProjektnameChange(); });
+
+  binder_ = new SettingBinder(*central, session_.Projects().Current().settings,
+                              [this] { session_.Projects().Current().modified = true; });
+  // The engine announces every setting that changes, whoever changed it.
+  session_.Projects().Current().settings.SetChangeListener([this](Setting id) { SettingChanged(id); });
+  binder_->LoadAll();
+  ShowDerivedTexts();
+
   BuildMenus();
   // The part's 537 x 550 is the minimum; the five tab captions need more in
   // the Linux default font.
@@ -93,6 +110,7 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
 }
 
 TQuarnelForm::~TQuarnelForm() {
+  session_.Projects().Current().settings.SetChangeListener(nullptr);
   ui_.AttachProgressForm(nullptr);
   ui_.AttachLogPane(nullptr);
   ui_.AttachMainWindow(nullptr);
@@ -122,6 +140,51 @@ void TQuarnelForm::BuildMenus() {
   add(help, "WebsiteVersioncheckItem", QStringLiteral("&Neue Version verfügbar?"), page(MakerPage::VersionCheck));
   help->addSeparator();
   add(help, "InfoItem", QStringLiteral("Inf&o"), [this] { InfoItemClick(); });
+}
+
+void TQuarnelForm::SettingChanged(Setting id) {
+  binder_->Load(id);
+  switch (id) {
+    case Setting::WebsiteUrl:
+    case Setting::WebsiteDownloadUrl:
+    case Setting::SitemapFileName:
+    case Setting::DoorwayFileExtension:
+    case Setting::PixelGraphicFileName:
+    case Setting::StylesheetFileName:
+    case Setting::SitemapLinkHtml:
+    case Setting::SitemapOneLink:
+    case Setting::SitemapMaxLinks:
+      ShowDerivedTexts();
+      break;
+    default:
+      break;
+  }
+}
+
+void TQuarnelForm::ShowDerivedTexts() {
+  const Project& project = session_.Projects().Current();
+  findChild<QPlainTextEdit*>(QStringLiteral("DoorwayEinbindungMemo"))->setPlainText(ToQt(ShowSitemapLinkCode(project)));
+  const UploadPageLinks links = MakeUploadPageLinks(project.settings);
+  auto show = [this](const char* name, const std::string& url) {
+    auto* link = findChild<TKvHyperlink*>(QString::fromLatin1(name));
+    link->setText(ToQt(url));
+    link->SetURL(ToQt(url));
+  };
+  show("urlWebsite", links.urlWebsite);
+  show("urlSitemap", links.urlSitemap);
+}
+
+void TQuarnelForm::ProjektnameChange() {
+  ProjectStore& projects = session_.Projects();
+  if (FromQt(projektname_->currentText()) != projects.ProjectName()) {
+    projects.ChangeProjectName(FromQt(projektname_->currentText()));
+  }
+  ShowProjectName();
+}
+
+void TQuarnelForm::ProjektSpeichernClick() {
+  session_.Projects().SaveProject();
+  ShowProjectName();
 }
 
 void TQuarnelForm::ShowProjectName() {

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include "project/ProjectSettingsTable.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -16,6 +18,7 @@ class DesktopSession;
 class QtFrontend;
 class TIntroductionForm;
 class TKeywordsPage;
+class SettingBinder;
 class TProgressForm;
 
 class TQuarnelForm : public QMainWindow {
@@ -40,6 +43,8 @@ class TQuarnelForm : public QMainWindow {
   // Shows the open project's name, the project list and the status label.
   void ShowProjectName();
 
+  void ProjektnameChange();
+  void ProjektSpeichernClick();
   void EinfuehrungAnzeigenItemClick();
   void InfoItemClick();
 
@@ -48,6 +53,9 @@ class TQuarnelForm : public QMainWindow {
 
  private:
   void BuildMenus();
+  void SettingChanged(Setting id);
+  // The link code display and the two result links, made from the settings.
+  void ShowDerivedTexts();
 
   DesktopSession& session_;
   QtFrontend& ui_;
@@ -55,6 +63,7 @@ class TQuarnelForm : public QMainWindow {
   QLabel* projektLabel_;
   QTabWidget* pageControl_;
   TKeywordsPage* keywordsPage_;
+  SettingBinder* binder_;
   QPlainTextEdit* logMemo_;
   TProgressForm* progressForm_;
   TIntroductionForm* introductionForm_;

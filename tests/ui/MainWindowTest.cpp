@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "formats/Registry.h"
 #include "app/Language.h"
@@ -207,6 +210,83 @@ TEST_F(MainWindowTest, ButtonsHintsAndOptionPanels) {
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(link->isVisible());
   }
+}
+
+TEST_F(MainWindowTest, ControlsShowTheProjectAndEditsGoBackIntoItAndMarkItModified) {
+  Project& project = program->Session().Projects().Current();
+  EXPECT_EQ(Find<QLineEdit>("WebsiteURL")->text(), QStringLiteral("http://"));
+  EXPECT_EQ(Find<QLineEdit>("SitemapDateiname")->text(), QStringLiteral("seiten_andere.html"));
+  EXPECT_EQ(Find<QSpinBox>("FTPConnections")->value(), 5);
+  EXPECT_FALSE(project.modified);
+
+  // Typing, ticking and spinning: each is kept in the settings and marks the project.
+  struct Edit {
+    std::function<void()> act;
+    Setting setting;
+    const char* expected;
+  };
+  const Edit edits[] = {
+      {[&] {
+         auto* edit = Find<QLineEdit>("SitemapTitel");
+         QTest::keyClicks(edit, QStringLiteral(" f"));
+         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Udiaeresis, QChar(0xFC), Qt::NoModifier);
+         QTest::keyClicks(edit, QStringLiteral("r"));
+       },
+       Setting::SitemapTitle, "Andere Seiten f\xFCr"},
+      {[&] { QTest::mouseClick(Find<QCheckBox>("WebsiteMitParameter"), Qt::LeftButton); },
+       Setting::FilterAllowParameters, "yes"},
+      {[&] { Find<QSpinBox>("FTPConnections")->stepDown(); }, Setting::FtpConnections, "4"},
+  };
+  Main().PageControl()->setCurrentIndex(0);
+  for (const Edit& edit : edits) {
+    project.modified = false;
+    edit.act();
+    EXPECT_EQ(Settings().Text(edit.setting), edit.expected);
+    EXPECT_TRUE(project.modified);
+  }
+
+  // Saving writes what the controls show.
+  ASSERT_TRUE(program->Session().Projects().SaveProject());
+  EXPECT_FALSE(project.modified);
+  const std::string document = [&] {
+    std::ifstream in(project.folder / "project.xml", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  EXPECT_NE(document.find("title=\"Andere Seiten f\xC3\xBCr\""), std::string::npos);
+  EXPECT_NE(document.find("connections=\"4\""), std::string::npos);
+}
+
+TEST_F(MainWindowTest, EngineChangesReloadControlsAndDerivedTextsWithoutMarkingModified) {
+  Project& project = program->Session().Projects().Current();
+  Settings().SetText(Setting::WebsiteUrl, "http://www.b\xE4" "ckerei.example/");
+  Settings().SetText(Setting::SitemapFileName, "karte.html");
+  Settings().SetBool(Setting::FtpPassiveMode, true);
+  EXPECT_EQ(Find<QLineEdit>("WebsiteURL")->text(), QStringLiteral("http://www.bäckerei.example/"));
+  EXPECT_TRUE(Find<QCheckBox>("FTPPassive")->isChecked());
+  EXPECT_FALSE(project.modified);
+  EXPECT_EQ(Find<TKvHyperlink>("urlSitemap")->URL(), QStringLiteral("http://www.bäckerei.example/karte.html"));
+  EXPECT_EQ(Find<TKvHyperlink>("urlWebsite")->URL(), QStringLiteral("http://www.bäckerei.example/"));
+  EXPECT_TRUE(Find<QPlainTextEdit>("DoorwayEinbindungMemo")->toPlainText().contains(QStringLiteral("karte.html")));
+
+  // The user's edit of a file name rebuilds the link code as well.
+  QTest::keyClicks(Find<QLineEdit>("SitemapDateiname"), QStringLiteral("x"));
+  EXPECT_TRUE(Find<QPlainTextEdit>("DoorwayEinbindungMemo")->toPlainText().contains(QStringLiteral("karte.htmlx")));
+}
+
+TEST_F(MainWindowTest, AnotherProjectNamedInTheBoxOpensAndIsShown) {
+  Settings().SetText(Setting::FtpHost, "ftp.laden.example");
+  ASSERT_TRUE(program->Session().Projects().SaveProject());
+  QComboBox* box = Main().Projektname();
+  box->setCurrentText(QStringLiteral("Neu"));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(program->Session().Projects().ProjectName(), "Neu");
+  EXPECT_EQ(Main().ProjektLabel()->text(), QStringLiteral("(Ein neues Projekt wird erstellt.)"));
+  EXPECT_EQ(Find<QLineEdit>("FTPHost")->text(), QString());
+
+  box->setCurrentText(QStringLiteral("Laden"));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(Main().ProjektLabel()->text(), QStringLiteral("(Projekt existiert bereits.)"));
+  EXPECT_EQ(Find<QLineEdit>("FTPHost")->text(), QStringLiteral("ftp.laden.example"));
 }
 
 }  // namespace
