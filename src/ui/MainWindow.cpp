@@ -13,10 +13,16 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWhatsThis>
+#include <functional>
+#include <vector>
 
+#include "app/Language.h"
+#include "app/MainMenuCommands.h"
 #include "app/ProgramInfo.h"
 #include "app/StartupWindows.h"
 #include "integration/SitemapLinkCodeDisplay.h"
+#include "project/KeywordPageWarning.h"
 #include "publishing/UploadPage.h"
 #include "ui/DesktopSession.h"
 #include "ui/InfoForm.h"
@@ -87,6 +93,10 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
   connect(projektname_, &QComboBox::activated, this, [this] { ProjektnameChange(); });
   connect(projektname_->lineEdit(), &QLineEdit::returnPressed, this, [this] { ProjektnameChange(); });
 
+  connect(pageControl_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == 1) WarnWhenSiteNotDownloaded(session_.Projects().Current(), ui_);
+  });
+
   binder_ = new SettingBinder(*central, session_.Projects().Current().settings,
                               [this] { session_.Projects().Current().modified = true; });
   // The engine announces every setting that changes, whoever changed it.
@@ -116,30 +126,104 @@ TQuarnelForm::~TQuarnelForm() {
   ui_.AttachMainWindow(nullptr);
 }
 
-void TQuarnelForm::BuildMenus() {
-  auto add = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, handler);
-    return action;
-  };
-  QMenu* program = menuBar()->addMenu(QStringLiteral("&Programm"));
-  program->setObjectName(QStringLiteral("ProgrammMenu"));
-  add(program, "BeendenItem", QStringLiteral("B&eenden"), [this] { close(); })
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X));
+namespace {
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-  help->setObjectName(QStringLiteral("HilfeMenu"));
-  add(help, "EinfuehrungAnzeigenItem", QStringLiteral("&Einführung anzeigen..."),
-      [this] { EinfuehrungAnzeigenItemClick(); });
-  help->addSeparator();
-  auto page = [this](MakerPage which) { return [this, which] { ui_.OpenUrl(MakerPageUrl(which)); }; };
-  add(help, "WebsiteItem", QStringLiteral("Pelmora im In&ternet"), page(MakerPage::Website));
-  add(help, "NewsletterItem", QStringLiteral("Pelmora: E-&Mail-Newsletter"), page(MakerPage::Newsletter));
-  add(help, "ForumItem", QStringLiteral("Pelmora: Fo&rum"), page(MakerPage::Forum));
-  add(help, "WebsiteVersioncheckItem", QStringLiteral("&Neue Version verfügbar?"), page(MakerPage::VersionCheck));
-  help->addSeparator();
-  add(help, "InfoItem", QStringLiteral("Inf&o"), [this] { InfoItemClick(); });
+// One item of the main menu. Items without a command open windows that are
+// not built yet: they are shown, disabled.
+struct MenuItemDef {
+  const char* name;
+  const char* caption;  // UTF-8
+  QKeySequence shortcut;
+  bool separatorBefore;
+  std::function<void()> command;
+};
+
+}  // namespace
+
+void TQuarnelForm::BuildMenus() {
+  auto build = [this](const char* name, const char* caption, const std::vector<MenuItemDef>& items) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
+    menu->setObjectName(QString::fromLatin1(name));
+    for (const MenuItemDef& item : items) {
+      if (item.separatorBefore) menu->addSeparator();
+      QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+      action->setObjectName(QString::fromLatin1(item.name));
+      action->setShortcut(item.shortcut);
+      if (item.command) {
+        connect(action, &QAction::triggered, this, item.command);
+      } else {
+        action->setEnabled(false);
+      }
+    }
+    return menu;
+  };
+  const auto key = [](auto combination) { return QKeySequence(combination); };
+  const auto step = [this](int page) { return [this, page] { pageControl_->setCurrentIndex(page); }; };
+  const auto maker = [this](MakerPage which) { return [this, which] { ui_.OpenUrl(MakerPageUrl(which)); }; };
+
+  QMenu* program = build("ProgrammMenu", "&Programm", {
+      {"LogSpeichernItem", "&Logdatei speichern unter...", key(Qt::CTRL | Qt::ALT | Qt::Key_S), false,
+       [this] { (void)SaveLogAs(session_.App(), LogToSave::WindowLines); }},
+      {"LogSpeichernExtItem", "Ausführliche Tages-Logdatei speichern...", {}, false,
+       [this] { (void)SaveLogAs(session_.App(), LogToSave::TodaysFile); }},
+      {"AllgemeineEinstellungenItem", "Allgemeine &Einstellungen...", key(Qt::CTRL | Qt::ALT | Qt::Key_E), true, {}},
+      {"FehlerlisteBearbeitenItem", "Fehlerliste...", {}, false, {}},
+      {"BeendenItem", "B&eenden", key(Qt::CTRL | Qt::ALT | Qt::Key_X), true, [this] { close(); }},
+  });
+  connect(program, &QMenu::aboutToShow, this, [this] { ProgrammMenuClick(); });
+
+  QMenu* project = build("ProjektMenu", "Projekt", {
+      {"Schritt1Item", "Schritt &1: Website-Download", key(Qt::Key_F6), false, step(0)},
+      {"Schritt2Item", "Schritt &2: Keywords definieren", key(Qt::Key_F7), false, step(1)},
+      {"Schritt3Item", "Schritt &3: Doorway-Seiten erstellen", key(Qt::Key_F8), false, step(2)},
+      {"Schritt4Item", "Schritt &4: Doorway-Seiten einbinden", key(Qt::Key_F9), false, step(3)},
+      {"Schritt5Item", "Schritt &5: Upload per FTP", key(Qt::Key_F10), false, step(4)},
+      {"VonWebserverEntfernenItem", "Von Webserver entfernen...", {}, true, {}},
+      {"ProjektSpeichernItem", "Alle Änderungen &speichern", key(Qt::CTRL | Qt::Key_S), true,
+       [this] { ProjektSpeichernClick(); }},
+      {"ProjektUmbenennenItem", "Projekt &umbenennen...", {}, false,
+       [this] {
+         session_.Projects().AskAndRenameProject();
+         ShowProjectName();
+       }},
+      {"ProjektLoeschenItem", "Projekt &löschen...", {}, false,
+       [this] {
+         session_.Projects().AskAndDeleteProject();
+         ShowProjectName();
+       }},
+      {"ProjektExterneLinksItem", "Externe Lin&ks verwalten...", key(Qt::CTRL | Qt::Key_L), true, {}},
+      {"ProjektExtraTexteItem", "Zusätzlich einzufügende &Texte...", key(Qt::CTRL | Qt::Key_T), false, {}},
+      {"ProjektErweiterteEinstellungenItem", "&Erweiterte Einstellungen...", key(Qt::CTRL | Qt::Key_E), false, {}},
+  });
+  connect(project, &QMenu::aboutToShow, this, [this] { ProjektMenuClick(); });
+
+  build("SpracheMenu", "Spr&ache", {
+      {"DeutschItem", "&Deutsch", {}, false, [this] { session_.App().SetLanguage(kLanguageGerman); }},
+      {"EnglischItem", "&English", {}, false, [this] { session_.App().SetLanguage(kLanguageEnglish); }},
+  });
+
+  build("HilfeMenu", "&Hilfe", {
+      {"DirekthilfeItem", "&Direkthilfe", {}, false, [] { QWhatsThis::enterWhatsThisMode(); }},
+      {"HilfeItem", "&Inhalt", key(Qt::Key_F2), false, {}},
+      {"ProgrammhilfeItem", "Programm&hilfe", {}, false, {}},
+      {"FaqItem", "Häufig gestellte Fragen", {}, false, {}},
+      {"EinfuehrungAnzeigenItem", "&Einführung anzeigen...", {}, false, [this] { EinfuehrungAnzeigenItemClick(); }},
+      {"WebsiteItem", "Pelmora im In&ternet", {}, true, maker(MakerPage::Website)},
+      {"NewsletterItem", "Pelmora: E-&Mail-Newsletter", {}, false, maker(MakerPage::Newsletter)},
+      {"ForumItem", "Pelmora: Fo&rum", {}, false, maker(MakerPage::Forum)},
+      {"WebsiteVersioncheckItem", "&Neue Version verfügbar?", {}, false, maker(MakerPage::VersionCheck)},
+      {"InfoItem", "Inf&o", {}, true, [this] { InfoItemClick(); }},
+  });
+}
+
+void TQuarnelForm::ProgrammMenuClick() {
+  Item(QStringLiteral("LogSpeichernExtItem"))->setEnabled(DailyLogCopyEnabled(session_.App().Settings()));
+}
+
+void TQuarnelForm::ProjektMenuClick() {
+  const bool exists = session_.Projects().ProjectFolderExists();
+  Item(QStringLiteral("ProjektUmbenennenItem"))->setEnabled(exists);
+  Item(QStringLiteral("ProjektLoeschenItem"))->setEnabled(exists);
 }
 
 void TQuarnelForm::SettingChanged(Setting id) {

@@ -43,6 +43,9 @@ class TQuarnelForm : public QMainWindow {
   // Shows the open project's name, the project list and the status label.
   void ShowProjectName();
 
+  // The enabling rules, run each time the menu opens.
+  void ProgrammMenuClick();
+  void ProjektMenuClick();
   void ProjektnameChange();
   void ProjektSpeichernClick();
   void EinfuehrungAnzeigenItemClick();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 
+#include "app/GlobalSettings.h"
 #include "formats/Registry.h"
 #include "app/Language.h"
 #include "platform/SecretStore.h"
@@ -287,6 +288,123 @@ TEST_F(MainWindowTest, AnotherProjectNamedInTheBoxOpensAndIsShown) {
   QTest::keyClick(box, Qt::Key_Return);
   EXPECT_EQ(Main().ProjektLabel()->text(), QStringLiteral("(Projekt existiert bereits.)"));
   EXPECT_EQ(Find<QLineEdit>("FTPHost")->text(), QStringLiteral("ftp.laden.example"));
+}
+
+// Each menu as it stands: items in order, "-" for a separator.
+TEST_F(MainWindowTest, MenusItemsCaptionsShortcutsAndSeparators) {
+  struct Item {
+    const char* name;  // "-" for a separator
+    const char* caption;
+    QKeySequence shortcut;
+  };
+  const QKeySequence none;
+  const std::pair<const char*, std::vector<Item>> menus[] = {
+      {"&Programm",
+       {{"LogSpeichernItem", "&Logdatei speichern unter...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)},
+        {"LogSpeichernExtItem", "Ausführliche Tages-Logdatei speichern...", none},
+        {"-", "", none},
+        {"AllgemeineEinstellungenItem", "Allgemeine &Einstellungen...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E)},
+        {"FehlerlisteBearbeitenItem", "Fehlerliste...", none},
+        {"-", "", none},
+        {"BeendenItem", "B&eenden", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X)}}},
+      {"Projekt",
+       {{"Schritt1Item", "Schritt &1: Website-Download", QKeySequence(Qt::Key_F6)},
+        {"Schritt2Item", "Schritt &2: Keywords definieren", QKeySequence(Qt::Key_F7)},
+        {"Schritt3Item", "Schritt &3: Doorway-Seiten erstellen", QKeySequence(Qt::Key_F8)},
+        {"Schritt4Item", "Schritt &4: Doorway-Seiten einbinden", QKeySequence(Qt::Key_F9)},
+        {"Schritt5Item", "Schritt &5: Upload per FTP", QKeySequence(Qt::Key_F10)},
+        {"-", "", none},
+        {"VonWebserverEntfernenItem", "Von Webserver entfernen...", none},
+        {"-", "", none},
+        {"ProjektSpeichernItem", "Alle Änderungen &speichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"ProjektUmbenennenItem", "Projekt &umbenennen...", none},
+        {"ProjektLoeschenItem", "Projekt &löschen...", none},
+        {"-", "", none},
+        {"ProjektExterneLinksItem", "Externe Lin&ks verwalten...", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {"ProjektExtraTexteItem", "Zusätzlich einzufügende &Texte...", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {"ProjektErweiterteEinstellungenItem", "&Erweiterte Einstellungen...", QKeySequence(Qt::CTRL | Qt::Key_E)}}},
+      {"Spr&ache", {{"DeutschItem", "&Deutsch", none}, {"EnglischItem", "&English", none}}},
+      {"&Hilfe",
+       {{"DirekthilfeItem", "&Direkthilfe", none},
+        {"HilfeItem", "&Inhalt", QKeySequence(Qt::Key_F2)},
+        {"ProgrammhilfeItem", "Programm&hilfe", none},
+        {"FaqItem", "Häufig gestellte Fragen", none},
+        {"EinfuehrungAnzeigenItem", "&Einführung anzeigen...", none},
+        {"-", "", none},
+        {"WebsiteItem", "Pelmora im In&ternet", none},
+        {"NewsletterItem", "Pelmora: E-&Mail-Newsletter", none},
+        {"ForumItem", "Pelmora: Fo&rum", none},
+        {"WebsiteVersioncheckItem", "&Neue Version verfügbar?", none},
+        {"-", "", none},
+        {"InfoItem", "Inf&o", none}}},
+  };
+  const QList<QAction*> bar = Main().menuBar()->actions();
+  ASSERT_EQ(bar.size(), 4);
+  for (int m = 0; m < 4; ++m) {
+    SCOPED_TRACE(menus[m].first);
+    EXPECT_EQ(bar[m]->text(), QString::fromUtf8(menus[m].first));
+    const QList<QAction*> actions = bar[m]->menu()->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(menus[m].second.size()));
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+      const Item& item = menus[m].second[static_cast<std::size_t>(i)];
+      SCOPED_TRACE(item.name);
+      if (std::string_view(item.name) == "-") {
+        EXPECT_TRUE(actions[i]->isSeparator());
+        continue;
+      }
+      EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(item.name));
+      EXPECT_EQ(actions[i]->text(), QString::fromUtf8(item.caption));
+      EXPECT_EQ(actions[i]->shortcut(), item.shortcut);
+    }
+  }
+}
+
+TEST_F(MainWindowTest, StepShortcutsSelectTheirPages) {
+  Main().show();
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  const Qt::Key keys[] = {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10};
+  for (int page : {2, 4, 0, 3, 2}) {
+    QTest::keyClick(&Main(), keys[page]);
+    EXPECT_EQ(Main().PageControl()->currentIndex(), page);
+  }
+  // Page 2 of a project without downloaded pages: the warning, and the page still opens.
+  QString warning;
+  testing::WhenModal([&](QWidget* box) {
+    warning = qobject_cast<QMessageBox*>(box)->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  QTest::keyClick(&Main(), Qt::Key_F7);
+  EXPECT_EQ(Main().PageControl()->currentIndex(), 1);
+  EXPECT_TRUE(warning.startsWith(QStringLiteral("Achtung: Sie haben die Website noch nicht heruntergeladen")));
+}
+
+TEST_F(MainWindowTest, EnablingRulesRunWhenTheMenuOpens) {
+  QAction* daily = Main().Item(QStringLiteral("LogSpeichernExtItem"));
+  QMenu* programm = Main().findChild<QMenu*>(QStringLiteral("ProgrammMenu"));
+  for (bool writing : {false, true}) {
+    program->Session().App().Settings().SetBool(GlobalSetting::LogWriteFile, writing);
+    emit programm->aboutToShow();
+    EXPECT_EQ(daily->isEnabled(), writing);
+  }
+
+  // A project whose folder is gone cannot be renamed or deleted.
+  QMenu* projekt = Main().findChild<QMenu*>(QStringLiteral("ProjektMenu"));
+  const Project& project = program->Session().Projects().Current();
+  ASSERT_TRUE(std::filesystem::is_directory(project.folder));
+  emit projekt->aboutToShow();
+  EXPECT_TRUE(Main().Item(QStringLiteral("ProjektUmbenennenItem"))->isEnabled());
+  EXPECT_TRUE(Main().Item(QStringLiteral("ProjektLoeschenItem"))->isEnabled());
+  std::filesystem::remove_all(project.folder);
+  emit projekt->aboutToShow();
+  EXPECT_FALSE(Main().Item(QStringLiteral("ProjektUmbenennenItem"))->isEnabled());
+  EXPECT_FALSE(Main().Item(QStringLiteral("ProjektLoeschenItem"))->isEnabled());
+
+  // Windows still to come are present but cannot be chosen.
+  for (const char* name : {"AllgemeineEinstellungenItem", "FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem",
+                           "ProjektExterneLinksItem", "ProjektExtraTexteItem", "ProjektErweiterteEinstellungenItem"}) {
+    EXPECT_FALSE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;
+  }
 }
 
 }  // namespace
