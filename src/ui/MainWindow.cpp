@@ -107,9 +107,14 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
   BuildMenus();
   // The part's 537 x 550 is the minimum; the five tab captions need more in
   // the Linux default font.
-  // The pages' own layouts may ask for more height as well.
-  setMinimumSize(std::max(537, pageControl_->tabBar()->sizeHint().width() + 40),
-                 std::max(550, sizeHint().height()));
+  // The pages' own layouts may ask for more height as well, with every
+  // option panel shown, so revealing one never squeezes the controls.
+  const QStringList panels = {QStringLiteral("LokaleSpeicherungPanel"), QStringLiteral("DoorwaySeitenDateinamenPanel"),
+                              QStringLiteral("FTPOptionenPanel"), QStringLiteral("FTPButtonsPanel")};
+  for (const QString& name : panels) findChild<QWidget*>(name)->setVisible(true);
+  const int neededHeight = minimumSizeHint().height();
+  for (const QString& name : panels) findChild<QWidget*>(name)->setVisible(false);
+  setMinimumSize(std::max(537, pageControl_->tabBar()->sizeHint().width() + 40), std::max(550, neededHeight));
   resize(minimumSize());
 
   ui_.AttachMainWindow(this);

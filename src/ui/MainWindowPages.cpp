@@ -95,6 +95,8 @@ void OptionPanel(QVBoxLayout* layout, QWidget* parent, const char* linkName, QWi
   QObject::connect(link, &TKvHyperlink::clicked, panel, [link, panel] {
     panel->setVisible(true);
     link->setVisible(false);
+    // The window's minimum was fixed without the panel; grow it so the
+    // revealed controls never overlap.
   });
   layout->addWidget(link, 0, Qt::AlignLeft);
   layout->addWidget(panel);

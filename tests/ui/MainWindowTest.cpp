@@ -407,5 +407,18 @@ TEST_F(MainWindowTest, EnablingRulesRunWhenTheMenuOpens) {
   }
 }
 
+TEST_F(MainWindowTest, AtTheMinimumSizeEveryPageFitsWithItsOptionPanelsShown) {
+  for (const char* link : {"LokaleSpeicherungBtn", "DoorwaySeitenDateinamenBtn", "FTPOptionenBtn", "FTPButtonsBtn"})
+    Find<TKvHyperlink>(link)->Click();
+  Main().show();
+  Main().resize(Main().minimumSize());
+  for (int page : {0, 2, 3, 4}) {
+    Main().PageControl()->setCurrentIndex(page);
+    QApplication::processEvents();
+    QWidget* shown = Main().PageControl()->widget(page);
+    EXPECT_GE(shown->height(), shown->minimumSizeHint().height()) << page;
+  }
+}
+
 }  // namespace
 }  // namespace pelmora
