@@ -21,7 +21,9 @@
 #include "app/MainMenuCommands.h"
 #include "app/ProgramInfo.h"
 #include "app/StartupWindows.h"
+#include "acquisition/FilterSettings.h"
 #include "integration/SitemapLinkCodeDisplay.h"
+#include "publishing/LocalCopy.h"
 #include "project/KeywordPageWarning.h"
 #include "publishing/UploadPage.h"
 #include "ui/DesktopSession.h"
@@ -97,6 +99,8 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
     if (index == 1) WarnWhenSiteNotDownloaded(session_.Projects().Current(), ui_);
   });
 
+  ConnectCommands();
+
   binder_ = new SettingBinder(*central, session_.Projects().Current().settings,
                               [this] { session_.Projects().Current().modified = true; });
   // The engine announces every setting that changes, whoever changed it.
@@ -125,6 +129,7 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
 }
 
 TQuarnelForm::~TQuarnelForm() {
+  session_.Upload().OnWindowStateChanged(nullptr);
   session_.Projects().Current().settings.SetChangeListener(nullptr);
   ui_.AttachProgressForm(nullptr);
   ui_.AttachLogPane(nullptr);
@@ -218,6 +223,37 @@ void TQuarnelForm::BuildMenus() {
       {"ForumItem", "Pelmora: Fo&rum", {}, false, maker(MakerPage::Forum)},
       {"WebsiteVersioncheckItem", "&Neue Version verfügbar?", {}, false, maker(MakerPage::VersionCheck)},
       {"InfoItem", "Inf&o", {}, true, [this] { InfoItemClick(); }},
+  });
+}
+
+void TQuarnelForm::ConnectCommands() {
+  auto on = [this](const char* name, std::function<void()> command) {
+    auto* button = findChild<QPushButton*>(QString::fromLatin1(name));
+    if (command) {
+      connect(button, &QPushButton::clicked, this, std::move(command));
+    } else {
+      button->setEnabled(false);  // its dialog is not built yet
+    }
+  };
+  on("WebsiteDownload", [this] { session_.DownloadWebsite(); });
+  on("WebsiteURLdownload", [this] { WebsiteURLdownloadClick(session_.Projects().Current(), ui_); });
+  on("WebsiteFilterBtn", {});
+  on("WebsiteFromDir", [this] { session_.CopyWebsiteFromFolder(); });
+  on("DoorwayErstellen", [this] { session_.GenerateDoorwayPages(); });
+  on("DoorwayEinbinden", [this] { session_.InsertHiddenLink(); });
+  on("DoorwayEinbindenKopieren", [this] {
+    DoorwayEinbindenKopierenClick(ui_, session_.App().Log(),
+                                  FromQt(findChild<QPlainTextEdit*>(QStringLiteral("DoorwayEinbindungMemo"))->toPlainText()));
+  });
+  on("DoorwayUpload", [this] { session_.StartUpload(); });
+  on("DoorwayUploadCopy", [this] { (void)DoorwayUploadCopyClick(session_.Projects()); });
+  on("DoorwayFilesDel", [this] { (void)DoorwayFilesDelClick(session_.Projects()); });
+  on("DoorwayFilesDelServer", {});
+  // While the upload runs the pages and its button stay disabled; the menus stay usable.
+  session_.Upload().OnWindowStateChanged([this] {
+    const UploadWindowState& state = session_.Upload().WindowState();
+    pageControl_->setEnabled(state.pageControlEnabled);
+    findChild<QPushButton*>(QStringLiteral("DoorwayUpload"))->setEnabled(state.doorwayUploadEnabled);
   });
 }
 

@@ -56,6 +56,8 @@ class TQuarnelForm : public QMainWindow {
 
  private:
   void BuildMenus();
+  // The buttons of the step pages.
+  void ConnectCommands();
   void SettingChanged(Setting id);
   // The link code display and the two result links, made from the settings.
   void ShowDerivedTexts();

@@ -20,6 +20,7 @@
 #include "app/GlobalSettings.h"
 #include "formats/Registry.h"
 #include "app/Language.h"
+#include "platform/FtpTestServer.h"
 #include "platform/SecretStore.h"
 #include "project/ProjectSettingsTable.h"
 #include "ui/DesktopProgram.h"
@@ -418,6 +419,38 @@ TEST_F(MainWindowTest, AtTheMinimumSizeEveryPageFitsWithItsOptionPanelsShown) {
     QWidget* shown = Main().PageControl()->widget(page);
     EXPECT_GE(shown->height(), shown->minimumSizeHint().height()) << page;
   }
+}
+
+// The upload from the window against the local FTP test server: the pages
+// and the button are disabled while it runs, and come back when it ends.
+TEST_F(MainWindowTest, UploadDisablesThePageControlUntilItEnds) {
+  test::FtpTestServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  Project& project = program->Session().Projects().Current();
+  std::filesystem::create_directories(project.folder / "doorway");
+  {
+    std::ofstream out(project.folder / "doorway" / "seite.html", std::ios::binary);
+    out << "<html><body>Seite</body></html>\r\n";
+  }
+  Settings().SetText(Setting::FtpHost, server.HostText());
+  Settings().SetText(Setting::FtpUser, server.User());
+  Settings().SetText(Setting::FtpPassword, server.Password());
+  Main().PageControl()->setCurrentIndex(4);
+  auto* button = Find<QPushButton>("DoorwayUpload");
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_FALSE(Main().PageControl()->isEnabled());
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !program->Session().Upload().Running(); }, 20000));
+  EXPECT_TRUE(Main().PageControl()->isEnabled());
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_TRUE(std::filesystem::exists(server.Root() / "seite.html"));
+}
+
+TEST_F(MainWindowTest, UploadWithoutServerDataDoesNothing) {
+  Main().PageControl()->setCurrentIndex(4);
+  QTest::mouseClick(Find<QPushButton>("DoorwayUpload"), Qt::LeftButton);
+  EXPECT_FALSE(program->Session().Upload().Running());
+  EXPECT_TRUE(Main().PageControl()->isEnabled());
 }
 
 }  // namespace
