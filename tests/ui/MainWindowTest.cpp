@@ -453,5 +453,19 @@ TEST_F(MainWindowTest, UploadWithoutServerDataDoesNothing) {
   EXPECT_TRUE(Main().PageControl()->isEnabled());
 }
 
+TEST_F(MainWindowTest, AnEditMakesClosingAskAndCancelKeepsTheWindowOpen) {
+  Main().show();
+  Main().PageControl()->setCurrentIndex(0);
+  QTest::keyClicks(Find<QLineEdit>("WebsiteIndexdatei"), QStringLiteral("x"));
+  bool asked = false;
+  testing::WhenModal([&](QWidget* box) {
+    asked = true;
+    qobject_cast<QMessageBox*>(box)->reject();
+  });
+  EXPECT_FALSE(Main().close());
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(Main().isVisible());
+}
+
 }  // namespace
 }  // namespace pelmora
