@@ -34,6 +34,7 @@ void DesktopProgram::Start() {
   }
   mainWindow_ = std::make_unique<TQuarnelForm>(*session_, ui_);
   session_->OpenStartProject();
+  mainWindow_->ShowProjectName();
   app.FinishStartup();
   if (splash) {
     const auto sinceStart =

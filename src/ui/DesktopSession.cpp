@@ -1,11 +1,37 @@
 #include "ui/DesktopSession.h"
 
+#include "acquisition/CopySite.h"
+#include "acquisition/WebsiteDownload.h"
+#include "generation/GenerationRun.h"
+#include "integration/HiddenLinkInsertion.h"
 #include "log/AppException.h"
 
 namespace pelmora {
 
 DesktopSession::DesktopSession(Frontend& ui, ApplicationOptions options)
     : engine_(std::make_unique<EngineSession>(ui, std::move(options))) {}
+
+void DesktopSession::DownloadWebsite() { (void)WebsiteDownloadClick(engine_->Acquisition(), engine_->Http()); }
+
+void DesktopSession::CopyWebsiteFromFolder() { (void)WebsiteFromDirClick(engine_->Acquisition()); }
+
+void DesktopSession::GenerateDoorwayPages() {
+  GenerationOptions options;
+  options.logFileContents = engine_->LogFileContents();
+  options.progress = &Progress();
+  (void)RunGeneration(Projects(), options);
+}
+
+void DesktopSession::InsertHiddenLink() {
+  (void)DoorwayEinbindenClick(Projects(), {engine_->LogFileContents(), &Progress()});
+}
+
+bool DesktopSession::StartUpload() {
+  // Without server or user there is nothing to connect to; the page says so by its empty fields.
+  const ProjectSettings& settings = Projects().Current().settings;
+  if (settings.Text(Setting::FtpHost).empty() || settings.Text(Setting::FtpUser).empty()) return false;
+  return Upload().DoorwayUploadClick() == UploadStart::Started;
+}
 
 void DesktopSession::ChooseStartProject() {
   ProjectStore& projects = Projects();

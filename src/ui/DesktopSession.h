@@ -9,6 +9,7 @@
 #include "app/ProgressWindow.h"
 #include "generation/TypoList.h"
 #include "project/ProjectStore.h"
+#include "publishing/FtpUpload.h"
 #include "session/EngineSession.h"
 
 namespace pelmora {
@@ -22,6 +23,16 @@ class DesktopSession {
   ProgressWindow& Progress() { return engine_->Progress(); }
   ProjectStore& Projects() { return engine_->Store(); }
   TypoList& Typos() { return engine_->Typos(); }
+
+  // The operations of the step pages, as the main window starts them.
+  void DownloadWebsite();
+  void CopyWebsiteFromFolder();
+  void GenerateDoorwayPages();
+  void InsertHiddenLink();
+  // Starts the upload; false when it did not start (refused, missing FTP
+  // data or nothing to upload).
+  bool StartUpload();
+  FtpUpload& Upload() { return engine_->Upload(); }
 
   // Start-up of the main window: fills the project list and chooses the
   // project to open ("Projekt" in the name box when there is none).

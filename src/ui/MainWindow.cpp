@@ -4,17 +4,35 @@
 #include <QTabBar>
 #include <algorithm>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWhatsThis>
+#include <functional>
+#include <vector>
 
+#include "app/Language.h"
+#include "app/MainMenuCommands.h"
 #include "app/ProgramInfo.h"
 #include "app/StartupWindows.h"
+#include "acquisition/FilterSettings.h"
+#include "integration/SitemapLinkCodeDisplay.h"
+#include "publishing/LocalCopy.h"
+#include "project/KeywordPageWarning.h"
+#include "publishing/UploadPage.h"
 #include "ui/DesktopSession.h"
 #include "ui/InfoForm.h"
 #include "ui/IntroductionForm.h"
+#include "ui/KeywordsPage.h"
+#include "ui/KvHyperlink.h"
+#include "ui/SettingBinder.h"
+#include "ui/MainWindowPages.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgressForm.h"
 #include "ui/QtFrontend.h"
@@ -29,20 +47,35 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(16, 8, 16, 8);
+
+  // The top strip: the project name box with its status label.
+  auto* top = new QHBoxLayout;
+  auto* nameLabel = new QLabel(QStringLiteral("&Projektname:"), central);
+  projektname_ = new QComboBox(central);
+  projektname_->setObjectName(QStringLiteral("Projektname"));
+  projektname_->setEditable(true);
+  projektname_->setInsertPolicy(QComboBox::NoInsert);
+  projektname_->setMinimumWidth(160);
+  nameLabel->setBuddy(projektname_);
+  projektLabel_ = new QLabel(central);
+  projektLabel_->setObjectName(QStringLiteral("ProjektLabel"));
+  auto* save = new QPushButton(QStringLiteral("Speichern"), central);
+  save->setObjectName(QStringLiteral("ProjektSpeichern"));
+  top->addWidget(nameLabel);
+  top->addWidget(projektname_, 1);
+  top->addWidget(projektLabel_);
+  top->addWidget(save);
+  layout->addLayout(top);
+
   pageControl_ = new QTabWidget(central);
   pageControl_->setObjectName(QStringLiteral("PageControl"));
-  const std::pair<const char*, QString> pages[] = {
-      {"TabSheet_WebsiteDownload", QStringLiteral("Website-Download")},
-      {"TabSheet_Keywords", QStringLiteral("Schlagwörter definieren")},
-      {"TabSheet_Doorway", QStringLiteral("Doorway-Seiten: Erstellung")},
-      {"TabSheet_Einbindung", QStringLiteral("Einbindung")},
-      {"TabSheet_Upload", QStringLiteral("Upload")},
-  };
-  for (const auto& [name, caption] : pages) {
-    auto* page = new QWidget(pageControl_);
-    page->setObjectName(QString::fromLatin1(name));
-    pageControl_->addTab(page, caption);
-  }
+  pageControl_->addTab(BuildWebsiteDownloadPage(pageControl_), QStringLiteral("Website-Download"));
+  keywordsPage_ = new TKeywordsPage(pageControl_);
+  pageControl_->addTab(keywordsPage_, QStringLiteral("Schlagwörter definieren"));
+  pageControl_->addTab(BuildDoorwayPage(pageControl_), QStringLiteral("Doorway-Seiten: Erstellung"));
+  pageControl_->addTab(BuildEinbindungPage(pageControl_), QStringLiteral("Einbindung"));
+  pageControl_->addTab(BuildUploadPage(pageControl_), QStringLiteral("Upload"));
   auto* logLabel = new QLabel(QStringLiteral("Logdatei:"), central);
   logLabel->setObjectName(QStringLiteral("LogLabel"));
   logMemo_ = new QPlainTextEdit(central);
@@ -52,16 +85,40 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
   logMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   logMemo_->setFixedHeight(110);
   logLabel->setBuddy(logMemo_);
-  layout->setContentsMargins(16, 8, 16, 8);
   layout->addWidget(pageControl_, 1);
   layout->addWidget(logLabel);
   layout->addWidget(logMemo_);
   setCentralWidget(central);
 
+  connect(save, &QPushButton::clicked, this, [this] { ProjektSpeichernClick(); });
+  // The name box switches projects when the user picks a name or presses Enter.
+  connect(projektname_, &QComboBox::activated, this, [this] { ProjektnameChange(); });
+  connect(projektname_->lineEdit(), &QLineEdit::returnPressed, this, [this] { ProjektnameChange(); });
+
+  connect(pageControl_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == 1) WarnWhenSiteNotDownloaded(session_.Projects().Current(), ui_);
+  });
+
+  ConnectCommands();
+
+  binder_ = new SettingBinder(*central, session_.Projects().Current().settings,
+                              [this] { session_.Projects().Current().modified = true; });
+  // The engine announces every setting that changes, whoever changed it.
+  session_.Projects().Current().settings.SetChangeListener([this](Setting id) { SettingChanged(id); });
+  binder_->LoadAll();
+  ShowDerivedTexts();
+
   BuildMenus();
   // The part's 537 x 550 is the minimum; the five tab captions need more in
   // the Linux default font.
-  setMinimumSize(std::max(537, pageControl_->tabBar()->sizeHint().width() + 40), 550);
+  // The pages' own layouts may ask for more height as well, with every
+  // option panel shown, so revealing one never squeezes the controls.
+  const QStringList panels = {QStringLiteral("LokaleSpeicherungPanel"), QStringLiteral("DoorwaySeitenDateinamenPanel"),
+                              QStringLiteral("FTPOptionenPanel"), QStringLiteral("FTPButtonsPanel")};
+  for (const QString& name : panels) findChild<QWidget*>(name)->setVisible(true);
+  const int neededHeight = minimumSizeHint().height();
+  for (const QString& name : panels) findChild<QWidget*>(name)->setVisible(false);
+  setMinimumSize(std::max(537, pageControl_->tabBar()->sizeHint().width() + 40), std::max(550, neededHeight));
   resize(minimumSize());
 
   ui_.AttachMainWindow(this);
@@ -72,35 +129,196 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
 }
 
 TQuarnelForm::~TQuarnelForm() {
+  session_.Upload().OnWindowStateChanged(nullptr);
+  session_.Projects().Current().settings.SetChangeListener(nullptr);
   ui_.AttachProgressForm(nullptr);
   ui_.AttachLogPane(nullptr);
   ui_.AttachMainWindow(nullptr);
 }
 
-void TQuarnelForm::BuildMenus() {
-  auto add = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, handler);
-    return action;
-  };
-  QMenu* program = menuBar()->addMenu(QStringLiteral("&Programm"));
-  program->setObjectName(QStringLiteral("ProgrammMenu"));
-  add(program, "BeendenItem", QStringLiteral("B&eenden"), [this] { close(); })
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X));
+namespace {
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-  help->setObjectName(QStringLiteral("HilfeMenu"));
-  add(help, "EinfuehrungAnzeigenItem", QStringLiteral("&Einführung anzeigen..."),
-      [this] { EinfuehrungAnzeigenItemClick(); });
-  help->addSeparator();
-  auto page = [this](MakerPage which) { return [this, which] { ui_.OpenUrl(MakerPageUrl(which)); }; };
-  add(help, "WebsiteItem", QStringLiteral("Pelmora im In&ternet"), page(MakerPage::Website));
-  add(help, "NewsletterItem", QStringLiteral("Pelmora: E-&Mail-Newsletter"), page(MakerPage::Newsletter));
-  add(help, "ForumItem", QStringLiteral("Pelmora: Fo&rum"), page(MakerPage::Forum));
-  add(help, "WebsiteVersioncheckItem", QStringLiteral("&Neue Version verfügbar?"), page(MakerPage::VersionCheck));
-  help->addSeparator();
-  add(help, "InfoItem", QStringLiteral("Inf&o"), [this] { InfoItemClick(); });
+// One item of the main menu. Items without a command open windows that are
+// not built yet: they are shown, disabled.
+struct MenuItemDef {
+  const char* name;
+  const char* caption;  // UTF-8
+  QKeySequence shortcut;
+  bool separatorBefore;
+  std::function<void()> command;
+};
+
+}  // namespace
+
+void TQuarnelForm::BuildMenus() {
+  auto build = [this](const char* name, const char* caption, const std::vector<MenuItemDef>& items) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
+    menu->setObjectName(QString::fromLatin1(name));
+    for (const MenuItemDef& item : items) {
+      if (item.separatorBefore) menu->addSeparator();
+      QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+      action->setObjectName(QString::fromLatin1(item.name));
+      action->setShortcut(item.shortcut);
+      if (item.command) {
+        connect(action, &QAction::triggered, this, item.command);
+      } else {
+        action->setEnabled(false);
+      }
+    }
+    return menu;
+  };
+  const auto key = [](auto combination) { return QKeySequence(combination); };
+  const auto step = [this](int page) { return [this, page] { pageControl_->setCurrentIndex(page); }; };
+  const auto maker = [this](MakerPage which) { return [this, which] { ui_.OpenUrl(MakerPageUrl(which)); }; };
+
+  QMenu* program = build("ProgrammMenu", "&Programm", {
+      {"LogSpeichernItem", "&Logdatei speichern unter...", key(Qt::CTRL | Qt::ALT | Qt::Key_S), false,
+       [this] { (void)SaveLogAs(session_.App(), LogToSave::WindowLines); }},
+      {"LogSpeichernExtItem", "Ausführliche Tages-Logdatei speichern...", {}, false,
+       [this] { (void)SaveLogAs(session_.App(), LogToSave::TodaysFile); }},
+      {"AllgemeineEinstellungenItem", "Allgemeine &Einstellungen...", key(Qt::CTRL | Qt::ALT | Qt::Key_E), true, {}},
+      {"FehlerlisteBearbeitenItem", "Fehlerliste...", {}, false, {}},
+      {"BeendenItem", "B&eenden", key(Qt::CTRL | Qt::ALT | Qt::Key_X), true, [this] { close(); }},
+  });
+  connect(program, &QMenu::aboutToShow, this, [this] { ProgrammMenuClick(); });
+
+  QMenu* project = build("ProjektMenu", "Projekt", {
+      {"Schritt1Item", "Schritt &1: Website-Download", key(Qt::Key_F6), false, step(0)},
+      {"Schritt2Item", "Schritt &2: Keywords definieren", key(Qt::Key_F7), false, step(1)},
+      {"Schritt3Item", "Schritt &3: Doorway-Seiten erstellen", key(Qt::Key_F8), false, step(2)},
+      {"Schritt4Item", "Schritt &4: Doorway-Seiten einbinden", key(Qt::Key_F9), false, step(3)},
+      {"Schritt5Item", "Schritt &5: Upload per FTP", key(Qt::Key_F10), false, step(4)},
+      {"VonWebserverEntfernenItem", "Von Webserver entfernen...", {}, true, {}},
+      {"ProjektSpeichernItem", "Alle Änderungen &speichern", key(Qt::CTRL | Qt::Key_S), true,
+       [this] { ProjektSpeichernClick(); }},
+      {"ProjektUmbenennenItem", "Projekt &umbenennen...", {}, false,
+       [this] {
+         session_.Projects().AskAndRenameProject();
+         ShowProjectName();
+       }},
+      {"ProjektLoeschenItem", "Projekt &löschen...", {}, false,
+       [this] {
+         session_.Projects().AskAndDeleteProject();
+         ShowProjectName();
+       }},
+      {"ProjektExterneLinksItem", "Externe Lin&ks verwalten...", key(Qt::CTRL | Qt::Key_L), true, {}},
+      {"ProjektExtraTexteItem", "Zusätzlich einzufügende &Texte...", key(Qt::CTRL | Qt::Key_T), false, {}},
+      {"ProjektErweiterteEinstellungenItem", "&Erweiterte Einstellungen...", key(Qt::CTRL | Qt::Key_E), false, {}},
+  });
+  connect(project, &QMenu::aboutToShow, this, [this] { ProjektMenuClick(); });
+
+  build("SpracheMenu", "Spr&ache", {
+      {"DeutschItem", "&Deutsch", {}, false, [this] { session_.App().SetLanguage(kLanguageGerman); }},
+      {"EnglischItem", "&English", {}, false, [this] { session_.App().SetLanguage(kLanguageEnglish); }},
+  });
+
+  build("HilfeMenu", "&Hilfe", {
+      {"DirekthilfeItem", "&Direkthilfe", {}, false, [] { QWhatsThis::enterWhatsThisMode(); }},
+      {"HilfeItem", "&Inhalt", key(Qt::Key_F2), false, {}},
+      {"ProgrammhilfeItem", "Programm&hilfe", {}, false, {}},
+      {"FaqItem", "Häufig gestellte Fragen", {}, false, {}},
+      {"EinfuehrungAnzeigenItem", "&Einführung anzeigen...", {}, false, [this] { EinfuehrungAnzeigenItemClick(); }},
+      {"WebsiteItem", "Pelmora im In&ternet", {}, true, maker(MakerPage::Website)},
+      {"NewsletterItem", "Pelmora: E-&Mail-Newsletter", {}, false, maker(MakerPage::Newsletter)},
+      {"ForumItem", "Pelmora: Fo&rum", {}, false, maker(MakerPage::Forum)},
+      {"WebsiteVersioncheckItem", "&Neue Version verfügbar?", {}, false, maker(MakerPage::VersionCheck)},
+      {"InfoItem", "Inf&o", {}, true, [this] { InfoItemClick(); }},
+  });
+}
+
+void TQuarnelForm::ConnectCommands() {
+  auto on = [this](const char* name, std::function<void()> command) {
+    auto* button = findChild<QPushButton*>(QString::fromLatin1(name));
+    if (command) {
+      connect(button, &QPushButton::clicked, this, std::move(command));
+    } else {
+      button->setEnabled(false);  // its dialog is not built yet
+    }
+  };
+  on("WebsiteDownload", [this] { session_.DownloadWebsite(); });
+  on("WebsiteURLdownload", [this] { WebsiteURLdownloadClick(session_.Projects().Current(), ui_); });
+  on("WebsiteFilterBtn", {});
+  on("WebsiteFromDir", [this] { session_.CopyWebsiteFromFolder(); });
+  on("DoorwayErstellen", [this] { session_.GenerateDoorwayPages(); });
+  on("DoorwayEinbinden", [this] { session_.InsertHiddenLink(); });
+  on("DoorwayEinbindenKopieren", [this] {
+    DoorwayEinbindenKopierenClick(ui_, session_.App().Log(),
+                                  FromQt(findChild<QPlainTextEdit*>(QStringLiteral("DoorwayEinbindungMemo"))->toPlainText()));
+  });
+  on("DoorwayUpload", [this] { session_.StartUpload(); });
+  on("DoorwayUploadCopy", [this] { (void)DoorwayUploadCopyClick(session_.Projects()); });
+  on("DoorwayFilesDel", [this] { (void)DoorwayFilesDelClick(session_.Projects()); });
+  on("DoorwayFilesDelServer", {});
+  // While the upload runs the pages and its button stay disabled; the menus stay usable.
+  session_.Upload().OnWindowStateChanged([this] {
+    const UploadWindowState& state = session_.Upload().WindowState();
+    pageControl_->setEnabled(state.pageControlEnabled);
+    findChild<QPushButton*>(QStringLiteral("DoorwayUpload"))->setEnabled(state.doorwayUploadEnabled);
+  });
+}
+
+void TQuarnelForm::ProgrammMenuClick() {
+  Item(QStringLiteral("LogSpeichernExtItem"))->setEnabled(DailyLogCopyEnabled(session_.App().Settings()));
+}
+
+void TQuarnelForm::ProjektMenuClick() {
+  const bool exists = session_.Projects().ProjectFolderExists();
+  Item(QStringLiteral("ProjektUmbenennenItem"))->setEnabled(exists);
+  Item(QStringLiteral("ProjektLoeschenItem"))->setEnabled(exists);
+}
+
+void TQuarnelForm::SettingChanged(Setting id) {
+  binder_->Load(id);
+  switch (id) {
+    case Setting::WebsiteUrl:
+    case Setting::WebsiteDownloadUrl:
+    case Setting::SitemapFileName:
+    case Setting::DoorwayFileExtension:
+    case Setting::PixelGraphicFileName:
+    case Setting::StylesheetFileName:
+    case Setting::SitemapLinkHtml:
+    case Setting::SitemapOneLink:
+    case Setting::SitemapMaxLinks:
+      ShowDerivedTexts();
+      break;
+    default:
+      break;
+  }
+}
+
+void TQuarnelForm::ShowDerivedTexts() {
+  const Project& project = session_.Projects().Current();
+  findChild<QPlainTextEdit*>(QStringLiteral("DoorwayEinbindungMemo"))->setPlainText(ToQt(ShowSitemapLinkCode(project)));
+  const UploadPageLinks links = MakeUploadPageLinks(project.settings);
+  auto show = [this](const char* name, const std::string& url) {
+    auto* link = findChild<TKvHyperlink*>(QString::fromLatin1(name));
+    link->setText(ToQt(url));
+    link->SetURL(ToQt(url));
+  };
+  show("urlWebsite", links.urlWebsite);
+  show("urlSitemap", links.urlSitemap);
+}
+
+void TQuarnelForm::ProjektnameChange() {
+  ProjectStore& projects = session_.Projects();
+  if (FromQt(projektname_->currentText()) != projects.ProjectName()) {
+    projects.ChangeProjectName(FromQt(projektname_->currentText()));
+  }
+  ShowProjectName();
+}
+
+void TQuarnelForm::ProjektSpeichernClick() {
+  session_.Projects().SaveProject();
+  ShowProjectName();
+}
+
+void TQuarnelForm::ShowProjectName() {
+  const ProjectStore& projects = session_.Projects();
+  const QSignalBlocker blocker(projektname_);
+  projektname_->clear();
+  for (const std::string& name : projects.ProjectList()) projektname_->addItem(ToQt(name));
+  projektname_->setCurrentText(ToQt(projects.ProjectName()));
+  projektLabel_->setText(ToQt(ProjectLabelText(projects.Current().label)));
 }
 
 QAction* TQuarnelForm::Item(const QString& objectName) const { return findChild<QAction*>(objectName); }

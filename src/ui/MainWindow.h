@@ -1,10 +1,13 @@
 #pragma once
-// The main window, so far with its step pages still empty: the menus that
-// reach the small windows, and the log pane.
+// The main window: the project name box, the five step pages with the
+// controls that hold the project's settings, the menus and the log pane.
 
 #include <QMainWindow>
 
+#include "project/ProjectSettingsTable.h"
+
 class QAction;
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
@@ -14,6 +17,8 @@ namespace pelmora {
 class DesktopSession;
 class QtFrontend;
 class TIntroductionForm;
+class TKeywordsPage;
+class SettingBinder;
 class TProgressForm;
 
 class TQuarnelForm : public QMainWindow {
@@ -24,6 +29,9 @@ class TQuarnelForm : public QMainWindow {
 
   QPlainTextEdit* LogMemo() const { return logMemo_; }
   QTabWidget* PageControl() const { return pageControl_; }
+  QComboBox* Projektname() const { return projektname_; }
+  QLabel* ProjektLabel() const { return projektLabel_; }
+  TKeywordsPage* KeywordsPage() const { return keywordsPage_; }
   TProgressForm* ProgressForm() const { return progressForm_; }
   TIntroductionForm* IntroductionForm() const { return introductionForm_; }
   QAction* Item(const QString& objectName) const;
@@ -32,6 +40,14 @@ class TQuarnelForm : public QMainWindow {
   // then the one-time notice.
   void StartTimerTimer();
 
+  // Shows the open project's name, the project list and the status label.
+  void ShowProjectName();
+
+  // The enabling rules, run each time the menu opens.
+  void ProgrammMenuClick();
+  void ProjektMenuClick();
+  void ProjektnameChange();
+  void ProjektSpeichernClick();
   void EinfuehrungAnzeigenItemClick();
   void InfoItemClick();
 
@@ -40,10 +56,19 @@ class TQuarnelForm : public QMainWindow {
 
  private:
   void BuildMenus();
+  // The buttons of the step pages.
+  void ConnectCommands();
+  void SettingChanged(Setting id);
+  // The link code display and the two result links, made from the settings.
+  void ShowDerivedTexts();
 
   DesktopSession& session_;
   QtFrontend& ui_;
+  QComboBox* projektname_;
+  QLabel* projektLabel_;
   QTabWidget* pageControl_;
+  TKeywordsPage* keywordsPage_;
+  SettingBinder* binder_;
   QPlainTextEdit* logMemo_;
   TProgressForm* progressForm_;
   TIntroductionForm* introductionForm_;

@@ -2,6 +2,7 @@
 // without a desktop: pelmora-screenshots OUTPUT_FOLDER DATA_FOLDER
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "ui/DesktopSession.h"
 #include "ui/InfoForm.h"
 #include "ui/IntroductionForm.h"
+#include "ui/KvHyperlink.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgressForm.h"
 #include "ui/QtFrontend.h"
@@ -58,6 +60,30 @@ int main(int argc, char** argv) {
   program.Start();
   pelmora::TQuarnelForm& main = program.MainWindow();
   bool ok = Save(main, output, QStringLiteral("TQuarnelForm"));
+  main.show();
+
+  // Every page at the minimum size and larger, first plain, then with its
+  // option panels revealed.
+  const QStringList links = {QStringLiteral("LokaleSpeicherungBtn"), QStringLiteral("DoorwaySeitenDateinamenBtn"),
+                             QStringLiteral("FTPOptionenBtn"), QStringLiteral("FTPButtonsBtn")};
+  for (const bool panels : {false, true}) {
+    if (panels) {
+      for (const QString& name : links) main.findChild<pelmora::TKvHyperlink*>(name)->Click();
+    }
+    for (const QSize size : {main.minimumSize(), QSize(900, 700)}) {
+      main.resize(size);
+      for (int page = 0; page < main.PageControl()->count(); ++page) {
+        if (page == 1) continue;  // its warning box would wait for an answer
+        main.PageControl()->setCurrentIndex(page);
+        ok &= Save(main, output,
+                   QStringLiteral("TQuarnelForm_%1_%2%3")
+                       .arg(main.PageControl()->widget(page)->objectName())
+                       .arg(size.width() == main.minimumWidth() ? QStringLiteral("min") : QStringLiteral("gross"))
+                       .arg(panels ? QStringLiteral("_optionen") : QString()));
+      }
+    }
+  }
+  main.resize(main.minimumSize());
   main.show();
 
   pelmora::ProgressWindow& progress = program.Session().Progress();

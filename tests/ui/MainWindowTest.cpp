@@ -1,0 +1,471 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "app/GlobalSettings.h"
+#include "formats/Registry.h"
+#include "app/Language.h"
+#include "platform/FtpTestServer.h"
+#include "platform/SecretStore.h"
+#include "project/ProjectSettingsTable.h"
+#include "ui/DesktopProgram.h"
+#include "ui/DesktopSession.h"
+#include "ui/KeywordsPage.h"
+#include "ui/KvHyperlink.h"
+#include "ui/MainWindow.h"
+#include "ui/QtFrontend.h"
+#include "ui/SettingBinder.h"
+#include "ui/UiTestSupport.h"
+
+namespace pelmora {
+namespace {
+
+using testing::TestOptions;
+using testing::UiTempFolder;
+
+// One program with its main window and a project "Laden" opened at start.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() {
+    auto options = TestOptions(temp, secrets);
+    std::filesystem::create_directories(temp / "program" / "data" / "Laden");
+    WriteRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "warning", 1, temp / "registry.ini");
+    program = std::make_unique<DesktopProgram>(ui, options);
+    program->Start();
+  }
+  TQuarnelForm& Main() { return program->MainWindow(); }
+  template <typename T>
+  T* Find(const char* name) {
+    return Main().findChild<T*>(QString::fromLatin1(name));
+  }
+  // The caption of the label that names a control.
+  QString LabelOf(QWidget* control) {
+    for (QLabel* label : Main().findChildren<QLabel*>()) {
+      if (label->buddy() == control) return label->text();
+    }
+    return {};
+  }
+  // Every plain text shown on the page holding the control.
+  QStringList TextsNear(QWidget* control) {
+    QWidget* page = control;
+    while (page && page->parentWidget() && page->parentWidget()->objectName() != "qt_tabwidget_stackedwidget")
+      page = page->parentWidget();
+    QStringList texts;
+    for (QLabel* label : page->findChildren<QLabel*>()) texts << label->text();
+    return texts;
+  }
+  ProjectSettings& Settings() { return program->Session().Projects().Current().settings; }
+
+  UiTempFolder temp;
+  MemorySecretStore secrets;
+  QtFrontend ui;
+  std::unique_ptr<DesktopProgram> program;
+};
+
+TEST_F(MainWindowTest, PagesAndTheTopStripInTheirOrder) {
+  QTabWidget* pages = Main().PageControl();
+  const std::pair<const char*, const char*> expected[] = {
+      {"TabSheet_WebsiteDownload", "Website-Download"},
+      {"TabSheet_Keywords", "Schlagwörter definieren"},
+      {"TabSheet_Doorway", "Doorway-Seiten: Erstellung"},
+      {"TabSheet_Einbindung", "Einbindung"},
+      {"TabSheet_Upload", "Upload"},
+  };
+  ASSERT_EQ(pages->count(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(pages->widget(i)->objectName(), QString::fromLatin1(expected[i].first));
+    EXPECT_EQ(pages->tabText(i), QString::fromUtf8(expected[i].second));
+  }
+  EXPECT_NE(qobject_cast<TKeywordsPage*>(pages->widget(1)), nullptr);
+  EXPECT_EQ(LabelOf(Main().Projektname()), QStringLiteral("&Projektname:"));
+  EXPECT_TRUE(Main().Projektname()->isEditable());
+  EXPECT_EQ(Main().Projektname()->currentText(), QStringLiteral("Laden"));
+  EXPECT_EQ(Main().ProjektLabel()->objectName(), QStringLiteral("ProjektLabel"));
+  EXPECT_EQ(Find<QPushButton>("ProjektSpeichern")->text(), QStringLiteral("Speichern"));
+  EXPECT_EQ(LabelOf(Main().LogMemo()), QStringLiteral("Logdatei:"));
+}
+
+// The controls that hold settings: their kind, caption and document path.
+TEST_F(MainWindowTest, SettingControlsCaptionsAndPaths) {
+  struct Row {
+    const char* name;
+    const char* caption;  // the label's text, or a check box's own
+    const char* path;
+    const char* remark;   // a further text on the same page, or nullptr
+  };
+  const Row rows[] = {
+      {"WebsiteURL", "URL:", "options/website/@url", nullptr},
+      {"WebsiteFilter", "Dateiendungen:", "options/website/filter/fileext", "(immer ohne Dateinamen angeben)"},
+      {"WebsiteIndexdatei", "Indexdatei:", "options/website/@index", nullptr},
+      {"WebsiteMitParameter", "Seiten mit Parametern erlauben (z. B. \"datei.php?id=5\")",
+       "options/website/filter/parameters/@allow", nullptr},
+      {"LokaleIndexdatei", "Indexdatei:", "options/local/@index", "Lokale Speicherung:"},
+      {"LokaleDateiendung", "Dateiendung:", "options/local/@fileext", nullptr},
+      {"SitemapTitel", "Titel der Seite:", "options/doorway_options/sitemap/@title",
+       "(auf keinen Fall Schlagwörter verwenden)"},
+      {"DoorwayDateiendung", "Dateiendung:", "options/doorway_options/doorway_pages/main/@fileext",
+       "Doorway-Seiten:"},
+      {"DoorwayUseDefaultPage", "Doorway-Seiten mit Standard-Vorlage erstellen.",
+       "options/doorway_options/doorway_pages/main/@use_default_page", nullptr},
+      {"SitemapDateiname", "Dateiname:", "options/doorway_options/sitemap/@rel_url",
+       "(ohne Pfadangabe, immer im Stammverzeichnis)"},
+      {"PixelgrafikDateiname", "Dateiname:", "options/doorway_options/img/@rel_url", "Transparente GIF-Grafik:"},
+      {"StylesheetDateiname", "Dateiname:", "options/doorway_options/css/@rel_url",
+       "CSS-Datei zur Einbindung in den Seiten:"},
+      {"EinbindenNurIndexdatei", "Nur auf der Startseite versteckten Link zur Doorway-Sitemap einfügen.",
+       "options/doorway_options/hidden_link/@only_in_index", nullptr},
+      {"FTPHost", nullptr, "options/ftp/@host", nullptr},
+      {"FTPPath", nullptr, "options/ftp/@path", nullptr},
+      {"FTPUser", nullptr, "options/ftp/@user", nullptr},
+      {"FTPPassword", nullptr, "options/ftp/@password", nullptr},
+      {"FTPPasswordSave", "Kennwort speichern", "options/ftp/@password_save", nullptr},
+      {"FTPPassive", "Passiver Modus", "options/ftp/@passive_mode", nullptr},
+      {"FTPConnections", "Verbindungen:", "options/ftp/@connections", "(gleichzeitig)"},
+  };
+  ASSERT_EQ(MainWindowBindings().size(), std::size(rows));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* control = Find<QWidget>(row.name);
+    ASSERT_NE(control, nullptr);
+    const ControlBinding* binding = nullptr;
+    for (const ControlBinding& b : MainWindowBindings()) {
+      if (QString::fromLatin1(b.objectName) == row.name) binding = &b;
+    }
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(SettingDefOf(binding->setting).path, row.path);
+    if (row.caption) {
+      const QString caption = QString::fromUtf8(row.caption);
+      if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        EXPECT_EQ(box->text(), caption);
+      } else {
+        EXPECT_EQ(LabelOf(control), caption);
+      }
+    }
+    if (row.remark) {
+      EXPECT_TRUE(TextsNear(control).contains(QString::fromUtf8(row.remark)));
+    }
+  }
+  EXPECT_EQ(Find<QLineEdit>("FTPPassword")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(Find<QSpinBox>("FTPConnections")->minimum(), 1);
+  EXPECT_EQ(Find<QSpinBox>("FTPConnections")->maximum(), 10);
+}
+
+TEST_F(MainWindowTest, ButtonsHintsAndOptionPanels) {
+  const std::tuple<const char*, const char*, const char*> buttons[] = {
+      {"WebsiteURLdownload", "...", "Für den Download der Website eine andere URL angeben..."},
+      {"WebsiteFilterBtn", "...", "Mehr Filtereinstellungen..."},
+      {"WebsiteDownload", "&Download", ""},
+      {"WebsiteFromDir", "Aus Verzeichnis...", ""},
+      {"DoorwayErstellen", "&Erstellen", ""},
+      {"DoorwayEinbindenKopieren", "Kopieren", ""},
+      {"DoorwayEinbinden", "&Einbinden", ""},
+      {"DoorwayUpload", "&Upload starten", ""},
+      {"DoorwayUploadCopy", "&Kopieren...", ""},
+      {"DoorwayFilesDel", "Lokal löschen...", ""},
+      {"DoorwayFilesDelServer", "Auf Server entf...", ""},
+  };
+  for (const auto& [name, caption, hint] : buttons) {
+    SCOPED_TRACE(name);
+    auto* button = Find<QPushButton>(name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QString::fromUtf8(caption));
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(hint));
+  }
+  auto* memo = Find<QPlainTextEdit>("DoorwayEinbindungMemo");
+  ASSERT_NE(memo, nullptr);
+  EXPECT_TRUE(memo->isReadOnly());
+  EXPECT_NE(Find<TKvHyperlink>("urlWebsite"), nullptr);
+  EXPECT_NE(Find<TKvHyperlink>("urlSitemap"), nullptr);
+
+  const std::tuple<const char*, const char*, int> panels[] = {
+      {"LokaleSpeicherungBtn", "LokaleSpeicherungPanel", 0},
+      {"DoorwaySeitenDateinamenBtn", "DoorwaySeitenDateinamenPanel", 2},
+      {"FTPOptionenBtn", "FTPOptionenPanel", 4},
+      {"FTPButtonsBtn", "FTPButtonsPanel", 4},
+  };
+  for (const auto& [linkName, panelName, page] : panels) {
+    SCOPED_TRACE(linkName);
+    Main().PageControl()->setCurrentIndex(page);
+    auto* link = Find<TKvHyperlink>(linkName);
+    auto* panel = Find<QWidget>(panelName);
+    ASSERT_TRUE(link && panel);
+    EXPECT_EQ(link->text(), QStringLiteral("Mehr Optionen anzeigen"));
+    EXPECT_FALSE(link->URLopen());
+    EXPECT_TRUE(link->isVisible());
+    EXPECT_FALSE(panel->isVisible());
+    link->Click();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(link->isVisible());
+  }
+}
+
+TEST_F(MainWindowTest, ControlsShowTheProjectAndEditsGoBackIntoItAndMarkItModified) {
+  Project& project = program->Session().Projects().Current();
+  EXPECT_EQ(Find<QLineEdit>("WebsiteURL")->text(), QStringLiteral("http://"));
+  EXPECT_EQ(Find<QLineEdit>("SitemapDateiname")->text(), QStringLiteral("seiten_andere.html"));
+  EXPECT_EQ(Find<QSpinBox>("FTPConnections")->value(), 5);
+  EXPECT_FALSE(project.modified);
+
+  // Typing, ticking and spinning: each is kept in the settings and marks the project.
+  struct Edit {
+    std::function<void()> act;
+    Setting setting;
+    const char* expected;
+  };
+  const Edit edits[] = {
+      {[&] {
+         auto* edit = Find<QLineEdit>("SitemapTitel");
+         QTest::keyClicks(edit, QStringLiteral(" f"));
+         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Udiaeresis, QChar(0xFC), Qt::NoModifier);
+         QTest::keyClicks(edit, QStringLiteral("r"));
+       },
+       Setting::SitemapTitle, "Andere Seiten f\xFCr"},
+      {[&] { QTest::mouseClick(Find<QCheckBox>("WebsiteMitParameter"), Qt::LeftButton); },
+       Setting::FilterAllowParameters, "yes"},
+      {[&] { Find<QSpinBox>("FTPConnections")->stepDown(); }, Setting::FtpConnections, "4"},
+  };
+  Main().PageControl()->setCurrentIndex(0);
+  for (const Edit& edit : edits) {
+    project.modified = false;
+    edit.act();
+    EXPECT_EQ(Settings().Text(edit.setting), edit.expected);
+    EXPECT_TRUE(project.modified);
+  }
+
+  // Saving writes what the controls show.
+  ASSERT_TRUE(program->Session().Projects().SaveProject());
+  EXPECT_FALSE(project.modified);
+  const std::string document = [&] {
+    std::ifstream in(project.folder / "project.xml", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  EXPECT_NE(document.find("title=\"Andere Seiten f\xC3\xBCr\""), std::string::npos);
+  EXPECT_NE(document.find("connections=\"4\""), std::string::npos);
+}
+
+TEST_F(MainWindowTest, EngineChangesReloadControlsAndDerivedTextsWithoutMarkingModified) {
+  Project& project = program->Session().Projects().Current();
+  Settings().SetText(Setting::WebsiteUrl, "http://www.b\xE4" "ckerei.example/");
+  Settings().SetText(Setting::SitemapFileName, "karte.html");
+  Settings().SetBool(Setting::FtpPassiveMode, true);
+  EXPECT_EQ(Find<QLineEdit>("WebsiteURL")->text(), QStringLiteral("http://www.bäckerei.example/"));
+  EXPECT_TRUE(Find<QCheckBox>("FTPPassive")->isChecked());
+  EXPECT_FALSE(project.modified);
+  EXPECT_EQ(Find<TKvHyperlink>("urlSitemap")->URL(), QStringLiteral("http://www.bäckerei.example/karte.html"));
+  EXPECT_EQ(Find<TKvHyperlink>("urlWebsite")->URL(), QStringLiteral("http://www.bäckerei.example/"));
+  EXPECT_TRUE(Find<QPlainTextEdit>("DoorwayEinbindungMemo")->toPlainText().contains(QStringLiteral("karte.html")));
+
+  // The user's edit of a file name rebuilds the link code as well.
+  QTest::keyClicks(Find<QLineEdit>("SitemapDateiname"), QStringLiteral("x"));
+  EXPECT_TRUE(Find<QPlainTextEdit>("DoorwayEinbindungMemo")->toPlainText().contains(QStringLiteral("karte.htmlx")));
+}
+
+TEST_F(MainWindowTest, AnotherProjectNamedInTheBoxOpensAndIsShown) {
+  Settings().SetText(Setting::FtpHost, "ftp.laden.example");
+  ASSERT_TRUE(program->Session().Projects().SaveProject());
+  QComboBox* box = Main().Projektname();
+  box->setCurrentText(QStringLiteral("Neu"));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(program->Session().Projects().ProjectName(), "Neu");
+  EXPECT_EQ(Main().ProjektLabel()->text(), QStringLiteral("(Ein neues Projekt wird erstellt.)"));
+  EXPECT_EQ(Find<QLineEdit>("FTPHost")->text(), QString());
+
+  box->setCurrentText(QStringLiteral("Laden"));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(Main().ProjektLabel()->text(), QStringLiteral("(Projekt existiert bereits.)"));
+  EXPECT_EQ(Find<QLineEdit>("FTPHost")->text(), QStringLiteral("ftp.laden.example"));
+}
+
+// Each menu as it stands: items in order, "-" for a separator.
+TEST_F(MainWindowTest, MenusItemsCaptionsShortcutsAndSeparators) {
+  struct Item {
+    const char* name;  // "-" for a separator
+    const char* caption;
+    QKeySequence shortcut;
+  };
+  const QKeySequence none;
+  const std::pair<const char*, std::vector<Item>> menus[] = {
+      {"&Programm",
+       {{"LogSpeichernItem", "&Logdatei speichern unter...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)},
+        {"LogSpeichernExtItem", "Ausführliche Tages-Logdatei speichern...", none},
+        {"-", "", none},
+        {"AllgemeineEinstellungenItem", "Allgemeine &Einstellungen...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E)},
+        {"FehlerlisteBearbeitenItem", "Fehlerliste...", none},
+        {"-", "", none},
+        {"BeendenItem", "B&eenden", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X)}}},
+      {"Projekt",
+       {{"Schritt1Item", "Schritt &1: Website-Download", QKeySequence(Qt::Key_F6)},
+        {"Schritt2Item", "Schritt &2: Keywords definieren", QKeySequence(Qt::Key_F7)},
+        {"Schritt3Item", "Schritt &3: Doorway-Seiten erstellen", QKeySequence(Qt::Key_F8)},
+        {"Schritt4Item", "Schritt &4: Doorway-Seiten einbinden", QKeySequence(Qt::Key_F9)},
+        {"Schritt5Item", "Schritt &5: Upload per FTP", QKeySequence(Qt::Key_F10)},
+        {"-", "", none},
+        {"VonWebserverEntfernenItem", "Von Webserver entfernen...", none},
+        {"-", "", none},
+        {"ProjektSpeichernItem", "Alle Änderungen &speichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"ProjektUmbenennenItem", "Projekt &umbenennen...", none},
+        {"ProjektLoeschenItem", "Projekt &löschen...", none},
+        {"-", "", none},
+        {"ProjektExterneLinksItem", "Externe Lin&ks verwalten...", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {"ProjektExtraTexteItem", "Zusätzlich einzufügende &Texte...", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {"ProjektErweiterteEinstellungenItem", "&Erweiterte Einstellungen...", QKeySequence(Qt::CTRL | Qt::Key_E)}}},
+      {"Spr&ache", {{"DeutschItem", "&Deutsch", none}, {"EnglischItem", "&English", none}}},
+      {"&Hilfe",
+       {{"DirekthilfeItem", "&Direkthilfe", none},
+        {"HilfeItem", "&Inhalt", QKeySequence(Qt::Key_F2)},
+        {"ProgrammhilfeItem", "Programm&hilfe", none},
+        {"FaqItem", "Häufig gestellte Fragen", none},
+        {"EinfuehrungAnzeigenItem", "&Einführung anzeigen...", none},
+        {"-", "", none},
+        {"WebsiteItem", "Pelmora im In&ternet", none},
+        {"NewsletterItem", "Pelmora: E-&Mail-Newsletter", none},
+        {"ForumItem", "Pelmora: Fo&rum", none},
+        {"WebsiteVersioncheckItem", "&Neue Version verfügbar?", none},
+        {"-", "", none},
+        {"InfoItem", "Inf&o", none}}},
+  };
+  const QList<QAction*> bar = Main().menuBar()->actions();
+  ASSERT_EQ(bar.size(), 4);
+  for (int m = 0; m < 4; ++m) {
+    SCOPED_TRACE(menus[m].first);
+    EXPECT_EQ(bar[m]->text(), QString::fromUtf8(menus[m].first));
+    const QList<QAction*> actions = bar[m]->menu()->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(menus[m].second.size()));
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+      const Item& item = menus[m].second[static_cast<std::size_t>(i)];
+      SCOPED_TRACE(item.name);
+      if (std::string_view(item.name) == "-") {
+        EXPECT_TRUE(actions[i]->isSeparator());
+        continue;
+      }
+      EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(item.name));
+      EXPECT_EQ(actions[i]->text(), QString::fromUtf8(item.caption));
+      EXPECT_EQ(actions[i]->shortcut(), item.shortcut);
+    }
+  }
+}
+
+TEST_F(MainWindowTest, StepShortcutsSelectTheirPages) {
+  Main().show();
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  const Qt::Key keys[] = {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10};
+  for (int page : {2, 4, 0, 3, 2}) {
+    QTest::keyClick(&Main(), keys[page]);
+    EXPECT_EQ(Main().PageControl()->currentIndex(), page);
+  }
+  // Page 2 of a project without downloaded pages: the warning, and the page still opens.
+  QString warning;
+  testing::WhenModal([&](QWidget* box) {
+    warning = qobject_cast<QMessageBox*>(box)->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  QTest::keyClick(&Main(), Qt::Key_F7);
+  EXPECT_EQ(Main().PageControl()->currentIndex(), 1);
+  EXPECT_TRUE(warning.startsWith(QStringLiteral("Achtung: Sie haben die Website noch nicht heruntergeladen")));
+}
+
+TEST_F(MainWindowTest, EnablingRulesRunWhenTheMenuOpens) {
+  QAction* daily = Main().Item(QStringLiteral("LogSpeichernExtItem"));
+  QMenu* programm = Main().findChild<QMenu*>(QStringLiteral("ProgrammMenu"));
+  for (bool writing : {false, true}) {
+    program->Session().App().Settings().SetBool(GlobalSetting::LogWriteFile, writing);
+    emit programm->aboutToShow();
+    EXPECT_EQ(daily->isEnabled(), writing);
+  }
+
+  // A project whose folder is gone cannot be renamed or deleted.
+  QMenu* projekt = Main().findChild<QMenu*>(QStringLiteral("ProjektMenu"));
+  const Project& project = program->Session().Projects().Current();
+  ASSERT_TRUE(std::filesystem::is_directory(project.folder));
+  emit projekt->aboutToShow();
+  EXPECT_TRUE(Main().Item(QStringLiteral("ProjektUmbenennenItem"))->isEnabled());
+  EXPECT_TRUE(Main().Item(QStringLiteral("ProjektLoeschenItem"))->isEnabled());
+  std::filesystem::remove_all(project.folder);
+  emit projekt->aboutToShow();
+  EXPECT_FALSE(Main().Item(QStringLiteral("ProjektUmbenennenItem"))->isEnabled());
+  EXPECT_FALSE(Main().Item(QStringLiteral("ProjektLoeschenItem"))->isEnabled());
+
+  // Windows still to come are present but cannot be chosen.
+  for (const char* name : {"AllgemeineEinstellungenItem", "FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem",
+                           "ProjektExterneLinksItem", "ProjektExtraTexteItem", "ProjektErweiterteEinstellungenItem"}) {
+    EXPECT_FALSE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;
+  }
+}
+
+TEST_F(MainWindowTest, AtTheMinimumSizeEveryPageFitsWithItsOptionPanelsShown) {
+  for (const char* link : {"LokaleSpeicherungBtn", "DoorwaySeitenDateinamenBtn", "FTPOptionenBtn", "FTPButtonsBtn"})
+    Find<TKvHyperlink>(link)->Click();
+  Main().show();
+  Main().resize(Main().minimumSize());
+  for (int page : {0, 2, 3, 4}) {
+    Main().PageControl()->setCurrentIndex(page);
+    QApplication::processEvents();
+    QWidget* shown = Main().PageControl()->widget(page);
+    EXPECT_GE(shown->height(), shown->minimumSizeHint().height()) << page;
+  }
+}
+
+// The upload from the window against the local FTP test server: the pages
+// and the button are disabled while it runs, and come back when it ends.
+TEST_F(MainWindowTest, UploadDisablesThePageControlUntilItEnds) {
+  test::FtpTestServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  Project& project = program->Session().Projects().Current();
+  std::filesystem::create_directories(project.folder / "doorway");
+  {
+    std::ofstream out(project.folder / "doorway" / "seite.html", std::ios::binary);
+    out << "<html><body>Seite</body></html>\r\n";
+  }
+  Settings().SetText(Setting::FtpHost, server.HostText());
+  Settings().SetText(Setting::FtpUser, server.User());
+  Settings().SetText(Setting::FtpPassword, server.Password());
+  Main().PageControl()->setCurrentIndex(4);
+  auto* button = Find<QPushButton>("DoorwayUpload");
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_FALSE(Main().PageControl()->isEnabled());
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !program->Session().Upload().Running(); }, 20000));
+  EXPECT_TRUE(Main().PageControl()->isEnabled());
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_TRUE(std::filesystem::exists(server.Root() / "seite.html"));
+}
+
+TEST_F(MainWindowTest, UploadWithoutServerDataDoesNothing) {
+  Main().PageControl()->setCurrentIndex(4);
+  QTest::mouseClick(Find<QPushButton>("DoorwayUpload"), Qt::LeftButton);
+  EXPECT_FALSE(program->Session().Upload().Running());
+  EXPECT_TRUE(Main().PageControl()->isEnabled());
+}
+
+TEST_F(MainWindowTest, AnEditMakesClosingAskAndCancelKeepsTheWindowOpen) {
+  Main().show();
+  Main().PageControl()->setCurrentIndex(0);
+  QTest::keyClicks(Find<QLineEdit>("WebsiteIndexdatei"), QStringLiteral("x"));
+  bool asked = false;
+  testing::WhenModal([&](QWidget* box) {
+    asked = true;
+    qobject_cast<QMessageBox*>(box)->reject();
+  });
+  EXPECT_FALSE(Main().close());
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(Main().isVisible());
+}
+
+}  // namespace
+}  // namespace pelmora
