@@ -7,6 +7,7 @@
 #include "app/GlobalSettings.h"
 #include "formats/Numbers.h"
 #include "platform/HttpClient.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -81,7 +82,7 @@ void GeneralSettingsForm::Apply(Application& app, HttpClient& mainHttp) const {
 
   for (const GlobalSetting key : kWrittenKeys) settings.SaveOne(app.OptionsFile(), app.Secrets(), key);
 
-  app.Log().LogLine("Allgemeine Einstellungen wurden \xFC" "bernommen.", {.NewParagraph = true, .BlankAfter = true});
+  app.Log().LogLine(Tr("Allgemeine Einstellungen wurden \xFC" "bernommen."), {.NewParagraph = true, .BlankAfter = true});
 }
 
 }  // namespace pelmora

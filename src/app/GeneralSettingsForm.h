@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "platform/Translation.h"
+
 namespace pelmora {
 
 class Application;
@@ -20,13 +22,14 @@ inline constexpr std::array<const char*, 3> kUserAgentChoices = {
     "Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)",
 };
 
-// The entries of the FTP proxy kind list; the setting stores the position.
+// The entries of the FTP proxy kind list (shown through Tr); the setting
+// stores the position.
 inline constexpr std::array<const char*, 5> kFtpProxyKindEntries = {
-    "UserSite (Proxy-Login, anschlie\xDF" "end FTP-Login)",
-    "Site (Proxy-Login, SITE-Kommando mit FTP-Host, FTP-Login)",
-    "Open (Proxy-Login, OPEN-Kommando mit FTP-Host, FTP-Login)",
+    TrLater("UserSite (Proxy-Login, anschlie\xDF" "end FTP-Login)"),
+    TrLater("Site (Proxy-Login, SITE-Kommando mit FTP-Host, FTP-Login)"),
+    TrLater("Open (Proxy-Login, OPEN-Kommando mit FTP-Host, FTP-Login)"),
     "UserPass (USER ftp-user@proxy-user@ftp-host, PASS ftp-pwd@proxy-pwd)",
-    "Transparent (Proxy-Login, anschlie\xDF" "end FTP-Login)",
+    TrLater("Transparent (Proxy-Login, anschlie\xDF" "end FTP-Login)"),
 };
 // Shown while no kind has been chosen yet (stored -1).
 inline constexpr int kFtpProxyKindShownWhenUnset = 3;

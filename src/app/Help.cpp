@@ -9,6 +9,7 @@
 #include "formats/PathHelpers.h"
 #include "formats/TextHelpers.h"
 #include "platform/FileContent.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -94,7 +95,7 @@ bool HelpFiles::ReportMissingAtStart(Frontend& frontend) {
   if (Available()) return false;
   MessageRequest request;
   request.kind = MessageKind::Error;
-  request.text = "Die Hilfedatei \"" + TextFromNativePath(StartPage()) + "\" konnte nicht gefunden werden.";
+  request.text = Tr("Die Hilfedatei \"") + TextFromNativePath(StartPage()) + Tr("\" konnte nicht gefunden werden.");
   frontend.ShowMessage(request);
   return true;
 }

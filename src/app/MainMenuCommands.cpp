@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/GlobalSettings.h"
 #include "log/ActivityLog.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -10,8 +11,8 @@ bool DailyLogCopyEnabled(const GlobalSettings& settings) { return settings.Bool(
 
 FileDialogRequest LogSaveDialogRequest() {
   FileDialogRequest request;
-  request.fileName = "Pelmora Logdatei.log";
-  request.filter = "Text- und Logdateien|*.log;*.txt|Alle Dateien|*.*";
+  request.fileName = Tr("Pelmora Logdatei.log");
+  request.filter = Tr("Text- und Logdateien|*.log;*.txt|Alle Dateien|*.*");
   request.defaultExtension = "log";
   request.overwritePrompt = true;
   request.pathMustExist = true;

@@ -12,6 +12,7 @@
 #include "platform/FileContent.h"
 #include "project/Project.h"
 #include "project/ProjectSettings.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -130,7 +131,7 @@ void ProjectPreferencesForm::Apply(Project& project, const std::filesystem::path
 
   s.SetBool(DoorwayUseDefaultPage, doorwayUseDefaultPage);
 
-  log.LogLine("Erweiterte Einstellungen des Projekts wurden \xFC" "bernommen.",
+  log.LogLine(Tr("Erweiterte Einstellungen des Projekts wurden \xFC" "bernommen."),
               {.NewParagraph = true, .BlankAfter = true});
   project.modified = true;
 }
@@ -139,10 +140,10 @@ void ShowDefaultPageTips(Frontend& frontend) {
   MessageRequest request;
   request.kind = MessageKind::Information;
   request.text =
-      "Folgende Angaben k\xF6nnen hier verwendet werden:\r\n\r\n"
-      "<!--no_text_bodystart-->\tNach <body> keinen Text einf\xFCgen.\r\n"
-      "<!--no_text_bodyend-->\tVor </body> keinen Text einf\xFCgen.\r\n"
-      "<!--no_css_text-->\t\tText nie mit CSS einf\xFCgen.";
+      Tr("Folgende Angaben k\xF6nnen hier verwendet werden:\r\n\r\n"
+         "<!--no_text_bodystart-->\tNach <body> keinen Text einf\xFCgen.\r\n"
+         "<!--no_text_bodyend-->\tVor </body> keinen Text einf\xFCgen.\r\n"
+         "<!--no_css_text-->\t\tText nie mit CSS einf\xFCgen.");
   frontend.ShowMessage(request);
 }
 

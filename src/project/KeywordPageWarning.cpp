@@ -2,6 +2,7 @@
 
 #include "base/Frontend.h"
 #include "project/Project.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -10,8 +11,8 @@ bool WarnWhenSiteNotDownloaded(Project& project, Frontend& ui) {
   MessageRequest box;
   box.kind = MessageKind::Information;
   box.text =
-      "Achtung: Sie haben die Website noch nicht heruntergeladen und k\xF6nnen deshalb die Schlagwortliste noch "
-      "nicht erstellen!";
+      Tr("Achtung: Sie haben die Website noch nicht heruntergeladen und k\xF6nnen deshalb die Schlagwortliste noch "
+         "nicht erstellen!");
   ui.ShowMessage(box);
   return true;
 }
