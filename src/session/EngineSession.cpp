@@ -9,23 +9,18 @@
 namespace pelmora {
 namespace {
 
-ProjectEnvironment ProjectEnvironmentOf(Application& app) {
-  return {app.Folders().dataFolder,
-          UiLanguageFromId(app.Language()),
-          app.Ui(),
-          app.Log(),
-          app.DialogFlagStore(),
-          app.Secrets(),
-          app.ClockSource(),
-          app.Flags()};
+EngineServices ServicesOf(Application& app, ProgressWindow& progress, HttpClient& http) {
+  return {app.Ui(),      app.Log(),      app.DialogFlagStore(), app.Flags(), app.ClockSource(),
+          app.Secrets(), app.Settings(), progress,              http};
 }
 
 }  // namespace
 
 EngineSession::EngineSession(Frontend& frontend, ApplicationOptions options)
     : app_(frontend, std::move(options)),
-      store_(ProjectEnvironmentOf(app_)),
       progress_(app_.Ui(), app_.Flags()),
+      services_(ServicesOf(app_, progress_, http_)),
+      store_(ProjectEnvironment{services_, app_.Folders().dataFolder, UiLanguageFromId(app_.Language())}),
       acquisition_{store_, app_.Flags(), app_.Settings(), progress_, {}},
       bestPage_{app_.Ui(), app_.Log(), app_.Flags(), progress_},
       research_{app_.Ui(), app_.Log(), app_.Flags(), app_.Settings(), http_, progress_} {}
