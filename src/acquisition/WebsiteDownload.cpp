@@ -91,7 +91,7 @@ DownloadOutcome WebsiteDownloadClick(AcquisitionContext& context, HttpClient& ht
   InstallIdHttpStatus(http, context.progress, env.ui);
   try {
     RequestWiring wiring(http, env.ui, context.flags);
-    SiteCrawler crawler(CrawlServices{project, env.ui, env.log, env.dialogFlags, context.flags, http,
+    SiteCrawler crawler(CrawlServices{context.WithHttp(http), project,
                                       context.settings.Bool(GlobalSetting::LogFileContents)},
                         project.settings.Bool(Setting::DoorwayUseDefaultPage));
     try {

@@ -28,6 +28,11 @@ struct EngineServices {
   const GlobalSettings& settings;
   ProgressWindow& progress;  // the program's one progress window
   HttpClient& http;          // the main client; its cookies last as long as the session
+
+  // The same services fetching with another client (a crawl's own).
+  EngineServices WithHttp(HttpClient& client) const {
+    return {ui, log, dialogFlags, flags, clock, secrets, settings, progress, client};
+  }
 };
 
 }  // namespace pelmora

@@ -260,7 +260,7 @@ GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& opt
   std::filesystem::create_directories(project.DoorwayFolder(), ignored);
 
   TDoorwayRun run(project,
-                  RunServices{env.dataFolder, env.log, env.ui, env.dialogFlags, env.clock, options.logFileContents},
+                  RunServices{env, env.dataFolder, options.logFileContents},
                   options.hooks, options.seed.value_or(RunRandom::SeedFromClock()));
   run.ProjectNameHtml = EncodeHtmlText(project.name);
   env.log.LogLine("Die Doorway-Seiten werden nun erstellt...", kParagraph);

@@ -21,9 +21,9 @@ EngineSession::EngineSession(Frontend& frontend, ApplicationOptions options)
       progress_(app_.Ui(), app_.Flags()),
       services_(ServicesOf(app_, progress_, http_)),
       store_(ProjectEnvironment{services_, app_.Folders().dataFolder, UiLanguageFromId(app_.Language())}),
-      acquisition_{store_, app_.Flags(), app_.Settings(), progress_, {}},
-      bestPage_{app_.Ui(), app_.Log(), app_.Flags(), progress_},
-      research_{app_.Ui(), app_.Log(), app_.Flags(), app_.Settings(), http_, progress_} {}
+      acquisition_{services_, store_, {}},
+      bestPage_{services_},
+      research_{services_} {}
 
 EngineSession::~EngineSession() = default;
 
@@ -45,12 +45,11 @@ KeywordBrowseEnvironment EngineSession::KeywordBrowse() {
 void EngineSession::SaveTypos() { SaveTypoList(Typos(), DataFolder(), app_.Log()); }
 
 GroupAssignServices EngineSession::GroupAssign(RunRandom& random) {
-  return {app_.Log(), app_.Ui(), app_.DialogFlagStore(), random};
+  return {services_, random};
 }
 
 PublishingEnvironment EngineSession::Publishing() {
-  return {app_.Ui(), app_.Log(),      app_.Flags(),       progress_,
-          store_,    app_.Settings(), app_.ClockSource(), ftpPassword_};
+  return {services_, store_, ftpPassword_};
 }
 
 FtpUpload& EngineSession::Upload() {

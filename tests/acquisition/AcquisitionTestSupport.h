@@ -29,7 +29,7 @@ inline std::ostream& operator<<(std::ostream& out, const PageRecord& record) {
 }
 
 struct AcquisitionWorld : ProjectWorld {
-  AcquisitionWorld() : context{*store, flags, settings, progress, {}} {
+  AcquisitionWorld() : context{Services(), *store, {}} {
     store->SelectProjectName("site");
     store->OpenProject();
   }
