@@ -66,6 +66,10 @@ TEST_F(ExtrasCliTest, GroupErrorsAndUsage) {
       {{"groups", "P", "assign", "--min", "3"}, kExitUsage},
       {{"groups", "P", "assign", "--min", "3", "--max", "63"}, kExitUsage},
       {{"groups", "P", "import", "x.txt", "--newline", "--delimiter", ";"}, kExitUsage},
+      {{"groups", "P", "import", "--newline"}, kExitUsage},
+      {{"groups", "P", "import", "x.txt", "y.txt"}, kExitUsage},
+      {{"groups", "P", "assign", "--seed"}, kExitUsage},
+      {{"groups", "P", "assign", "--only-new", "--min", "x", "--max", "3"}, kExitUsage},
       {{"groups", "P", "import", "/nonexistent/groups.txt"}, kExitFailed},
       {{"groups", "Q", "list"}, kExitFailed},
   };
