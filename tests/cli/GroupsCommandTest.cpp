@@ -112,6 +112,8 @@ TEST_F(ExtrasCliTest, LinksAreAddedListedAndRemoved) {
       << err.str();
   EXPECT_EQ(Run({"links", "P", "add", "http://b.example/"}), kExitOk);
   EXPECT_EQ(Run({"links", "P", "add", "http://c.example/", "--max", "1000"}), kExitUsage);
+  EXPECT_EQ(Run({"links", "P", "add", "http://c.example/", "c", "d"}), kExitUsage);
+  EXPECT_EQ(Run({"links", "P", "add", "--max", "3"}), kExitUsage);
   EXPECT_EQ(Output({"links", "P", "list"}),
             "1\thttp://a.example/\tSchuhe & mehr\t2\n2\thttp://b.example/\thttp://b.example/\t20\n");
   EXPECT_EQ(Run({"links", "P", "remove", "3"}), kExitFailed);
