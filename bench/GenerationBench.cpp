@@ -64,7 +64,9 @@ struct BenchWorld {
         << "<html><head><title>%title%</title></head><body>\r\n<ul>\r\n%link_begin%<li><a "
            "href=\"%doorway_url%\">%keywords%</a></li>\r\n%link_end%</ul>\r\n</body></html>\r\n";
     store = std::make_unique<ProjectStore>(
-        ProjectEnvironment{{ui, log, dialogFlags, flags, clock, secrets, settings, progress, http}, dataFolder, UiLanguage::German});
+        ProjectEnvironment{{ui, log, dialogFlags, flags, clock, secrets, settings, progress, http},
+                           dataFolder,
+                           UiLanguage::German});
     store->ChangeProjectName("gross");
     Project& project = store->Current();
     project.settings.SetText(Setting::WebsiteUrl, "http://www.example.com/");

@@ -40,7 +40,9 @@ struct BenchWorld {
   }
   std::unique_ptr<ProjectStore> NewStore() {
     return std::make_unique<ProjectStore>(
-        ProjectEnvironment{{ui, log, dialogFlags, flags, clock, secrets, settings, progress, http}, dataFolder, UiLanguage::German});
+        ProjectEnvironment{{ui, log, dialogFlags, flags, clock, secrets, settings, progress, http},
+                           dataFolder,
+                           UiLanguage::German});
   }
 
   std::filesystem::path dataFolder;

@@ -168,7 +168,8 @@ int GroupsCommand::Execute(CommandContext& context, const std::vector<std::strin
     const auto groupCount = [](std::optional<int>* target, const std::string& name) {
       return [target, name](const std::string& value) -> std::optional<std::string> {
         const auto number = ParseNumber(value);
-        if (!number || *number < 0 || *number > kMaxAssignedGroups) return name + " needs a number from 0 to 62";
+        if (!number || *number < 0 || *number > kMaxAssignedGroups)
+          return name + " needs a number from 0 to 62";
         *target = static_cast<int>(*number);
         return std::nullopt;
       };

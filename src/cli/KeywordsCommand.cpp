@@ -183,7 +183,8 @@ int KeywordsCommand::Execute(CommandContext& context, const std::vector<std::str
                   .Parse(args, 2);
   } else if (action == "add") {
     std::optional<std::string> pageGiven;
-    problem = Arguments().Rest("KEYWORD", &addKeywords, 1).Option("--page", "a URL", &pageGiven).Parse(args, 2);
+    problem =
+        Arguments().Rest("KEYWORD", &addKeywords, 1).Option("--page", "a URL", &pageGiven).Parse(args, 2);
     if (pageGiven) page = *pageGiven;
   } else if (action == "import") {
     problem = Arguments().Required("FILE", &importFile).Flag("--replace", &replace).Parse(args, 2);

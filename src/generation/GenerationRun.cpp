@@ -259,9 +259,8 @@ GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& opt
   std::error_code ignored;
   std::filesystem::create_directories(project.DoorwayFolder(), ignored);
 
-  TDoorwayRun run(project,
-                  RunServices{env, env.dataFolder, options.logFileContents},
-                  options.hooks, options.seed.value_or(RunRandom::SeedFromClock()));
+  TDoorwayRun run(project, RunServices{env, env.dataFolder, options.logFileContents}, options.hooks,
+                  options.seed.value_or(RunRandom::SeedFromClock()));
   run.ProjectNameHtml = EncodeHtmlText(project.name);
   env.log.LogLine("Die Doorway-Seiten werden nun erstellt...", kParagraph);
 

@@ -10,8 +10,9 @@ namespace pelmora {
 namespace {
 
 EngineServices ServicesOf(Application& app, ProgressWindow& progress, HttpClient& http) {
-  return {app.Ui(),      app.Log(),      app.DialogFlagStore(), app.Flags(), app.ClockSource(),
-          app.Secrets(), app.Settings(), progress,              http};
+  return {app.Ui(),       app.Log(),         app.DialogFlagStore(),
+          app.Flags(),    app.ClockSource(), app.Secrets(),
+          app.Settings(), progress,          http};
 }
 
 }  // namespace
@@ -44,13 +45,9 @@ KeywordBrowseEnvironment EngineSession::KeywordBrowse() {
 
 void EngineSession::SaveTypos() { SaveTypoList(Typos(), DataFolder(), app_.Log()); }
 
-GroupAssignServices EngineSession::GroupAssign(RunRandom& random) {
-  return {services_, random};
-}
+GroupAssignServices EngineSession::GroupAssign(RunRandom& random) { return {services_, random}; }
 
-PublishingEnvironment EngineSession::Publishing() {
-  return {services_, store_, ftpPassword_};
-}
+PublishingEnvironment EngineSession::Publishing() { return {services_, store_, ftpPassword_}; }
 
 FtpUpload& EngineSession::Upload() {
   if (!upload_) upload_ = std::make_unique<FtpUpload>(Publishing());

@@ -236,7 +236,8 @@ TEST_F(WebsiteDownloadTest, CancelBreaksTheRunningRequestAtOnce) {
   world.projectSettings().SetText(Setting::WebsiteUrl, Base());
   world.projectSettings().SetBool(Setting::FilterAllowParameters, true);
   world.ui.OnProcessEvents([&] {
-    if (world.http.IsBusy() && world.LoggedAfter("Downloade Datei: ").size() == 2) world.progress.PressCancel();
+    if (world.http.IsBusy() && world.LoggedAfter("Downloade Datei: ").size() == 2)
+      world.progress.PressCancel();
   });
   const auto start = std::chrono::steady_clock::now();
   const DownloadOutcome outcome = Download();

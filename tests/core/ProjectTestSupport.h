@@ -30,8 +30,7 @@ struct ProjectWorld {
         clock(LocalDateTime{2007, 9, 18, 14, 3, 59}),
         log(ui, clock, [] { return std::filesystem::path(); }) {
     std::filesystem::create_directories(dataFolder);
-    store = std::make_unique<ProjectStore>(
-        ProjectEnvironment{Services(), dataFolder, language});
+    store = std::make_unique<ProjectStore>(ProjectEnvironment{Services(), dataFolder, language});
   }
   ~ProjectWorld() {
     std::error_code ignored;
@@ -42,11 +41,12 @@ struct ProjectWorld {
 
   // A second store on the same data folder, as a later program start would have.
   std::unique_ptr<ProjectStore> Restart(UiLanguage language) {
-    return std::make_unique<ProjectStore>(
-        ProjectEnvironment{Services(), dataFolder, language});
+    return std::make_unique<ProjectStore>(ProjectEnvironment{Services(), dataFolder, language});
   }
 
-  EngineServices Services() { return {ui, log, dialogFlags, flags, clock, secrets, settings, progress, http}; }
+  EngineServices Services() {
+    return {ui, log, dialogFlags, flags, clock, secrets, settings, progress, http};
+  }
 
   std::filesystem::path Folder(const std::string& name) const { return dataFolder / name; }
 

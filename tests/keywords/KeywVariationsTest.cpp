@@ -97,8 +97,7 @@ class KeywVariationsTest : public ::testing::Test {
                              GlobalSetting::ResearchService2Url, GlobalSetting::ResearchService3Url,
                              GlobalSetting::ResearchSearchUrl})
       world.settings.SetText(id, base);
-    research = std::make_unique<KeywVariations>(
-        KeywVariationsEnvironment{world.Services()});
+    research = std::make_unique<KeywVariations>(KeywVariationsEnvironment{world.Services()});
     research->service = service;
     research->keyword = keyword;
     return *research;

@@ -54,7 +54,9 @@ struct KeywordWorld {
   KeywordWorld(const KeywordWorld&) = delete;
   KeywordWorld& operator=(const KeywordWorld&) = delete;
 
-  EngineServices Services() { return {ui, log, dialogFlags, flags, clock, secrets, settings, progress, http}; }
+  EngineServices Services() {
+    return {ui, log, dialogFlags, flags, clock, secrets, settings, progress, http};
+  }
   BestPageEnvironment Env() { return {Services()}; }
 
   // A page file below www/ and its record; fileText empty writes no file.
