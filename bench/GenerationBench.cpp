@@ -25,6 +25,9 @@
 #include "base/Clock.h"
 #include "log/DialogFlags.h"
 #include "platform/SecretStore.h"
+#include "app/GlobalSettings.h"
+#include "app/ProgressWindow.h"
+#include "platform/HttpClient.h"
 #include "project/ProjectStore.h"
 
 namespace pelmora {
@@ -61,7 +64,9 @@ struct BenchWorld {
         << "<html><head><title>%title%</title></head><body>\r\n<ul>\r\n%link_begin%<li><a "
            "href=\"%doorway_url%\">%keywords%</a></li>\r\n%link_end%</ul>\r\n</body></html>\r\n";
     store = std::make_unique<ProjectStore>(
-        ProjectEnvironment{dataFolder, UiLanguage::German, ui, log, dialogFlags, secrets, clock, flags});
+        ProjectEnvironment{{ui, log, dialogFlags, flags, clock, secrets, settings, progress, http},
+                           dataFolder,
+                           UiLanguage::German});
     store->ChangeProjectName("gross");
     Project& project = store->Current();
     project.settings.SetText(Setting::WebsiteUrl, "http://www.example.com/");
@@ -99,6 +104,9 @@ struct BenchWorld {
   TDSAQuarnelStorage dialogFlags;
   MemorySecretStore secrets;
   ProgramFlags flags;
+  GlobalSettings settings;
+  ProgressWindow progress{ui, flags};
+  HttpClient http;
   std::unique_ptr<ProjectStore> store;
 };
 

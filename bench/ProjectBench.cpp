@@ -13,6 +13,9 @@
 #include "base/Clock.h"
 #include "log/DialogFlags.h"
 #include "platform/SecretStore.h"
+#include "app/GlobalSettings.h"
+#include "app/ProgressWindow.h"
+#include "platform/HttpClient.h"
 #include "project/ProjectStore.h"
 
 namespace pelmora {
@@ -37,7 +40,9 @@ struct BenchWorld {
   }
   std::unique_ptr<ProjectStore> NewStore() {
     return std::make_unique<ProjectStore>(
-        ProjectEnvironment{dataFolder, UiLanguage::German, ui, log, dialogFlags, secrets, clock, flags});
+        ProjectEnvironment{{ui, log, dialogFlags, flags, clock, secrets, settings, progress, http},
+                           dataFolder,
+                           UiLanguage::German});
   }
 
   std::filesystem::path dataFolder;
@@ -47,6 +52,9 @@ struct BenchWorld {
   TDSAQuarnelStorage dialogFlags;
   MemorySecretStore secrets;
   ProgramFlags flags;
+  GlobalSettings settings;
+  ProgressWindow progress{ui, flags};
+  HttpClient http;
 };
 
 void FillLargeProject(ProjectStore& store) {

@@ -1,9 +1,10 @@
 #pragma once
-// What the download and the copy from a folder work with: the project store
-// (with the front end, log and dialog flags of its environment), the program
-// flags, the global settings and the shared progress window.
+// What the download and the copy from a folder work with: the shared services
+// plus the project store and the download button.
 
 #include <functional>
+
+#include "base/EngineServices.h"
 
 namespace pelmora {
 
@@ -13,11 +14,8 @@ class ProgramFlags;
 class ProgressWindow;
 class ProjectStore;
 
-struct AcquisitionContext {
+struct AcquisitionContext : EngineServices {
   ProjectStore& store;
-  ProgramFlags& flags;
-  const GlobalSettings& settings;
-  ProgressWindow& progress;
   // Enables or disables the "&Download" button; may be empty.
   std::function<void(bool enabled)> setDownloadEnabled;
 };

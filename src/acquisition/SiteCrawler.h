@@ -15,6 +15,7 @@
 
 #include "acquisition/CrawlRules.h"
 #include "acquisition/LocalFileName.h"
+#include "base/EngineServices.h"
 #include "pages/SitemapCode.h"
 
 namespace pelmora {
@@ -26,13 +27,10 @@ class ProgramFlags;
 class Project;
 class TDSAQuarnelStorage;
 
-struct CrawlServices {
+// The shared services (http: the client the crawl fetches with) plus the
+// project the pages go into.
+struct CrawlServices : EngineServices {
   Project& project;
-  Frontend& ui;
-  ActivityLog& log;
-  TDSAQuarnelStorage& dialogFlags;
-  ProgramFlags& flags;
-  HttpClient& http;
   bool logFileContents = false;  // global setting log_file_contents
 };
 

@@ -92,9 +92,9 @@ DownloadOutcome WebsiteDownloadClick(AcquisitionContext& context, HttpClient& ht
   InstallIdHttpStatus(http, context.progress, env.ui);
   try {
     RequestWiring wiring(http, env.ui, context.flags);
-    SiteCrawler crawler(CrawlServices{project, env.ui, env.log, env.dialogFlags, context.flags, http,
-                                      context.settings.Bool(GlobalSetting::LogFileContents)},
-                        project.settings.Bool(Setting::DoorwayUseDefaultPage));
+    SiteCrawler crawler(
+        CrawlServices{context.WithHttp(http), project, context.settings.Bool(GlobalSetting::LogFileContents)},
+        project.settings.Bool(Setting::DoorwayUseDefaultPage));
     try {
       ResetDownloadedSite(project);
       crawler.AddVisited(project.settings.Text(Setting::WebsiteUrl) +

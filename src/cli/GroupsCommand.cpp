@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/Application.h"
+#include "cli/Arguments.h"
 #include "cli/KeywordCommandSupport.h"
 #include "formats/Cp1252.h"
 #include "generation/RunRandom.h"
@@ -149,49 +150,37 @@ int GroupsCommand::Execute(CommandContext& context, const std::vector<std::strin
   } else if (action == "link" || action == "unlink") {
     if (extra != 2) return UsageError(context, action + " takes KEYWORD and NUMBER");
   } else if (action == "import") {
-    bool delimiterGiven = false;
-    for (std::size_t i = 2; i < args.size(); ++i) {
-      if (args[i] == "--delimiter" || args[i] == "--newline") {
-        if (delimiterGiven) return UsageError(context, "give one of --delimiter and --newline");
-        delimiterGiven = true;
-        if (args[i] == "--newline") {
-          import.options.delimiter = "\n";
-        } else {
-          if (++i >= args.size()) return UsageError(context, "--delimiter needs a text");
-          import.options.delimiter = Utf8ToCp1252(args[i]);
-        }
-        import.options.useDelimiter = true;
-      } else if (args[i] == "--append-delimiter") {
-        import.options.appendDelimiter = true;
-      } else if (import.file.empty()) {
-        import.file = args[i];
-      } else {
-        return UsageError(context, "import takes one FILE");
-      }
+    std::optional<std::string> delimiter;
+    bool newline = false;
+    if (auto problem = Arguments()
+                           .Required("FILE", &import.file)
+                           .Option("--delimiter", "a text", &delimiter)
+                           .Flag("--newline", &newline)
+                           .Flag("--append-delimiter", &import.options.appendDelimiter)
+                           .Parse(args, 2))
+      return UsageError(context, *problem);
+    if (delimiter && newline) return UsageError(context, "give one of --delimiter and --newline");
+    if (delimiter || newline) {
+      import.options.delimiter = newline ? std::string("\n") : Utf8ToCp1252(*delimiter);
+      import.options.useDelimiter = true;
     }
-    if (import.file.empty()) return UsageError(context, "import needs a FILE");
   } else if (action == "assign") {
-    for (std::size_t i = 2; i < args.size(); ++i) {
-      if (args[i] == "--only-new") {
-        assign.onlyNew = true;
-        continue;
-      }
-      if (args[i] != "--min" && args[i] != "--max" && args[i] != "--seed") {
-        return UsageError(context, "unknown assign option \"" + args[i] + "\"");
-      }
-      if (i + 1 >= args.size()) return UsageError(context, args[i] + " needs a number");
-      const auto value = ParseNumber(args[i + 1]);
-      if (args[i] == "--seed") {
-        if (!value || *value < 0) return UsageError(context, "--seed needs a number");
-        assign.seed = static_cast<std::uint64_t>(*value);
-      } else {
-        if (!value || *value < 0 || *value > kMaxAssignedGroups) {
-          return UsageError(context, args[i] + " needs a number from 0 to 62");
-        }
-        (args[i] == "--min" ? assign.minimum : assign.maximum) = static_cast<int>(*value);
-      }
-      ++i;
-    }
+    const auto groupCount = [](std::optional<int>* target, const std::string& name) {
+      return [target, name](const std::string& value) -> std::optional<std::string> {
+        const auto number = ParseNumber(value);
+        if (!number || *number < 0 || *number > kMaxAssignedGroups)
+          return name + " needs a number from 0 to 62";
+        *target = static_cast<int>(*number);
+        return std::nullopt;
+      };
+    };
+    if (auto problem = Arguments()
+                           .Flag("--only-new", &assign.onlyNew)
+                           .Option("--min", "N", groupCount(&assign.minimum, "--min"))
+                           .Option("--max", "N", groupCount(&assign.maximum, "--max"))
+                           .Option("--seed", "N", &assign.seed)
+                           .Parse(args, 2))
+      return UsageError(context, *problem);
     if (assign.minimum.has_value() != assign.maximum.has_value()) {
       return UsageError(context, "--min and --max go together");
     }

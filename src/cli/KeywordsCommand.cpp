@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/Arguments.h"
 #include "cli/KeywordCommandSupport.h"
 #include "formats/Cp1252.h"
 #include "keywords/BestPage.h"
@@ -168,38 +169,27 @@ int KeywordsCommand::Execute(CommandContext& context, const std::vector<std::str
   std::string importFile;
   std::optional<int> sortColumn;
   bool descending = false;
+  std::optional<std::string> problem;
   if (action == "sort") {
-    for (std::size_t i = 2; i < args.size(); ++i) {
-      if (args[i] == "--descending") {
-        descending = true;
-      } else if (args[i] == "--by" && i + 1 < args.size() && (args[i + 1] == "keyword" || args[i + 1] == "page")) {
-        sortColumn = args[++i] == "page" ? 1 : 0;
-      } else {
-        return UsageError(context, "sort takes --by keyword|page and --descending");
-      }
-    }
+    problem = Arguments()
+                  .Flag("--descending", &descending)
+                  .Option("--by", "keyword|page",
+                          [&sortColumn](const std::string& value) -> std::optional<std::string> {
+                            if (value != "keyword" && value != "page")
+                              return "sort takes --by keyword|page and --descending";
+                            sortColumn = value == "page" ? 1 : 0;
+                            return std::nullopt;
+                          })
+                  .Parse(args, 2);
   } else if (action == "add") {
-    for (std::size_t i = 2; i < args.size(); ++i) {
-      if (args[i] == "--page") {
-        if (++i >= args.size()) return UsageError(context, "--page needs a URL");
-        page = args[i];
-      } else {
-        addKeywords.push_back(args[i]);
-      }
-    }
-    if (addKeywords.empty()) return UsageError(context, "add needs at least one KEYWORD");
+    std::optional<std::string> pageGiven;
+    problem =
+        Arguments().Rest("KEYWORD", &addKeywords, 1).Option("--page", "a URL", &pageGiven).Parse(args, 2);
+    if (pageGiven) page = *pageGiven;
   } else if (action == "import") {
-    for (std::size_t i = 2; i < args.size(); ++i) {
-      if (args[i] == "--replace") {
-        replace = true;
-      } else if (importFile.empty()) {
-        importFile = args[i];
-      } else {
-        return UsageError(context, "import takes one FILE");
-      }
-    }
-    if (importFile.empty()) return UsageError(context, "import needs a FILE");
+    problem = Arguments().Required("FILE", &importFile).Flag("--replace", &replace).Parse(args, 2);
   }
+  if (problem) return UsageError(context, *problem);
 
   OpenKeywordProject project(context, args[0]);
   if (!project.Ok()) return kExitFailed;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/Arguments.h"
 #include "cli/KeywordCommandSupport.h"
 #include "formats/Cp1252.h"
 #include "generation/ExternalLinks.h"
@@ -38,18 +39,23 @@ int LinksCommand::Execute(CommandContext& context, const std::vector<std::string
   if (action == "list") {
     if (args.size() != 2) return UsageError(context, "list takes no arguments");
   } else if (action == "add") {
-    for (std::size_t i = 2; i < args.size(); ++i) {
-      if (args[i] == "--max") {
-        const auto value = i + 1 < args.size() ? ParseNumber(args[i + 1]) : std::nullopt;
-        if (!value || *value < 0 || *value > 999)
-          return UsageError(context, "--max needs a number from 0 to 999");
-        max = static_cast<int>(*value);
-        ++i;
-      } else {
-        words.push_back(args[i]);
-      }
-    }
-    if (words.empty() || words.size() > 2) return UsageError(context, "add takes URL and an optional TEXT");
+    std::string url;
+    std::optional<std::string> text;
+    if (auto problem = Arguments()
+                           .Required("URL", &url)
+                           .Optional("TEXT", &text)
+                           .Option("--max", "N",
+                                   [&max](const std::string& value) -> std::optional<std::string> {
+                                     const auto number = ParseNumber(value);
+                                     if (!number || *number < 0 || *number > 999)
+                                       return "--max needs a number from 0 to 999";
+                                     max = static_cast<int>(*number);
+                                     return std::nullopt;
+                                   })
+                           .Parse(args, 2))
+      return UsageError(context, *problem);
+    words.push_back(url);
+    if (text) words.push_back(*text);
   } else if (action == "remove") {
     const auto value = args.size() == 3 ? ParseNumber(args[2]) : std::nullopt;
     if (!value || *value < 1) return UsageError(context, "remove takes an INDEX from 1");

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/EngineServices.h"
 #include "formats/HtmlParser.h"
 #include "generation/GenerationHooks.h"
 #include "generation/RunRandom.h"
@@ -41,12 +42,8 @@ struct TDoorwaySeite {
 };
 
 // What a run works with besides the project.
-struct RunServices {
+struct RunServices : EngineServices {
   std::filesystem::path dataFolder;
-  ActivityLog& log;
-  Frontend& ui;
-  TDSAQuarnelStorage& dialogFlags;
-  const Clock& clock;
   bool logFileContents = false;  // global setting log_file_contents
 };
 

@@ -260,9 +260,8 @@ GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& opt
   std::error_code ignored;
   std::filesystem::create_directories(project.DoorwayFolder(), ignored);
 
-  TDoorwayRun run(project,
-                  RunServices{env.dataFolder, env.log, env.ui, env.dialogFlags, env.clock, options.logFileContents},
-                  options.hooks, options.seed.value_or(RunRandom::SeedFromClock()));
+  TDoorwayRun run(project, RunServices{env, env.dataFolder, options.logFileContents}, options.hooks,
+                  options.seed.value_or(RunRandom::SeedFromClock()));
   run.ProjectNameHtml = EncodeHtmlText(project.name);
   env.log.LogLine(Tr("Die Doorway-Seiten werden nun erstellt..."), kParagraph);
 

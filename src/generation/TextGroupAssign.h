@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/EngineServices.h"
 #include "project/Project.h"
 
 namespace pelmora {
@@ -17,10 +18,7 @@ class TDSAQuarnelStorage;
 // Only the first groups of the list take part.
 inline constexpr int kMaxAssignedGroups = 62;
 
-struct GroupAssignServices {
-  ActivityLog& log;
-  Frontend& ui;
-  TDSAQuarnelStorage& dialogFlags;
+struct GroupAssignServices : EngineServices {
   RunRandom& random;
 };
 

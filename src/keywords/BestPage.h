@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/EngineServices.h"
+
 namespace pelmora {
 
 class ActivityLog;
@@ -27,12 +29,8 @@ inline constexpr std::size_t kBestPageProgressThreshold = 10;
 // occurrence counts (n > 0).
 double PageScore(std::size_t n, const std::vector<std::size_t>& wordLengths, const std::vector<int>& counts);
 
-struct BestPageEnvironment {
-  Frontend& ui;
-  ActivityLog& log;
-  ProgramFlags& flags;
-  ProgressWindow& progress;  // the program's one progress window
-};
+// The shared services are all the search needs.
+struct BestPageEnvironment : EngineServices {};
 
 // SuggestBestPage: the rel_url of the best page, or "" for the start page
 // (nothing fits well enough, no page, or cancelled).

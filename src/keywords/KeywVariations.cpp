@@ -88,7 +88,7 @@ bool KeywVariations::SuchenClick() {
 
 std::string KeywVariations::Request(const ResearchService& service, const ResearchTerms& terms,
                                     const std::string& address, int& status) {
-  HttpClient& client = env_.client;
+  HttpClient& client = env_.http;
   ScopedCancelHook abortOnCancel(env_.flags, [&client] { client.Abort(); });
   client.SetIdleCallback([this] { env_.ui.ProcessPendingEvents(); });
   std::string answer;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "base/EngineServices.h"
 #include "keywords/KeywVariationsThread.h"
 #include "keywords/ResearchResultList.h"
 #include "keywords/ResearchServices.h"
@@ -31,14 +32,9 @@ class ProgramFlags;
 class ProgressWindow;
 class ScopedCancelHook;
 
-struct KeywVariationsEnvironment {
-  Frontend& ui;
-  ActivityLog& log;
-  ProgramFlags& flags;
-  const GlobalSettings& settings;  // service and search engine addresses, proxy
-  HttpClient& client;              // the main window's client, for the service request
-  ProgressWindow& progress;        // the program's one progress window
-};
+// The shared services: the global settings give the service and search
+// engine addresses and the proxy; the main client makes the service request.
+struct KeywVariationsEnvironment : EngineServices {};
 
 enum class ResearchState { Idle, Researching, Rating };
 

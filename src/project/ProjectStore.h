@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/EngineServices.h"
 #include "platform/ErrorName.h"
 #include "project/Project.h"
 
@@ -50,16 +51,11 @@ std::filesystem::path ProjectFolder(const std::filesystem::path& dataFolder, std
 // regard to letter case, in Windows-1252.
 std::vector<std::string> ListProjectNames(const std::filesystem::path& dataFolder);
 
-// What the store works with; all owned by the application.
-struct ProjectEnvironment {
+// What the store works with: the shared services (owned by the application
+// and the session) plus the data folder and the interface language.
+struct ProjectEnvironment : EngineServices {
   std::filesystem::path dataFolder;
   UiLanguage language;
-  Frontend& ui;
-  ActivityLog& log;
-  TDSAQuarnelStorage& dialogFlags;
-  SecretStore& secrets;
-  const Clock& clock;
-  const ProgramFlags& flags;
 };
 
 class ProjectStore {

@@ -13,7 +13,7 @@ void ConfigureFtpClient(FtpClient& client, const PublishingEnvironment& env) {
   client.SetUser(settings.Text(Setting::FtpUser));
   client.SetPassword(env.password ? *env.password : settings.Text(Setting::FtpPassword));
   client.SetPassive(settings.Bool(Setting::FtpPassiveMode));
-  client.SetProxy(ApplyFtpProxy(env.globals));
+  client.SetProxy(ApplyFtpProxy(env.settings));
   // Names outside ASCII go in UTF-8 to servers that announce it, so that a
   // page "grüße.html" keeps the name its links use.
   client.SetNameCodec({Cp1252ToUtf8, Utf8ToCp1252});

@@ -1,10 +1,12 @@
 #pragma once
-// What the upload and the removal work with; all owned by the front end and
-// the application, and alive for as long as the operation object is.
+// What the upload and the removal work with: the shared services plus the
+// project store and the password of this run; all owned by the front end and
+// the session, and alive for as long as the operation object is.
 
 #include <optional>
 #include <string>
 
+#include "base/EngineServices.h"
 #include "base/Frontend.h"
 
 namespace pelmora {
@@ -17,14 +19,8 @@ class ProgramFlags;
 class ProgressWindow;
 class ProjectStore;
 
-struct PublishingEnvironment {
-  Frontend& ui;
-  ActivityLog& log;
-  ProgramFlags& flags;
-  ProgressWindow& progress;
+struct PublishingEnvironment : EngineServices {
   ProjectStore& store;
-  const GlobalSettings& globals;
-  const Clock& clock;
   // A password given for this run only (standard input, environment); unset:
   // the project's FTP password. Never logged.
   std::optional<std::string> password;

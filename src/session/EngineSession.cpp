@@ -9,26 +9,22 @@
 namespace pelmora {
 namespace {
 
-ProjectEnvironment ProjectEnvironmentOf(Application& app) {
-  return {app.Folders().dataFolder,
-          UiLanguageFromId(app.Language()),
-          app.Ui(),
-          app.Log(),
-          app.DialogFlagStore(),
-          app.Secrets(),
-          app.ClockSource(),
-          app.Flags()};
+EngineServices ServicesOf(Application& app, ProgressWindow& progress, HttpClient& http) {
+  return {app.Ui(),       app.Log(),         app.DialogFlagStore(),
+          app.Flags(),    app.ClockSource(), app.Secrets(),
+          app.Settings(), progress,          http};
 }
 
 }  // namespace
 
 EngineSession::EngineSession(Frontend& frontend, ApplicationOptions options)
     : app_(frontend, std::move(options)),
-      store_(ProjectEnvironmentOf(app_)),
       progress_(app_.Ui(), app_.Flags()),
-      acquisition_{store_, app_.Flags(), app_.Settings(), progress_, {}},
-      bestPage_{app_.Ui(), app_.Log(), app_.Flags(), progress_},
-      research_{app_.Ui(), app_.Log(), app_.Flags(), app_.Settings(), http_, progress_} {}
+      services_(ServicesOf(app_, progress_, http_)),
+      store_(ProjectEnvironment{services_, app_.Folders().dataFolder, UiLanguageFromId(app_.Language())}),
+      acquisition_{services_, store_, {}},
+      bestPage_{services_},
+      research_{services_} {}
 
 EngineSession::~EngineSession() = default;
 
@@ -49,14 +45,9 @@ KeywordBrowseEnvironment EngineSession::KeywordBrowse() {
 
 void EngineSession::SaveTypos() { SaveTypoList(Typos(), DataFolder(), app_.Log()); }
 
-GroupAssignServices EngineSession::GroupAssign(RunRandom& random) {
-  return {app_.Log(), app_.Ui(), app_.DialogFlagStore(), random};
-}
+GroupAssignServices EngineSession::GroupAssign(RunRandom& random) { return {services_, random}; }
 
-PublishingEnvironment EngineSession::Publishing() {
-  return {app_.Ui(), app_.Log(),      app_.Flags(),       progress_,
-          store_,    app_.Settings(), app_.ClockSource(), ftpPassword_};
-}
+PublishingEnvironment EngineSession::Publishing() { return {services_, store_, ftpPassword_}; }
 
 FtpUpload& EngineSession::Upload() {
   if (!upload_) upload_ = std::make_unique<FtpUpload>(Publishing());

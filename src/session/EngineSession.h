@@ -50,6 +50,8 @@ class EngineSession {
   EngineSession& operator=(const EngineSession&) = delete;
 
   Application& App() { return app_; }
+  // What every operation shares; its bundles are built from this.
+  const EngineServices& Services() const { return services_; }
   Frontend& Ui() { return app_.Ui(); }
   ProjectStore& Store() { return store_; }
   ProgressWindow& Progress() { return progress_; }
@@ -90,9 +92,10 @@ class EngineSession {
 
  private:
   Application app_;
-  ProjectStore store_;
   ProgressWindow progress_;
   HttpClient http_;
+  EngineServices services_;
+  ProjectStore store_;
   AcquisitionContext acquisition_;
   BestPageEnvironment bestPage_;
   KeywVariationsEnvironment research_;

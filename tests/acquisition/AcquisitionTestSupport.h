@@ -29,7 +29,7 @@ inline std::ostream& operator<<(std::ostream& out, const PageRecord& record) {
 }
 
 struct AcquisitionWorld : ProjectWorld {
-  AcquisitionWorld() : progress(ui, flags), context{*store, flags, settings, progress, {}} {
+  AcquisitionWorld() : context{Services(), *store, {}} {
     store->SelectProjectName("site");
     store->OpenProject();
   }
@@ -63,8 +63,6 @@ struct AcquisitionWorld : ProjectWorld {
     return texts;
   }
 
-  GlobalSettings settings;
-  ProgressWindow progress;
   AcquisitionContext context;
 };
 

@@ -27,10 +27,9 @@ class WebsiteDownloadTest : public ::testing::Test {
     world.projectSettings().SetText(Setting::WebsiteUrl, Base());
   }
   std::string Base() const { return server->Url("/"); }
-  DownloadOutcome Download() { return WebsiteDownloadClick(world.context, http); }
+  DownloadOutcome Download() { return WebsiteDownloadClick(world.context, world.http); }
 
   testing::AcquisitionWorld world;
-  HttpClient http;
   std::unique_ptr<test::HttpTestServer> server;
 };
 
@@ -237,7 +236,8 @@ TEST_F(WebsiteDownloadTest, CancelBreaksTheRunningRequestAtOnce) {
   world.projectSettings().SetText(Setting::WebsiteUrl, Base());
   world.projectSettings().SetBool(Setting::FilterAllowParameters, true);
   world.ui.OnProcessEvents([&] {
-    if (http.IsBusy() && world.LoggedAfter("Downloade Datei: ").size() == 2) world.progress.PressCancel();
+    if (world.http.IsBusy() && world.LoggedAfter("Downloade Datei: ").size() == 2)
+      world.progress.PressCancel();
   });
   const auto start = std::chrono::steady_clock::now();
   const DownloadOutcome outcome = Download();

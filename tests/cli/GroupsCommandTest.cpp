@@ -66,6 +66,10 @@ TEST_F(ExtrasCliTest, GroupErrorsAndUsage) {
       {{"groups", "P", "assign", "--min", "3"}, kExitUsage},
       {{"groups", "P", "assign", "--min", "3", "--max", "63"}, kExitUsage},
       {{"groups", "P", "import", "x.txt", "--newline", "--delimiter", ";"}, kExitUsage},
+      {{"groups", "P", "import", "--newline"}, kExitUsage},
+      {{"groups", "P", "import", "x.txt", "y.txt"}, kExitUsage},
+      {{"groups", "P", "assign", "--seed"}, kExitUsage},
+      {{"groups", "P", "assign", "--only-new", "--min", "x", "--max", "3"}, kExitUsage},
       {{"groups", "P", "import", "/nonexistent/groups.txt"}, kExitFailed},
       {{"groups", "Q", "list"}, kExitFailed},
   };
@@ -108,6 +112,8 @@ TEST_F(ExtrasCliTest, LinksAreAddedListedAndRemoved) {
       << err.str();
   EXPECT_EQ(Run({"links", "P", "add", "http://b.example/"}), kExitOk);
   EXPECT_EQ(Run({"links", "P", "add", "http://c.example/", "--max", "1000"}), kExitUsage);
+  EXPECT_EQ(Run({"links", "P", "add", "http://c.example/", "c", "d"}), kExitUsage);
+  EXPECT_EQ(Run({"links", "P", "add", "--max", "3"}), kExitUsage);
   EXPECT_EQ(Output({"links", "P", "list"}),
             "1\thttp://a.example/\tSchuhe & mehr\t2\n2\thttp://b.example/\thttp://b.example/\t20\n");
   EXPECT_EQ(Run({"links", "P", "remove", "3"}), kExitFailed);

@@ -106,6 +106,7 @@ TEST_F(KeywordsCliTest, UsageErrors) {
       {"keywords", "P"},         {"keywords", "P", "fly"},         {"keywords", "P", "up"},
       {"keywords", "P", "add"},  {"keywords", "P", "add", "--page"}, {"keywords", "P", "import"},
       {"placeholders", "P", "set", "k", "novalue"},                {"placeholders", "P", "check", "x"},
+      {"keywords", "P", "import", "a.txt", "b.txt"},               {"keywords", "P", "sort", "--by"},
   };
   for (const auto& args : wrong) EXPECT_EQ(Run(args), kExitUsage) << args.back();
   EXPECT_EQ(Run({"keywords", "Q", "list"}), kExitFailed);

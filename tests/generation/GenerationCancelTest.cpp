@@ -39,8 +39,6 @@ struct CancellingWorld : GenerationWorld {
     options.progress = &progress;
     return RunGeneration(*store, options);
   }
-
-  ProgressWindow progress{ui, flags};
 };
 
 TEST(GenerationCancel, StopsAfterThePageAtHandKeepsWhatWasWrittenAndTheProjectOpens) {

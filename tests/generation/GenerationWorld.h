@@ -49,7 +49,7 @@ struct GenerationWorld : ProjectWorld {
   }
 
   std::unique_ptr<TDoorwayRun> MakeRun(std::uint64_t seed = 7) {
-    auto run = std::make_unique<TDoorwayRun>(project(), RunServices{dataFolder, log, ui, dialogFlags, clock, false},
+    auto run = std::make_unique<TDoorwayRun>(project(), RunServices{Services(), dataFolder, false},
                                              PlainGenerationHooks(), seed);
     run->ProjectNameHtml = "shop";
     return run;

@@ -28,7 +28,7 @@ struct GroupWorld : ProjectWorld {
   }
   void Assign(bool onlyNew = false, int minimum = -1, int maximum = -1, std::uint64_t seed = 3) {
     RunRandom random(seed);
-    AssignGroups(project(), onlyNew, minimum, maximum, {log, ui, dialogFlags, random});
+    AssignGroups(project(), onlyNew, minimum, maximum, {Services(), random});
   }
   std::optional<int> Import(const std::string& content, GroupImportOptions options) {
     const auto file = dataFolder / "import.txt";

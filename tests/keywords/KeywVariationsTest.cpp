@@ -96,9 +96,8 @@ class KeywVariationsTest : public ::testing::Test {
     for (GlobalSetting id : {GlobalSetting::ResearchService0Url, GlobalSetting::ResearchService1Url,
                              GlobalSetting::ResearchService2Url, GlobalSetting::ResearchService3Url,
                              GlobalSetting::ResearchSearchUrl})
-      settings.SetText(id, base);
-    research = std::make_unique<KeywVariations>(
-        KeywVariationsEnvironment{world.ui, world.log, world.flags, settings, mainClient, world.progress});
+      world.settings.SetText(id, base);
+    research = std::make_unique<KeywVariations>(KeywVariationsEnvironment{world.Services()});
     research->service = service;
     research->keyword = keyword;
     return *research;
@@ -149,8 +148,6 @@ class KeywVariationsTest : public ::testing::Test {
   }
 
   KeywordWorld world;
-  GlobalSettings settings;
-  HttpClient mainClient;
   std::map<std::string, Route> routes;
   std::unique_ptr<test::HttpTestServer> server;
   std::unique_ptr<KeywVariations> research;

@@ -17,7 +17,6 @@ struct BrowseWorld : KeywordWorld {
   KeywordBrowseResult Run(KeywordBrowseStart start) {
     return BrowseAllKeywords(list, {ui, flags, progress, "http://s", "de"}, start);
   }
-  ProgressWindow progress{ui, flags};
 };
 
 TEST(KeywordBrowseLoop, ContinueRemoveAndStopFromTheFirstKeyword) {

@@ -1,6 +1,6 @@
 #pragma once
-// A project in a temporary folder with a keyword list, a scripted front end,
-// the log and the program flags, and helpers that put pages into www/ with
+// A project in a temporary folder with a keyword list and the engine's shared
+// services (scripted front end, log, program flags and the rest), and helpers that put pages into www/ with
 // their downloaded_pages records.
 
 #include <cstdlib>
@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GlobalSettings.h"
 #include "app/ProgressWindow.h"
+#include "base/EngineServices.h"
 #include "base/ProgramFlags.h"
 #include "testing/ScriptedFrontend.h"
 #include "formats/XMLNode.h"
@@ -19,6 +21,8 @@
 #include "log/ActivityLog.h"
 #include "base/Clock.h"
 #include "log/DialogFlags.h"
+#include "platform/HttpClient.h"
+#include "platform/SecretStore.h"
 #include "project/Project.h"
 
 namespace pelmora::testing {
@@ -50,7 +54,10 @@ struct KeywordWorld {
   KeywordWorld(const KeywordWorld&) = delete;
   KeywordWorld& operator=(const KeywordWorld&) = delete;
 
-  BestPageEnvironment Env() { return {ui, log, flags, progress}; }
+  EngineServices Services() {
+    return {ui, log, dialogFlags, flags, clock, secrets, settings, progress, http};
+  }
+  BestPageEnvironment Env() { return {Services()}; }
 
   // A page file below www/ and its record; fileText empty writes no file.
   void AddPage(const std::string& relUrl, const std::string& fileText, bool writeFile = true) {
@@ -88,6 +95,9 @@ struct KeywordWorld {
   ProgramFlags flags;
   ProgressWindow progress{ui, flags};
   TDSAQuarnelStorage dialogFlags;
+  MemorySecretStore secrets;
+  GlobalSettings settings;
+  HttpClient http;
   Project project;
   KeywordList list{project, log};
   int pageCount = 0;

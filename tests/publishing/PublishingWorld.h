@@ -38,7 +38,7 @@ struct PublishingWorld : ProjectWorld {
 
   pelmora::Project& Project() { return store->Current(); }
 
-  PublishingEnvironment Env() { return {ui, log, flags, progress, *store, globals, clock, std::nullopt}; }
+  PublishingEnvironment Env() { return {Services(), *store, std::nullopt}; }
 
   // A file in the doorway folder (relative path with "/").
   void AddDoorwayFile(const std::string& relPath, const std::string& bytes) {
@@ -72,8 +72,6 @@ struct PublishingWorld : ProjectWorld {
   }
 
   test::FtpTestServer server;
-  GlobalSettings globals;
-  ProgressWindow progress{ui, flags};
 };
 
 }  // namespace pelmora::testing
