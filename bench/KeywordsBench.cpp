@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GlobalSettings.h"
 #include "app/ProgressWindow.h"
+#include "base/EngineServices.h"
 #include "base/ProgramFlags.h"
 #include "testing/ScriptedFrontend.h"
 #include "formats/XMLNode.h"
@@ -17,6 +19,9 @@
 #include "keywords/KeywordList.h"
 #include "keywords/PageText.h"
 #include "log/ActivityLog.h"
+#include "log/DialogFlags.h"
+#include "platform/HttpClient.h"
+#include "platform/SecretStore.h"
 #include "base/Clock.h"
 #include "project/Project.h"
 
@@ -88,7 +93,13 @@ struct SiteWorld {
   ActivityLog log;
   ProgramFlags flags;
   ProgressWindow progress{ui, flags};
+  TDSAQuarnelStorage dialogFlags;
+  MemorySecretStore secrets;
+  GlobalSettings settings;
+  HttpClient http;
   Project project;
+
+  EngineServices Services() { return {ui, log, dialogFlags, flags, clock, secrets, settings, progress, http}; }
   std::vector<KeywordEntry> keywords;
 };
 
@@ -99,7 +110,7 @@ void BM_KeywordsAuto(benchmark::State& state) {
     world.project.keywords = world.keywords;
     KeywordList list(world.project, world.log);
     PageTextCache pages(world.project);
-    const auto changed = AutoAssignBestPages(list, pages, {world.ui, world.log, world.flags, world.progress});
+    const auto changed = AutoAssignBestPages(list, pages, {world.Services()});
     assigned = changed.value_or(0);
     world.ui.progressUpdates.clear();
   }
