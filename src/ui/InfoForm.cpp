@@ -22,15 +22,8 @@ TInfoForm::TInfoForm(QWidget* mainWindow, std::function<void(const std::string&)
   setModal(true);
   const ProgramInfo& info = BuildProgramInfo();
 
-  auto* icon = new QLabel(this);
-  icon->setObjectName(QStringLiteral("Image1"));
-  icon->setPixmap(ProgramPixmap(48));
-  auto* name = new QLabel(QString::fromLatin1(kProgramName), this);
-  name->setObjectName(QStringLiteral("ProgramName"));
-  QFont large = name->font();
-  large.setPointSize(18);
-  large.setBold(true);
-  name->setFont(large);
+  auto* icon = ProgramIconLabel(this);
+  auto* name = ProgramNameLabel(18, this);
   version_ = new QLabel(ToQt(VersionLine(info)), this);
   version_->setObjectName(QStringLiteral("Version"));
   auto* titles = new QVBoxLayout;

@@ -35,14 +35,8 @@ TIntroductionForm::TIntroductionForm(Application& app, QWidget* mainWindow)
   setWindowTitle(QStringLiteral("Einführung"));
   setModal(false);
 
-  auto* icon = new QLabel(this);
-  icon->setObjectName(QStringLiteral("Image1"));
-  icon->setPixmap(ProgramPixmap(48));
-  auto* name = NamedLabel(QStringLiteral("ProgramName"), QString::fromLatin1(kProgramName), this);
-  QFont large = name->font();
-  large.setPointSize(18);
-  large.setBold(true);
-  name->setFont(large);
+  auto* icon = ProgramIconLabel(this);
+  auto* name = ProgramNameLabel(18, this);
   auto* head = new QHBoxLayout;
   head->addWidget(icon);
   head->addSpacing(10);

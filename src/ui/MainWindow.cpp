@@ -122,7 +122,7 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
   resize(minimumSize());
 
   ui_.AttachMainWindow(this);
-  ui_.AttachLogPane(logMemo_);
+  ui_.AttachLogPane(logMemo_, session_.App().Log().WindowLines());
   progressForm_ = new TProgressForm(session_.Progress(), this);
   ui_.AttachProgressForm(progressForm_);
   introductionForm_ = new TIntroductionForm(session_.App(), this);

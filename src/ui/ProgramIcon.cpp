@@ -1,7 +1,10 @@
 #include "ui/ProgramIcon.h"
 
 #include <QFont>
+#include <QLabel>
 #include <QPainter>
+
+#include "app/ProgramInfo.h"
 
 namespace pelmora {
 
@@ -26,6 +29,23 @@ QIcon ProgramIcon() {
   QIcon icon;
   for (int size : {16, 32, 48, 64}) icon.addPixmap(ProgramPixmap(size));
   return icon;
+}
+
+QLabel* ProgramIconLabel(QWidget* parent) {
+  auto* icon = new QLabel(parent);
+  icon->setObjectName(QStringLiteral("Image1"));
+  icon->setPixmap(ProgramPixmap(48));
+  return icon;
+}
+
+QLabel* ProgramNameLabel(int pointSize, QWidget* parent) {
+  auto* name = new QLabel(QString::fromLatin1(kProgramName), parent);
+  name->setObjectName(QStringLiteral("ProgramName"));
+  QFont large = name->font();
+  large.setPointSize(pointSize);
+  large.setBold(true);
+  name->setFont(large);
+  return name;
 }
 
 }  // namespace pelmora

@@ -68,9 +68,9 @@ void QtFrontend::AttachProgressForm(TProgressForm* form) {
   if (form) form->Apply(progress_);
 }
 
-void QtFrontend::AttachLogPane(QPlainTextEdit* pane) {
+void QtFrontend::AttachLogPane(QPlainTextEdit* pane, const std::vector<std::string>& shownLines) {
   logPane_ = pane;
-  if (pane) pane->setPlainText(logLines_.join(QLatin1Char('\n')));
+  if (pane) ReplaceLogLines(shownLines);
 }
 
 QWidget* QtFrontend::DialogParent() const {
@@ -179,20 +179,17 @@ void QtFrontend::UpdateProgress(const ProgressState& state) {
 }
 
 void QtFrontend::AppendLogLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    const QString text = ToQt(line);
-    logLines_.append(text);
-    if (logPane_) logPane_->appendPlainText(text);
-  }
+  if (!logPane_) return;  // the log keeps the lines for the pane to come
+  for (const std::string& line : lines) logPane_->appendPlainText(ToQt(line));
 }
 
 void QtFrontend::ReplaceLogLines(const std::vector<std::string>& allLines) {
-  logLines_.clear();
-  for (const std::string& line : allLines) logLines_.append(ToQt(line));
-  if (logPane_) {
-    logPane_->setPlainText(logLines_.join(QLatin1Char('\n')));
-    logPane_->verticalScrollBar()->setValue(logPane_->verticalScrollBar()->maximum());
-  }
+  if (!logPane_) return;
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(allLines.size()));
+  for (const std::string& line : allLines) lines.append(ToQt(line));
+  logPane_->setPlainText(lines.join(QLatin1Char('\n')));
+  logPane_->verticalScrollBar()->setValue(logPane_->verticalScrollBar()->maximum());
 }
 
 void QtFrontend::ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

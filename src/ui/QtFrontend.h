@@ -6,8 +6,9 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "base/Frontend.h"
 #include "ui/ProgressForm.h"
@@ -24,17 +25,18 @@ class QtFrontend final : public QObject, public Frontend {
  public:
   QtFrontend();
 
-  // The windows it draws into, once they exist. Log lines and the progress
-  // state that came before are handed over at once.
+  // The windows it draws into, once they exist. The progress state that came
+  // before is handed over at once; the log pane starts with the lines the
+  // engine's log window holds already (ActivityLog::WindowLines), since the
+  // log keeps them and this front end keeps no copy.
   void AttachMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
   void AttachProgressForm(TProgressForm* form);
-  void AttachLogPane(QPlainTextEdit* pane);
+  void AttachLogPane(QPlainTextEdit* pane, const std::vector<std::string>& shownLines = {});
 
   // The window message boxes belong to: the progress window while it is up
   // (so they show above it), else the active window, else the main window.
   QWidget* DialogParent() const;
 
-  const QStringList& LogLines() const { return logLines_; }
   const ProgressState& LastProgress() const { return progress_; }
 
   // The message box's title for a kind of message.
@@ -64,7 +66,6 @@ class QtFrontend final : public QObject, public Frontend {
   QPointer<QWidget> mainWindow_;
   QPointer<TProgressForm> progressForm_;
   QPointer<QPlainTextEdit> logPane_;
-  QStringList logLines_;
   ProgressState progress_;
 };
 

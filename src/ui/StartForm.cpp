@@ -17,15 +17,8 @@ TStartForm::TStartForm() : QFrame(nullptr, Qt::SplashScreen | Qt::FramelessWindo
   setLineWidth(2);
   setAutoFillBackground(true);
 
-  auto* icon = new QLabel(this);
-  icon->setObjectName(QStringLiteral("Image1"));
-  icon->setPixmap(ProgramPixmap(48));
-  auto* name = new QLabel(QString::fromLatin1(kProgramName), this);
-  name->setObjectName(QStringLiteral("ProgramName"));
-  QFont large = name->font();
-  large.setPointSize(24);
-  large.setBold(true);
-  name->setFont(large);
+  auto* icon = ProgramIconLabel(this);
+  auto* name = ProgramNameLabel(24, this);
   auto* loading = new QLabel(QStringLiteral("Das Programm wird geladen..."), this);
   loading->setObjectName(QStringLiteral("LoadingLabel"));
 
