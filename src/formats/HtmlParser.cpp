@@ -111,6 +111,7 @@ struct ScanFrame {
   bool childSeen = false;
   bool finished = false;
   std::size_t chainBase = 0;  // the open chain's entries from here on belong to this scan
+  bool rawText = false;  // in the content of a script or style element
 };
 
 bool IsWhitespace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
@@ -148,6 +149,14 @@ bool IsVoidName(const std::string& name) {
   if (name.size() > sizeof lower) return false;  // longer than the whole list
   for (std::size_t k = 0; k < name.size(); ++k) lower[k] = LowerChar(name[k]);
   return IsVoidElementName(std::string_view(lower, name.size()));
+}
+
+// Script and style hold text, not markup: a "</body>" or "<p>" inside a
+// JavaScript string is part of the script.
+bool IsRawTextName(const std::string& name) {
+  if (name.size() != 5 && name.size() != 6) return false;
+  const std::string lower = LowerCase(name);
+  return lower == "script" || lower == "style";
 }
 
 bool OpensImplicitBody(const TKvTagInfo& node) {
@@ -262,7 +271,12 @@ class Scanner {
         Ordinary(f, c);
       }
     } else if (c == '<') {
-      if (f.state == ScanState::Comment) {
+      if (f.rawText && f.state == ScanState::Content) {
+        if (Matches(i_, "</") && SameLowerName(f.cur->Name, EndTagName()))
+          EndTag(f);
+        else
+          Ordinary(f, c);
+      } else if (f.state == ScanState::Comment) {
         // ignored
       } else if (Matches(i_, "<!--")) {
         f.stateBeforeComment = f.state;
@@ -397,9 +411,15 @@ class Scanner {
   }
 
   void CloseStartTag(ScanFrame& f) {
-    FinishAttribute(f);
-    TKvTagInfo& cur = *f.cur;
     const bool selfClosed = At(i_ - 1) == '/';
+    if (selfClosed && SlashClosesLastAttribute()) {
+      // In <img alt="x"/> the slash closes the tag; the value ends at its quote.
+      attr_.pop_back();
+      FinishAttribute(f, i_ - 1);
+    } else {
+      FinishAttribute(f);
+    }
+    TKvTagInfo& cur = *f.cur;
     // In "<p/>" the slash closes the tag; it is not part of the name.
     if (selfClosed && f.state == ScanState::TagName && !cur.Name.empty() && cur.Name.back() == '/')
       cur.Name.pop_back();
@@ -409,13 +429,30 @@ class Scanner {
       f.finished = true;
     } else {
       f.state = ScanState::Content;
+      f.rawText = IsRawTextName(cur.Name);
       cur.ContentStart = i_ + 1;
     }
   }
 
-  void EndTag(ScanFrame& f) {
-    // The name is read from at most 10 characters; a longer one is not
-    // recognised and leaves the name empty.
+  // Whether the '/' just before the closing '>' ends the attribute text
+  // rather than belonging to it: after a quoted value (alt="x"/>) or a bare
+  // name (<input disabled/>). An unquoted value keeps it, as browsers read
+  // <a href=/dir/> .
+  bool SlashClosesLastAttribute() const {
+    if (attr_.size() < 2 || attr_.back() != '/') return false;
+    const std::string_view before = std::string_view(attr_).substr(0, attr_.size() - 1);
+    const std::size_t eq = before.find('=');
+    if (eq == std::string_view::npos) return HasNonBlank(std::string(before));
+    const char last = before.back();
+    if (last != '"' && last != '\'') return false;
+    const std::string_view value = before.substr(eq + 1);
+    const auto quotes = std::count(value.begin(), value.end(), last);
+    return value.size() >= 2 && value.front() == last && quotes == 2;
+  }
+
+  // The name of the end tag whose "</" stands at the current position, read
+  // from at most 10 characters; a longer one is not recognised (empty).
+  std::string EndTagName() const {
     std::string name;
     const std::int32_t from = i_ + 2;
     const std::int32_t to = std::min(n_, i_ + 11);
@@ -428,6 +465,11 @@ class Scanner {
     if (close != 0) {
       for (std::int32_t k = from; k < close && At(k) != ' '; ++k) name += LowerChar(At(k));
     }
+    return name;
+  }
+
+  void EndTag(ScanFrame& f) {
+    const std::string name = EndTagName();
     const std::int32_t skip = static_cast<std::int32_t>(name.size()) + 2;
 
     if (f.cur != nullptr) {
@@ -531,7 +573,10 @@ class Scanner {
     return attrDoubleQuotes_ == 1 || (attrDoubleQuotes_ == 0 && attrApostrophes_ == 1);
   }
 
-  void FinishAttribute(ScanFrame& f) {
+  // Ends the attribute text before position `at` (normally the separator or
+  // '>' at the current position).
+  void FinishAttribute(ScanFrame& f) { FinishAttribute(f, i_); }
+  void FinishAttribute(ScanFrame& f, std::int32_t at) {
     const auto written = static_cast<std::int32_t>(attr_.size());
     std::size_t first = 0, last = attr_.size();
     while (first < last && static_cast<unsigned char>(attr_[first]) <= 32) ++first;
@@ -547,8 +592,8 @@ class Scanner {
         option.Name = LowerCase(a.substr(0, eq));
         option.Value = std::string(a.substr(eq + 1));
       }
-      option.StartPos = i_ - written - 1;
-      option.EndPos = i_ - 1;
+      option.StartPos = at - written - 1;
+      option.EndPos = at - 1;
       f.cur->Options.push_back(std::move(option));
     }
     ClearAttribute();

@@ -39,6 +39,26 @@ std::int32_t StartTagClose(const TKvTagInfo& node) {
   return node.ContentStart != 0 ? node.ContentStart - 1 : node.TagEnd;
 }
 
+char WorkChar(const std::string& work, std::int64_t index) {
+  return index >= 1 && index <= static_cast<std::int64_t>(work.size()) ? work[static_cast<std::size_t>(index - 1)]
+                                                                        : '\0';
+}
+
+// Where a new attribute goes: before the '>' that closes the start tag, or
+// before the "/" (and the blank in front of it) of a tag closed with "/>", so
+// that <img src="x"/> stays a closed XHTML tag. A slash that belongs to an
+// unquoted value (<a href=/dir/>) is left where it is.
+std::int32_t InsertionBeforeClose(const TKvTagInfo& node, const std::string& work, std::int32_t offset,
+                                  std::int32_t close) {
+  const std::int32_t slash = close - 1;
+  if (WorkChar(work, std::int64_t{slash} + offset) != '/') return close;
+  for (const TKvTagOption& option : node.Options)
+    if (option.Name != "/" && option.EndPos >= slash) return close;
+  const char before = WorkChar(work, std::int64_t{slash} - 1 + offset);
+  const bool blank = before == ' ' || before == '\t' || before == '\r' || before == '\n';
+  return blank ? slash - 1 : slash;
+}
+
 const TKvTagOption* FindOption(const TKvTagInfo& node, std::string_view name) {
   for (auto it = node.Options.rbegin(); it != node.Options.rend(); ++it)
     if (SameTextNoCase(it->Name, name)) return &*it;
@@ -81,7 +101,7 @@ void SetTagOption(const TKvTagInfo& node, std::string& work, std::int32_t& offse
   }
   const std::int32_t close = StartTagClose(node);
   if (close <= 0) return;
-  Splice(work, offset, close, 0, " " + attribute);
+  Splice(work, offset, InsertionBeforeClose(node, work, offset, close), 0, " " + attribute);
 }
 
 void InsertTag(std::string& work, std::int32_t& offset, std::int32_t position, std::string_view name,

@@ -35,8 +35,8 @@ void ReplaceTagContent(const TKvTagInfo& node, std::string& work, std::int32_t& 
 
 // Sets name="value" (value written as given; the caller encodes it). An
 // existing attribute is replaced where it stands; otherwise " name=\"value\""
-// goes just before the '>' that closes the start tag ("<br/>" becomes
-// "<br/ name=\"value\">").
+// goes just before the '>' that closes the start tag, or before its "/>"
+// ("<br/>" becomes "<br name=\"value\"/>", "<br />" "<br name=\"value\" />").
 void SetTagOption(const TKvTagInfo& node, std::string& work, std::int32_t& offset, std::string_view name,
                   std::string_view value);
 

@@ -109,8 +109,12 @@ TEST(HtmlEdit, SetTagOption) {
   };
   const Case cases[] = {
       {"<meta name=\"a\">", "content", "k1, k2", "<meta name=\"a\" content=\"k1, k2\">"},
-      {"<meta name=\"a\" />", "content", "k", "<meta name=\"a\" / content=\"k\">"},
-      {"<meta name=\"a\"/>", "content", "k", "<meta name=\"a\"/ content=\"k\">"},
+      // A tag closed with "/>" stays closed: the attribute goes before the slash.
+      {"<meta name=\"a\" />", "content", "k", "<meta name=\"a\" content=\"k\" />"},
+      {"<meta name=\"a\"/>", "content", "k", "<meta name=\"a\" content=\"k\"/>"},
+      {"<meta name='a'\t/>", "content", "k", "<meta name='a' content=\"k\"\t/>"},
+      // The slash of an unquoted value is part of it and stays with it.
+      {"<meta name=a/>", "content", "k", "<meta name=a/ content=\"k\">"},
       // An existing attribute is replaced as written, its separator kept.
       {"<meta\tNAME='a'  content=old>", "content", "new", "<meta\tNAME='a'  content=\"new\">"},
       {"<meta content=old name=a>", "Content", "x", "<meta Content=\"x\" name=a>"},
@@ -132,6 +136,35 @@ TEST(HtmlEdit, SetTagOption) {
   std::int32_t offset = 0;
   SetTagOption(*Find(*tree, tkA), work, offset, "title", "t");
   EXPECT_EQ(work, "<body><a href=x title=\"t\">t</a></body>");
+}
+
+// The slash of "/>" closes the tag: it is no part of a quoted value or a
+// bare name before it, so a rewritten alt text keeps the tag closed.
+TEST(HtmlEdit, SlashBeforeTheCloseIsNoPartOfTheLastAttribute) {
+  struct Case {
+    const char* tag;
+    const char* name;
+    const char* value;  // GetTagOptionValue
+    const char* rewritten;  // after SetTagOption name := "new"
+  };
+  const Case cases[] = {
+      {"<img src=\"x.png\" alt=\"Zur\xFC" "ck\"/>", "alt", "Zur\xFC" "ck", "<img src=\"x.png\" alt=\"new\"/>"},
+      {"<img alt='a b'/>", "alt", "a b", "<img alt=\"new\"/>"},
+      {"<img src=\"x.png\" alt=\"\" />", "alt", "", "<img src=\"x.png\" alt=\"new\" />"},
+      {"<img ismap/>", "ismap", "ismap", "<img ismap=\"new\"/>"},
+      // Unquoted, the slash belongs to the value, as browsers read it.
+      {"<img src=a/>", "src", "a/", "<img src=\"new\">"},
+  };
+  for (const auto& c : cases) {
+    const std::string page = std::string("<body>") + c.tag + "</body>";
+    const auto tree = ParseHtml(page);
+    const TKvTagInfo& img = *Find(*tree, tkImg);
+    EXPECT_EQ(GetTagOptionValue(img, c.name, "dflt"), c.value) << c.tag;
+    std::string work = page;
+    std::int32_t offset = 0;
+    SetTagOption(img, work, offset, c.name, "new");
+    EXPECT_EQ(work, std::string("<body>") + c.rewritten + "</body>") << c.tag;
+  }
 }
 
 TEST(HtmlEdit, InsertTagForms) {

@@ -172,6 +172,34 @@ TEST(HtmlParser, EndTagOfTheImplicitBodyStopsTheTopLevel) {
             "  text k1 [0,0,9,9] 't'\n");
 }
 
+// Script and style content is text: a "</body>" in a JavaScript string
+// neither ends the body nor starts an element, and the body ends at the
+// real end tag.
+TEST(HtmlParser, ScriptAndStyleHoldTextNotMarkup) {
+  const std::string page =
+      "<html><body><p>a</p><script type=\"text/javascript\">document.write(\"</body><p>x</p>\");"
+      "if (a<b) c();</SCRIPT><style>p:before{content:\"<!--\"}</style><p>b</p>\r\n</body></html>";
+  const auto tree = ParseHtml(page);
+  std::vector<const TKvTagInfo*> stack{tree.get()}, bodies, paragraphs, scripts;
+  while (!stack.empty()) {
+    const TKvTagInfo* node = stack.back();
+    stack.pop_back();
+    if (node->Kind == tkBody) bodies.push_back(node);
+    if (node->Kind == tkP) paragraphs.push_back(node);
+    if (node->Name == "script" || node->Name == "style") scripts.push_back(node);
+    for (const auto& child : node->Children) stack.push_back(child.get());
+  }
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(static_cast<std::size_t>(bodies[0]->ContentEnd), page.rfind("</body>"));  // 1-based: the char before
+  EXPECT_EQ(paragraphs.size(), 2u);
+  ASSERT_EQ(scripts.size(), 2u);
+  for (const TKvTagInfo* script : scripts) EXPECT_TRUE(script->Children.empty()) << script->Name;
+  const auto text = [](const TKvTagInfo* node) { return node->Text; };
+  EXPECT_TRUE(text(scripts[0]) == "p:before{content:\"<!--\"}" || text(scripts[1]) == "p:before{content:\"<!--\"}");
+  EXPECT_TRUE(text(scripts[0]).find("if (a<b) c();") != std::string::npos ||
+              text(scripts[1]).find("if (a<b) c();") != std::string::npos);
+}
+
 // Random pages from HTML-like pieces, compared node by node with the plain
 // recursive scanner. Catches any difference the stack and the lazy position
 // updates introduce.
@@ -182,7 +210,8 @@ TEST(HtmlParser, MatchesThePlainScannerOnRandomPages) {
       "<p/>", "<img src=a>", "<a href=\"x y\">", "</a>", "<!--", "-->", "<!-->", "</", "<", ">", "/>",
       "'", "\"", " ", "\r\n", "=", "x", "text", "</blockquote>", "</file>", "</text>", "<!DOCTYPE html>",
       "<meta name=a />", "<center>", "</>", "<>", "< p>", "</p >", "<h1>", "</H1>", "<i><u>",
-      "<img#br>", "<meta#>", "<#br>"};
+      "<img#br>", "<meta#>", "<#br>", "<script>", "</script>", "</SCRIPT >", "<style>", "</style>",
+      "<img alt=\"x\"/>", "<input disabled/>", "<a href=x/>", "alt='y'/>"};
   std::mt19937 rng(20240601);
   TagNodePool pool;  // nodes of each page's tree are reused for the next one
   for (int round = 0; round < 30000; ++round) {

@@ -68,6 +68,7 @@ class ReferenceScanner {
     State state = Outside, saved = Outside;
     std::string a;
     bool childSeen = false, finished = false;
+    bool rawText = false;  // content of script or style: text up to its own end tag
 
     auto ordinary = [&](char ch) {
       switch (state) {
@@ -91,7 +92,14 @@ class ReferenceScanner {
         default: break;
       }
     };
-    auto finishAttribute = [&] {
+    auto endTagName = [&] {
+      std::string ten(s_.substr(static_cast<std::size_t>(i + 1), 10));
+      std::string name;
+      const auto gt = ten.find('>');
+      if (gt != std::string::npos) name = LowerCase(ten.substr(0, gt).substr(0, ten.substr(0, gt).find(' ')));
+      return name;
+    };
+    auto finishAttribute = [&](std::int32_t at) {
       const auto written = static_cast<std::int32_t>(a.size());
       a = TrimControl(a);
       if (a.empty()) return;
@@ -99,8 +107,8 @@ class ReferenceScanner {
       TKvTagOption o;
       o.Name = LowerCase(eq == std::string::npos ? a : a.substr(0, eq));
       o.Value = eq == std::string::npos ? a : a.substr(eq + 1);
-      o.StartPos = i - written - 1;
-      o.EndPos = i - 1;
+      o.StartPos = at - written - 1;
+      o.EndPos = at - 1;
       cur->Options.push_back(o);
       a.clear();
     };
@@ -112,20 +120,19 @@ class ReferenceScanner {
           state = Attributes;
           a.clear();
         } else if (state == Attributes) {
-          if (OpenQuote(a)) a += ch; else finishAttribute();
+          if (OpenQuote(a)) a += ch; else finishAttribute(i);
         } else {
           ordinary(ch);
         }
       } else if (ch == '<') {
-        if (state == Comment) {
+        if (state == Content && rawText && !(Matches(i, "</") && endTagName() == LowerCase(cur->Name))) {
+          ordinary(ch);
+        } else if (state == Comment) {
         } else if (Matches(i, "<!--")) {
           saved = state;
           state = Comment;
         } else if (Matches(i, "</")) {
-          std::string ten(s_.substr(static_cast<std::size_t>(i + 1), 10));
-          std::string name;
-          const auto gt = ten.find('>');
-          if (gt != std::string::npos) name = LowerCase(ten.substr(0, gt).substr(0, ten.substr(0, gt).find(' ')));
+          const std::string name = endTagName();
           const auto len = static_cast<std::int32_t>(name.size());
           TKvTagInfo* match = nullptr;
           for (TKvTagInfo* node = cur; node != nullptr; node = node->Parent) {
@@ -167,8 +174,28 @@ class ReferenceScanner {
           if (OpenQuote(a)) {
             ordinary(ch);
           } else {
-            finishAttribute();
             const bool selfClosed = At(i - 1) == '/';
+            // A slash after a quoted value or a bare name closes the tag
+            // and is no part of the attribute.
+            bool slashCloses = false;
+            if (selfClosed && a.size() >= 2 && a.back() == '/') {
+              const std::string before = a.substr(0, a.size() - 1);
+              const auto eq = before.find('=');
+              if (eq == std::string::npos) {
+                slashCloses = !TrimControl(before).empty();
+              } else {
+                const std::string value = before.substr(eq + 1);
+                slashCloses = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                              value.back() == value.front() &&
+                              std::count(value.begin(), value.end(), value.front()) == 2;
+              }
+            }
+            if (slashCloses) {
+              a.pop_back();
+              finishAttribute(i - 1);
+            } else {
+              finishAttribute(i);
+            }
             if (selfClosed && state == TagName && !cur->Name.empty() && cur->Name.back() == '/')
               cur->Name.pop_back();
             const std::string voids = "#meta#base#img#br#link#hr#frame#";
@@ -178,6 +205,7 @@ class ReferenceScanner {
               finished = true;
             } else {
               state = Content;
+              rawText = LowerCase(cur->Name) == "script" || LowerCase(cur->Name) == "style";
               cur->ContentStart = i + 1;
             }
           }

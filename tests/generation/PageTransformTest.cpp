@@ -128,7 +128,17 @@ TEST(TransformPage, ImageAlternativeTexts) {
 
   t.settings().SetText(Setting::ImgAltDefault, "Bild");
   page = t.Transform("<body><img src=a.gif /></body>");
-  EXPECT_NE(page.find("<img src=a.gif / alt=\"Bild [1]\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<img src=a.gif alt=\"Bild [1]\" />"), std::string::npos) << page;
+}
+
+// XHTML images stay closed tags: the "/" of "/>" is no part of the alt text.
+TEST(TransformPage, ImageAlternativeTextsOfXhtmlImages) {
+  Transformer t;
+  const std::string page =
+      t.Transform("<body><img src=\"x.png\" alt=\"Zur\xFC" "ck\"/><img src=\"y.png\" alt='Vor' /><img src=\"z.png\"/></body>");
+  EXPECT_NE(page.find("<img src=\"x.png\" alt=\"Zur\xFC" "ck (Thema: Rote Schuhe)\"/>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<img src=\"y.png\" alt=\"Vor (Thema: Rote Schuhe)\" />"), std::string::npos) << page;
+  EXPECT_NE(page.find("<img src=\"z.png\" alt=\"Thema: Rote Schuhe &#91;1&#93;\"/>"), std::string::npos) << page;
 }
 
 TEST(TransformPage, TransparentImagesAtMostOnePer900Characters) {
