@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "formats/HtmlMarkupSearch.h"
 #include "formats/TextHelpers.h"
 #include "project/Project.h"
 #include "project/RecordList.h"
@@ -117,7 +118,8 @@ void EnsureContentEnd(TKvTagInfo& node, const std::string& work, std::int32_t of
   if (node.ContentEnd > 0 && static_cast<std::int64_t>(node.ContentEnd) + offset <= length) return;
   const std::int64_t start = node.ContentStart > 0 ? node.ContentStart : 1;
   for (std::string_view marker : endMarkers) {
-    const std::size_t found = start - 1 <= length ? FindText(work, marker, static_cast<std::size_t>(start - 1))
+    // Only a real end tag counts, not one written in a script or a comment.
+    const std::size_t found = start - 1 <= length ? FindMarkupTag(work, marker, static_cast<std::size_t>(start - 1))
                                                   : std::string::npos;
     if (found != std::string::npos) {
       node.ContentEnd = static_cast<std::int32_t>(static_cast<std::int64_t>(found) + 1 - offset - 1);

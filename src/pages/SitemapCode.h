@@ -56,7 +56,8 @@ std::int32_t RemoveSitemapCode(std::string& text, const SitemapLinkSettings& set
 
 // Makes the element's ContentEnd usable for an insertion before its end in
 // the working text: when it is unset or lies beyond the text, it is taken from
-// the first end marker found (searched in work from the content start on),
+// the first end marker found as real markup (searched in work from the content
+// start on, any letter case, not inside a script, style or comment),
 // or set so that an insertion appends to work.
 void EnsureContentEnd(TKvTagInfo& node, const std::string& work, std::int32_t offset,
                       std::initializer_list<std::string_view> endMarkers);

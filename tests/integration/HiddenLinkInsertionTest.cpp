@@ -113,6 +113,24 @@ TEST(HiddenLinkInsertion, CodeGoesBeforeBodyEndAndASecondRunKeepsOneBlock) {
   EXPECT_EQ(world.RecordKeys(), (std::vector<std::string>{"index.html", "nobody.html"}));
 }
 
+// A page that writes "</body>" from JavaScript: the code goes before the
+// real end tag, the script stays as it was, and a second run finds and
+// replaces the block.
+TEST(HiddenLinkInsertion, CodeNeverGoesIntoAScript) {
+  InsertionWorld world;
+  const std::string script = "<script type=\"text/javascript\">document.write(\"<p>x</p></body>\");</script>";
+  const std::string page = "<html><head></head><body><p>a</p>" + script + "\r\n</body></html>";
+  world.AddPage("index.html", "index.html", page);
+  world.Insert();
+  const std::string code = BuildSitemapLinkCode(SitemapLinkSettingsOf(world.project()), true);
+  const std::string expected = "<html><head></head><body><p>a</p>" + script + "\r\n" + code + "\r\n</body></html>\r\n";
+  EXPECT_EQ(world.Doorway("index.html"), expected);
+
+  WriteFile(world.project().folder / "www" / "index.html", world.Doorway("index.html"));
+  world.Insert();
+  EXPECT_EQ(world.Doorway("index.html"), expected);
+}
+
 TEST(HiddenLinkInsertion, ProhibitedPagesAreSelectedButNotWritten) {
   InsertionWorld world;
   world.AddPage("a.html", "a.html", kPage);

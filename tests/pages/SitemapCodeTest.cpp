@@ -87,6 +87,9 @@ TEST(InsertSitemapCode, GoesBeforeTheEndOfEveryOutermostBody) {
       // No element at all: appended.
       {"just text", "just text[C]\r\n"},
       {"", "[C]\r\n"},
+      // A "</body>" inside a script or a comment is not the end of the body.
+      {"<html><body><script>document.write(\"</body>\");</script><!-- </body> --></body></html>",
+       "<html><body><script>document.write(\"</body>\");</script><!-- </body> -->[C]\r\n</body></html>"},
   };
   for (const Case& c : cases) {
     std::string work = c.page;
@@ -112,6 +115,21 @@ TEST(EnsureContentEnd, FindsTheFirstEndMarkerWhenTheEndIsUnusable) {
   body.ContentEnd = 5;  // usable: kept
   EnsureContentEnd(body, work, 3, {"</body>"});
   EXPECT_EQ(body.ContentEnd, 5);
+}
+
+TEST(EnsureContentEnd, TakesOnlyARealEndTagNotOneInAScriptOrComment) {
+  const std::string work =
+      "<body>a<script>w(\"</body>\")</script><!-- </body> --><STYLE>x{content:\"</body>\"}</style>b</BODY>";
+  TKvTagInfo body;
+  body.Kind = tkBody;
+  body.ContentStart = 7;
+  EnsureContentEnd(body, work, 0, {"</body>", "</html>"});
+  EXPECT_EQ(body.ContentEnd, static_cast<std::int32_t>(work.rfind("</BODY>")));
+  // A script that never ends hides the rest of the page: appended.
+  const std::string open = "<body>a<script>w(\"</body>\")";
+  body.ContentEnd = 0;
+  EnsureContentEnd(body, open, 0, {"</body>"});
+  EXPECT_EQ(body.ContentEnd, static_cast<std::int32_t>(open.size()));
 }
 
 // Names of sitemap pages for any page count, by either separator; the
