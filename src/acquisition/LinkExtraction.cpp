@@ -1,5 +1,7 @@
 #include "acquisition/LinkExtraction.h"
 
+#include "acquisition/PageTitle.h"
+
 #include "formats/Cp1252.h"
 #include "formats/HtmlEntities.h"
 #include "formats/TextHelpers.h"
@@ -69,14 +71,8 @@ PageLinks ExtractLinks(std::string_view text, const std::function<void()>& onFra
   return result;
 }
 
-std::string ExtractTitle(std::string_view text) {
-  constexpr std::string_view kOpen = "<title>";
-  const std::size_t open = text.find(kOpen);
-  if (open == std::string_view::npos) return {};
-  const std::size_t start = open + kOpen.size();
-  const std::size_t close = text.find("</title>", start);
-  if (close == std::string_view::npos) return {};
-  return DecodeHtmlEntities(text.substr(start, close - start));
+std::string ExtractTitle(std::string_view text, std::string_view httpCharset) {
+  return DecodedPageTitle(text, httpCharset);
 }
 
 }  // namespace pelmora

@@ -21,8 +21,8 @@ struct PageLinks {
 // becomes "&". Images, scripts, style sheets and inline frames are not links.
 PageLinks ExtractLinks(std::string_view text, const std::function<void()>& onFrame = {});
 
-// The entity-decoded text between the first "<title>" and the first
-// "</title>" after it (exact case); "" when there is none.
-std::string ExtractTitle(std::string_view text);
+// The page's title as recorded: DecodedPageTitle (acquisition/PageTitle.h),
+// with the charset of the response's Content-Type when the caller knows it.
+std::string ExtractTitle(std::string_view text, std::string_view httpCharset = {});
 
 }  // namespace pelmora

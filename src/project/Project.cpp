@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/Cp1252.h"
+#include "formats/PageCharset.h"
 #include "formats/PathHelpers.h"
 #include "formats/XMLNode.h"
 #include "platform/Translation.h"
@@ -102,7 +103,7 @@ TXMLElementClass& RecordDownloadedPage(Project& project, std::string_view pageUr
 
   TXMLElementClass& record = project.DownloadedPages().Append(relUrl);
   record.Attrs().Set("rel_fn", relFn);
-  if (!title.empty()) record.Attrs().Set("title", title.substr(0, 100));
+  if (!title.empty()) record.Attrs().Set("title", FirstCharactersKeepingReferences(title, 100));
   return record;
 }
 

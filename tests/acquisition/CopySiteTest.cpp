@@ -52,6 +52,21 @@ TEST_F(CopySiteTest, CopiesFilteredFilesSubfoldersFirstAndRecordsThem) {
   EXPECT_FALSE(world.flags.OperationRunning);
 }
 
+// A UTF-8 page's title is recorded as Windows-1252 with references for what
+// the code page lacks; the copied page keeps its bytes.
+TEST_F(CopySiteTest, TitlesAreDecodedByThePagesCharacterSet) {
+  const std::string russian = std::string(86, ' ') + "\xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xB8\xD1\x8F";  // версия
+  const std::string page = "<meta charset=\"utf-8\"><TITLE>M\xC3\xBCller&nbsp;GmbH" + russian + "</TITLE>";
+  WriteFile(source / "index.html", page);
+  world.ui.QueuePath(source);
+  WebsiteFromDirClick(world.context);
+  // The first 100 characters: 11 + 86 blanks + 3 whole references.
+  EXPECT_EQ(world.Records(),
+            (std::vector<PageRecord>{{"index.html", "index.html",
+                                      "M\xFCller GmbH" + std::string(86, ' ') + "&#1074;&#1077;&#1088;"}}));
+  EXPECT_EQ(testing::ReadFile(world.Www() / "index.html"), page);
+}
+
 TEST_F(CopySiteTest, IndexFileIsLookedForWithoutCaseAtTheTopOnly) {
   const struct {
     const char* file;

@@ -115,7 +115,7 @@ TEST(ExtractLinksTest, FindsHrefsFramesAndBaseInDocumentOrder) {
 
 TEST(ExtractTitleTest, DecodesAndNeedsBothTags) {
   EXPECT_EQ(ExtractTitle("<head><title>A &amp; B</title></head>"), "A & B");
-  EXPECT_EQ(ExtractTitle("<TITLE>A</TITLE>"), "");
+  EXPECT_EQ(ExtractTitle("<TITLE>A</TITLE>"), "A");  // tag names in any letter case
   EXPECT_EQ(ExtractTitle("</title><title>open"), "");
   EXPECT_EQ(ExtractTitle("<title>M&uuml;nchen</title><title>zwei</title>"), "M\xFCnchen");
 }
