@@ -90,6 +90,9 @@ bool ScorePass(const std::vector<std::string>& terms, std::size_t first, std::si
         Query& query = queries[q];
         queryCounts.clear();
         for (std::size_t word : query.words) queryCounts.push_back(counts[word]);
+        // A page where no word of the terms occurs is no proposal at all:
+        // short pages score well without any match.
+        if (std::all_of(queryCounts.begin(), queryCounts.end(), [](int count) { return count == 0; })) continue;
         const double score = PageScore(text.size(), query.lengths, queryCounts);
         if (!query.found || score > query.bestScore) {
           query.bestScore = score;

@@ -32,8 +32,9 @@ double PageScore(std::size_t n, const std::vector<std::size_t>& wordLengths, con
 // The shared services are all the search needs.
 struct BestPageEnvironment : EngineServices {};
 
-// SuggestBestPage: the rel_url of the best page, or "" for the start page
-// (nothing fits well enough, no page, or cancelled).
+// SuggestBestPage: the rel_url of the best-scoring page among those where at
+// least one word of the terms occurs, or "" for the start page (no such page,
+// none scores well enough, or cancelled).
 std::string SuggestBestPage(std::string_view terms, PageTextCache& pages, const BestPageEnvironment& env);
 
 // The same for many terms in one pass over the pages, logging for each terms

@@ -2,6 +2,7 @@
 
 #include "formats/Cp1252.h"
 #include "formats/LineEnds.h"
+#include "formats/PageCharset.h"
 #include "formats/PathHelpers.h"
 #include "formats/XMLNode.h"
 #include "platform/FileContent.h"
@@ -15,6 +16,13 @@ std::string LoadPageText(const std::filesystem::path& path) {
   return raw ? JoinLinesCrLf(*raw) : std::string();
 }
 
+std::string PageSearchText(std::string_view page) {
+  if (!IsUtf8Charset(DeclaredPageCharset(page))) return std::string(page);
+  // One character each, so that lengths count characters, not bytes; "?"
+  // separates words like any punctuation.
+  return CodePointsToCp1252(DecodePageBytes(page, "utf-8"), "?");
+}
+
 std::filesystem::path PageFilePath(const Project& project, std::string_view relFn) {
   const ResolvedPath resolved = ResolveUnderRoot(project.WwwFolder(), relFn);
   if (!resolved || relFn.empty()) return {};
@@ -26,7 +34,8 @@ const std::vector<CachedPage>& PageTextCache::Pages() {
   for (TXMLElementClass* record : project_.DownloadedPages().Records()) {
     CachedPage page;
     page.relUrl = record->Attrs().Get("rel_url");
-    page.lowerText = LowerCase(LoadPageText(PageFilePath(project_, record->Attrs().Get("rel_fn"))));
+    page.lowerText =
+        LowerCase(PageSearchText(LoadPageText(PageFilePath(project_, record->Attrs().Get("rel_fn")))));
     pages_.push_back(std::move(page));
   }
   loaded_ = true;

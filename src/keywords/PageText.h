@@ -15,13 +15,18 @@ class Project;
 
 // A page file as text with CR LF line ends; "" when it cannot be read.
 std::string LoadPageText(const std::filesystem::path& path);
+// A page's text as the best-page search reads it: Windows-1252, so that a
+// keyword with umlauts finds them on a UTF-8 page too. A page that declares
+// UTF-8 is decoded (characters the code page lacks become "?"); any other
+// page is taken as it is.
+std::string PageSearchText(std::string_view page);
 // The native path of a page record's @rel_fn below the project's www folder;
 // empty when the path would leave that folder.
 std::filesystem::path PageFilePath(const Project& project, std::string_view relFn);
 
 struct CachedPage {
   std::string relUrl;
-  std::string lowerText;  // the page text lower-cased; empty when unreadable
+  std::string lowerText;  // PageSearchText of the page, lower-cased; empty when unreadable
 };
 
 class PageTextCache {

@@ -66,6 +66,45 @@ TEST(SuggestBestPage, AStrictlyBetterScoreWinsAndTiesKeepTheEarlierPage) {
   EXPECT_EQ(SuggestBestPage("hotel", cache, world.Env()), "better.html");
 }
 
+// Pages of a German site in UTF-8, a Chinese page and a short page without
+// the words: the score decides only among pages where a word of the terms
+// occurs, and UTF-8 text is matched by its characters.
+TEST(SuggestBestPage, OnlyPagesWithAWordOfTheTermsCompete) {
+  const auto filled = [](std::string head, std::size_t bytes) {
+    head.append(bytes - head.size(), 'x');
+    return head;
+  };
+  KeywordWorld world;
+  const std::string utf8 = "<meta charset=\"utf-8\">";
+  // About 2 KB of Chinese characters (three bytes each in UTF-8).
+  std::string chinese = utf8;
+  for (int i = 0; i < 700; ++i) chinese += "\xE4\xB8\xAD";
+  world.AddPage("zh.html", chinese);
+  world.AddPage("kurz.html", filled("<p>Willkommen</p> ", 2500));
+  world.AddPage("gross.html",
+                filled(utf8 + "<p>Ferienwohnung mit Meerblick: Gr\xC3\xB6\xC3\x9F" "e 80 m\xC2\xB2, "
+                                "K\xC3\xBC" "che und Bad. Ferienwohnung buchen.</p> ",
+                       26000));
+  world.AddPage("cp1252.html", filled("<p>Strandk\xF6rbe am Meer.</p> ", 3000));
+  PageTextCache cache(world.project);
+  struct Case {
+    const char* terms;
+    const char* page;  // "" for the start page
+  };
+  const Case cases[] = {
+      {"Ferienwohnung", "gross.html"},  // the 2.5 KB page without it scores 0.052, this one 0.05
+      {"Gr\xF6\xDF" "e", "gross.html"},  // umlauts of a UTF-8 page
+      {"K\xFC" "che", "gross.html"},
+      {"Strandk\xF6rbe", "cp1252.html"},
+      // On no page: no proposal, although the short pages score above 0.02.
+      {"Ferienhaus", ""},
+      {"Ostsee", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SuggestBestPage(c.terms, cache, world.Env()), c.page) << c.terms;
+  // What the formula alone gives for the first case.
+  EXPECT_GT(PageScore(2500, {13}, {0}), PageScore(26000, {13}, {2}));
+}
+
 TEST(SuggestBestPage, ProgressOnlyAboveTenPagesAndCancelGivesTheStartPage) {
   KeywordWorld world;
   for (int i = 0; i < 10; ++i) world.AddPage("p" + std::to_string(i) + ".html", PageOf(800, 4));
