@@ -5,6 +5,8 @@
 // every element, its content and its attributes lie, so that callers can
 // rewrite a separate working copy of the page by position (HtmlParserEdit.h)
 // and everything the parser did not understand survives byte for byte.
+// The content of script and style elements is text up to their own end tag,
+// as browsers read it: markup written in a script string makes no nodes.
 //
 // Positions are 1-based indexes into the parsed text: position p is the
 // character text[p - 1]; 0 means "none". The largest position is
