@@ -230,10 +230,11 @@ class Handler(BaseHTTPRequestHandler):
             sent += len(piece)
 
     def r_stall(self, params):
-        # /_/stall?after=headers|nothing|body: sends the headers (and with
-        # "body" a first part of the body), then nothing more, until the
-        # client hangs up or the server stops.
+        # /_/stall?after=headers|nothing|body[&seconds=60]: sends the headers
+        # (and with "body" a first part of the body), then nothing more for
+        # that long (or until the server stops), then closes.
         after = params.get("after", "headers")
+        deadline = time.monotonic() + float(params.get("seconds", "60"))
         if after != "nothing":
             self.send_response(200)
             self.send_header("Content-Type", "text/html")
@@ -243,7 +244,7 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.write(b"<html><body>begun")
             self.wfile.flush()
         self.close_connection = True
-        while not self.server.stopping.is_set():
+        while time.monotonic() < deadline and not self.server.stopping.is_set():
             time.sleep(0.05)
 
     def r_trickle(self, params):
@@ -272,11 +273,14 @@ class Handler(BaseHTTPRequestHandler):
         self.close_connection = True
 
     def r_redirect_chain(self, path):
-        # /_/redirect-chain/N: redirects to /_/redirect-chain/N+1, without end.
+        # /_/redirect-chain/N: redirects to /_/redirect-chain/N+1, up to a
+        # page at 500 (so that a client without a limit still ends).
         try:
             number = int(path[len("/_/redirect-chain/"):] or "0")
         except ValueError:
             return self.send(404, "not found")
+        if number >= 500:
+            return self.send(200, "<html><head><title>Ende</title></head><body>end of the chain</body></html>")
         self.send(302, "", {"Location": "/_/redirect-chain/%d" % (number + 1)})
 
     def r_chain(self, path):
