@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "acquisition/LinkExtraction.h"
+#include "acquisition/RedirectTarget.h"
+#include "app/GlobalSettings.h"
 #include "base/Frontend.h"
 #include "base/ProgramFlags.h"
 #include "formats/Cp1252.h"
@@ -60,7 +62,8 @@ SiteCrawler::SiteCrawler(CrawlServices services, bool framesWarned)
               services.project.settings.Text(Setting::LocalFileExtension)},
       sitemap_(SitemapLinkSettingsOf(services.project)),
       allowParameters_(services.project.settings.Bool(Setting::FilterAllowParameters)),
-      parametersToDrop_(services.project.settings.Text(Setting::FilterParameters)) {}
+      parametersToDrop_(services.project.settings.Text(Setting::FilterParameters)),
+      maxRedirects_(static_cast<int>(services.settings.Int(GlobalSetting::HttpMaxRedirects))) {}
 
 void SiteCrawler::AddVisited(std::string address) {
   visitedSet_.insert(address);
@@ -97,7 +100,7 @@ void SiteCrawler::DownloadPage(const std::string& startAddress) {
       if (!IsVisited(address)) {
         if (filter_.UrlPassesFilter(address)) {
           frame.awaitingChild = true;
-          child = HandlePage(address);
+          child = HandlePage(address, frame.redirects);
         } else {
           services_.log.LogLine(Tr("Filter trifft auf URL \"") + address + Tr("\" nicht zu."), {.FileOnly = true});
           AddVisited(std::move(address));
@@ -119,9 +122,9 @@ bool SiteCrawler::AfterLink() {
   return !Cancelled();
 }
 
-std::optional<SiteCrawler::Frame> SiteCrawler::HandlePage(const std::string& address) {
+std::optional<SiteCrawler::Frame> SiteCrawler::HandlePage(const std::string& address, int redirects) {
   try {
-    return FetchPage(address);
+    return FetchPage(address, redirects);
   } catch (const std::exception& error) {
     services_.log.LogError(error);
     Fail();
@@ -129,7 +132,7 @@ std::optional<SiteCrawler::Frame> SiteCrawler::HandlePage(const std::string& add
   }
 }
 
-std::optional<SiteCrawler::Frame> SiteCrawler::FetchPage(const std::string& address) {
+std::optional<SiteCrawler::Frame> SiteCrawler::FetchPage(const std::string& address, int redirects) {
   if (Cancelled()) return std::nullopt;
   Log(Tr("Downloade Datei: ") + address);
   std::string body = services_.http.Get(address);
@@ -138,11 +141,11 @@ std::optional<SiteCrawler::Frame> SiteCrawler::FetchPage(const std::string& addr
   AddVisited(address);
   const int status = services_.http.StatusCode();
   if (status == -1) {
-    Log(Tr("Fehler: Die Verbindung konnte nicht hergestellt werden."));
+    Log(RequestFailureText());
     Fail();
     return std::nullopt;
   }
-  if (status == 301 || status == 302) return FollowRedirect(address);
+  if (status == 301 || status == 302) return FollowRedirect(address, redirects);
   if (status != 200) {
     Log(Tr("Fehler: HTTP-Status-Code ") + std::to_string(status) + "\r\n" + services_.http.StatusText());
     Fail();
@@ -153,12 +156,43 @@ std::optional<SiteCrawler::Frame> SiteCrawler::FetchPage(const std::string& addr
   return StorePage(address, JoinLinesCrLf(body));
 }
 
-std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string& address) {
+std::string SiteCrawler::RequestFailureText() const {
+  const HttpClient& http = services_.http;
+  switch (http.Failure()) {
+    case HttpFailure::kMalformedResponse:
+      return Tr("Fehler: Die Antwort des Servers ist keine g\xFCltige HTTP-Antwort.");
+    case HttpFailure::kTooLarge:
+      return Tr("Fehler: Die Datei ist gr\xF6\xDF" "er als ") + std::to_string(http.MaxBodyBytes() / (1024 * 1024)) +
+             Tr(" MB; ihr Download wurde abgebrochen.");
+    case HttpFailure::kStalled:
+      return Tr("Fehler: Der Server hat ") + std::to_string(http.StallTimeoutMs() / 1000) +
+             Tr(" Sekunden lang keine Daten gesendet; der Download wurde abgebrochen.");
+    default:
+      return Tr("Fehler: Die Verbindung konnte nicht hergestellt werden.");
+  }
+}
+
+std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string& address, int redirects) {
   const std::string& location = services_.http.Location();
   Log(Tr("Weiterleitung: ") + location);
+  // The start address's redirect to another scheme is one to another site
+  // (the dialog below); elsewhere it is an error of the page.
+  const bool followable = IsFollowableRedirect(location);
+  if (!followable && address != base_) {
+    Log(Tr("Fehler: Die Weiterleitung f\xFChrt zu keiner http- oder https-Adresse und wird nicht verfolgt."));
+    Fail();
+    return std::nullopt;
+  }
+  // A server may send every request on to a new address; the chain ends here.
+  if (redirects >= maxRedirects_) {
+    Log(Tr("Fehler: Mehr als ") + std::to_string(maxRedirects_) +
+        Tr(" Weiterleitungen hintereinander; die Weiterleitung wird nicht verfolgt."));
+    Fail();
+    return std::nullopt;
+  }
   const std::string directory = UrlFolderPart(address);
   // A relative Location is taken as the browsers take it, from the page's address.
-  std::string target = location.empty() ? location : AbsoluteAddress(location, directory);
+  std::string target = location.empty() || !followable ? location : AbsoluteAddress(location, directory);
 
   if (address == base_) {
     if (target.size() < base_.size() ||
@@ -189,6 +223,7 @@ std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string&
   frame.address = address;
   frame.baseDirectory = directory;
   frame.links.push_back(std::move(target));
+  frame.redirects = redirects + 1;
   return frame;
 }
 

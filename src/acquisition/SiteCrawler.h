@@ -59,11 +59,15 @@ class SiteCrawler {
     std::vector<std::string> links;
     std::size_t next = 0;
     bool awaitingChild = false;  // a link of this page is being crawled
+    int redirects = 0;           // redirects in a row that led to the links (a redirect's one target)
   };
 
-  std::optional<Frame> HandlePage(const std::string& address);
-  std::optional<Frame> FetchPage(const std::string& address);
-  std::optional<Frame> FollowRedirect(const std::string& address);
+  // redirects: how many redirects in a row led to address.
+  std::optional<Frame> HandlePage(const std::string& address, int redirects = 0);
+  std::optional<Frame> FetchPage(const std::string& address, int redirects);
+  std::optional<Frame> FollowRedirect(const std::string& address, int redirects);
+  // The log line for a request that got no response.
+  std::string RequestFailureText() const;
   std::optional<Frame> StorePage(const std::string& address, std::string text);
   // After each link: the user interface runs; false when the crawl is cancelled.
   bool AfterLink();
@@ -80,6 +84,7 @@ class SiteCrawler {
   SitemapLinkSettings sitemap_;
   bool allowParameters_;
   std::string parametersToDrop_;
+  int maxRedirects_;
 
   std::vector<std::string> visited_;
   std::unordered_set<std::string> visitedSet_;

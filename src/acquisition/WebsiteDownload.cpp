@@ -88,6 +88,7 @@ DownloadOutcome WebsiteDownloadClick(AcquisitionContext& context, HttpClient& ht
 
   http.SetUserAgent(context.settings.Text(GlobalSetting::HttpUserAgent));
   http.SetProxy(ApplyHttpProxy(context.settings));
+  ApplyHttpLimits(context.settings, http);
   http.SetReferer("");
   InstallIdHttpStatus(http, context.progress, env.ui);
   try {

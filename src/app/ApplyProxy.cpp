@@ -12,6 +12,11 @@ HttpProxySettings ApplyHttpProxy(const GlobalSettings& settings) {
   return proxy;
 }
 
+void ApplyHttpLimits(const GlobalSettings& settings, HttpClient& client) {
+  client.SetMaxBodyBytes(settings.Int(GlobalSetting::HttpMaxPageMb) * 1024 * 1024);
+  client.SetStallTimeoutMs(static_cast<long>(settings.Int(GlobalSetting::HttpStallSeconds) * 1000));
+}
+
 FtpProxySettings ApplyFtpProxy(const GlobalSettings& settings) {
   FtpProxySettings proxy;
   if (!settings.Bool(GlobalSetting::UseFtpProxy)) return proxy;

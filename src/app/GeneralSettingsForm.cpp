@@ -78,6 +78,7 @@ void GeneralSettingsForm::Apply(Application& app, HttpClient& mainHttp) const {
 
   mainHttp.SetUserAgent(httpUserAgent);
   mainHttp.SetProxy(ApplyHttpProxy(settings));
+  ApplyHttpLimits(settings, mainHttp);
   app.Log().SetWriteFile(logWriteFile);
 
   for (const GlobalSetting key : kWrittenKeys) settings.SaveOne(app.OptionsFile(), app.Secrets(), key);

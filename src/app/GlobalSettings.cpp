@@ -24,6 +24,12 @@ constexpr GlobalSettingDef kTable[] = {
     {WinxpNoBgImage, "global", "winxp_no_bg_image", T::Boolean, "0"},
     {SplashScreen, "global", "splash_screen", T::Boolean, "0"},
     {NoTreeviewTitles, "global", "no_treeview_titles", T::Boolean, "0"},
+    // Bounds of every HTTP request and of a page's redirects, far beyond what a
+    // real site needs; they keep a broken or hostile server from filling the
+    // memory or holding the download. Files that never changed them stay as they were.
+    {HttpMaxPageMb, "global", "http_max_page_mb", T::Integer, "50", 1, 2047, true},
+    {HttpStallSeconds, "global", "http_stall_seconds", T::Integer, "60", 1, 3600, true},
+    {HttpMaxRedirects, "global", "http_max_redirects", T::Integer, "20", 0, 100, true},
     {UseHttpProxy, "proxy", "use_http_proxy", T::Boolean, "0"},
     {HttpProxyHost, "proxy", "http_proxy_host", T::Text, ""},
     {HttpProxyPort, "proxy", "http_proxy_port", T::Integer, "0", 0, 65535},

@@ -99,6 +99,7 @@ int ResearchCommand::Execute(CommandContext& context, const std::vector<std::str
   HttpClient& client = session.Http();
   client.SetUserAgent(app.Settings().Text(GlobalSetting::HttpUserAgent));
   client.SetProxy(ApplyHttpProxy(app.Settings()));
+  ApplyHttpLimits(app.Settings(), client);
   KeywVariations research(session.Research());
   research.keyword = parsed.term;
   research.service = parsed.service;

@@ -77,7 +77,11 @@ struct HttpClient::Impl {
   StatusCallback on_status;
   IdleCallback on_idle;
 
+  std::int64_t max_body_bytes = kDefaultHttpMaxBodyBytes;
+  long stall_timeout_ms = kDefaultHttpStallTimeoutMs;
+
   // Results of the last request.
+  HttpFailure failure = HttpFailure::kNone;
   int status_code = -1;
   std::string status_text;
   std::string location;
@@ -90,6 +94,11 @@ struct HttpClient::Impl {
   std::string response_status_line;
   std::string response_location;
   std::string callback_error;  // an exception caught inside a libcurl callback
+  bool body_too_large = false;
+  bool stalled = false;
+  bool request_sent = false;  // a connection stood, so a refused answer came from the server
+  std::chrono::steady_clock::time_point last_activity;
+  curl_off_t last_uploaded = 0;
   bool resolving_reported = false;
   // Sockets of the connection being made (several when libcurl tries more
   // than one address) and of the connections kept open, so that only the
@@ -174,9 +183,16 @@ struct HttpClient::Impl {
 
   static size_t OnBody(char* data, size_t size, size_t count, void* self) noexcept {
     auto* impl = static_cast<Impl*>(self);
+    impl->last_activity = std::chrono::steady_clock::now();
+    const std::size_t length = size * count;
+    // Stop at the limit, before the bytes past it are ever held.
+    if (static_cast<std::uint64_t>(impl->body.size()) + length > static_cast<std::uint64_t>(impl->max_body_bytes)) {
+      impl->body_too_large = true;
+      return 0;
+    }
     try {
-      impl->body.append(data, size * count);
-      return size * count;
+      impl->body.append(data, length);
+      return length;
     } catch (...) {
       impl->callback_error = "out of memory for the response body";
       return 0;
@@ -185,6 +201,7 @@ struct HttpClient::Impl {
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) noexcept {
     auto* impl = static_cast<Impl*>(self);
+    impl->last_activity = std::chrono::steady_clock::now();
     const std::string_view line(data, size * count);
     try {
       if (StartsWithNoCase(line, "HTTP/")) {
@@ -201,8 +218,14 @@ struct HttpClient::Impl {
     }
   }
 
-  static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
-    return static_cast<Impl*>(self)->abort_requested ? 1 : 0;
+  static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) noexcept {
+    auto* impl = static_cast<Impl*>(self);
+    // A form being sent is no stall either.
+    if (uploaded != impl->last_uploaded) {
+      impl->last_uploaded = uploaded;
+      impl->last_activity = std::chrono::steady_clock::now();
+    }
+    return impl->abort_requested ? 1 : 0;
   }
 
   static int OnResolverStart(void*, void*, void* self) noexcept {
@@ -230,6 +253,7 @@ struct HttpClient::Impl {
 
   static int OnConnectionReady(void* self, char*, char*, int, int) noexcept {
     auto* impl = static_cast<Impl*>(self);
+    impl->request_sent = true;
     if (impl->attempts.empty()) return CURL_PREREQFUNC_OK;  // a reused connection
     // Attempts that lost were closed before: the one left is the connection.
     try {
@@ -302,6 +326,11 @@ struct HttpClient::Impl {
         result = CURLE_ABORTED_BY_CALLBACK;
         break;
       }
+      if (Clock::now() - last_activity >= std::chrono::milliseconds(stall_timeout_ms)) {
+        stalled = true;
+        result = CURLE_OPERATION_TIMEDOUT;
+        break;
+      }
     }
     // Removing an unfinished transfer closes its connection.
     curl_multi_remove_handle(multi, easy);
@@ -309,6 +338,7 @@ struct HttpClient::Impl {
   }
 
   std::string Perform(const std::string& url, const std::string* form) {
+    failure = HttpFailure::kNoConnection;
     status_code = -1;
     status_text.clear();
     location.clear();
@@ -323,12 +353,19 @@ struct HttpClient::Impl {
     response_location.clear();
     callback_error.clear();
     error_buffer[0] = '\0';
+    body_too_large = false;
+    stalled = false;
+    request_sent = false;
+    last_activity = std::chrono::steady_clock::now();
+    last_uploaded = 0;
     resolving_reported = false;
     attempts.clear();
 
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_USERAGENT, user_agent.empty() ? nullptr : user_agent.c_str());
     curl_easy_setopt(easy, CURLOPT_REFERER, referer.empty() ? nullptr : referer.c_str());
+    // An announced length above the limit is refused before the body comes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_body_bytes));
     if (form != nullptr) {
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
       curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, form->c_str());
@@ -347,22 +384,49 @@ struct HttpClient::Impl {
       status_text = std::move(response_status_line);
       location = std::move(response_location);
       error_text.clear();
+      failure = HttpFailure::kNone;
       return std::move(body);
     }
-    if (!callback_error.empty()) {
+    failure = Classify(result, aborted);
+    if (failure == HttpFailure::kTooLarge) {
+      error_text = "the response body exceeds " + std::to_string(max_body_bytes) + " bytes";
+    } else if (failure == HttpFailure::kStalled) {
+      error_text = "no data arrived for " + std::to_string(stall_timeout_ms) + " ms";
+    } else if (!callback_error.empty()) {
       error_text = callback_error;
-    } else if (aborted || result == CURLE_ABORTED_BY_CALLBACK) {
+    } else if (failure == HttpFailure::kAborted) {
       error_text = "the request was aborted";
     } else {
       error_text = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(result);
     }
-    body.clear();
+    // The memory of a large body goes now, not at the next request.
+    std::string().swap(body);
     return {};
+  }
+
+  HttpFailure Classify(CURLcode result, bool aborted) const {
+    if (body_too_large || result == CURLE_FILESIZE_EXCEEDED) return HttpFailure::kTooLarge;
+    if (stalled) return HttpFailure::kStalled;
+    if (!callback_error.empty() || aborted || result == CURLE_ABORTED_BY_CALLBACK) return HttpFailure::kAborted;
+    switch (result) {
+      case CURLE_WEIRD_SERVER_REPLY:
+      case CURLE_BAD_CONTENT_ENCODING:
+      case CURLE_HTTP2:
+      case CURLE_HTTP2_STREAM:
+        return HttpFailure::kMalformedResponse;
+      case CURLE_UNSUPPORTED_PROTOCOL:
+        // Before a connection: an address of another scheme. After: an
+        // answer without an HTTP status line.
+        return request_sent ? HttpFailure::kMalformedResponse : HttpFailure::kNoConnection;
+      default:
+        return HttpFailure::kNoConnection;
+    }
   }
 
   std::string Request(const std::string& url, const std::string* form) {
     if (busy) {
       // A request started from inside the idle or status callback of another.
+      failure = HttpFailure::kAborted;
       status_code = -1;
       error_text = "another request of this client is still running";
       return {};
@@ -371,10 +435,12 @@ struct HttpClient::Impl {
       return Perform(url, form);
     } catch (const std::exception& e) {
       busy = false;
+      failure = HttpFailure::kAborted;
       status_code = -1;
       error_text = e.what();
     } catch (...) {
       busy = false;
+      failure = HttpFailure::kAborted;
       status_code = -1;
       error_text = "unknown error";
     }
@@ -393,6 +459,7 @@ std::string HttpClient::Post(const std::string& url, const std::vector<HttpFormF
   try {
     form = EncodeFormFields(fields);
   } catch (...) {
+    impl_->failure = HttpFailure::kAborted;
     impl_->status_code = -1;
     impl_->error_text = "out of memory for the form";
     return {};
@@ -404,6 +471,7 @@ int HttpClient::StatusCode() const { return impl_->status_code; }
 const std::string& HttpClient::StatusText() const { return impl_->status_text; }
 const std::string& HttpClient::Location() const { return impl_->location; }
 const std::string& HttpClient::ErrorText() const { return impl_->error_text; }
+HttpFailure HttpClient::Failure() const { return impl_->failure; }
 
 void HttpClient::SetUserAgent(std::string user_agent) { impl_->user_agent = std::move(user_agent); }
 const std::string& HttpClient::UserAgent() const { return impl_->user_agent; }
@@ -425,6 +493,16 @@ void HttpClient::SetCaFile(std::string path) {
   // libcurl copies the string; nullptr restores the built-in default store.
   curl_easy_setopt(impl_->easy, CURLOPT_CAINFO, path.empty() ? nullptr : path.c_str());
 }
+
+void HttpClient::SetMaxBodyBytes(std::int64_t bytes) {
+  impl_->max_body_bytes = bytes > 0 ? bytes : kDefaultHttpMaxBodyBytes;
+}
+std::int64_t HttpClient::MaxBodyBytes() const { return impl_->max_body_bytes; }
+
+void HttpClient::SetStallTimeoutMs(long milliseconds) {
+  impl_->stall_timeout_ms = milliseconds > 0 ? milliseconds : kDefaultHttpStallTimeoutMs;
+}
+long HttpClient::StallTimeoutMs() const { return impl_->stall_timeout_ms; }
 
 void HttpClient::SetStatusCallback(StatusCallback callback) { impl_->on_status = std::move(callback); }
 void HttpClient::SetIdleCallback(IdleCallback callback) { impl_->on_idle = std::move(callback); }

@@ -3,11 +3,15 @@
 //
 // One request at a time per client, over a connection that stays open between
 // requests. Redirects are reported, never followed. Request failures never
-// throw: callers read StatusCode() (-1 when no complete response arrived) and
-// ErrorText(). A client belongs to one thread, on which its callbacks run too;
+// throw: callers read StatusCode() (-1 when no complete response arrived),
+// Failure() and ErrorText(). Every request is bounded: a body above the size
+// limit is abandoned at the limit, and a server that sends nothing for the
+// stall timeout loses the request, so a hostile or broken server can neither
+// fill the memory nor hold the caller forever. A client belongs to one thread, on which its callbacks run too;
 // only Abort() may be called from another thread. Clients are independent:
 // each has its own connection and cookies.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +39,20 @@ std::string_view HttpStatusText(HttpStatus status);
 
 inline constexpr std::string_view kHttpAccept = "text/html, */*";
 
+// Why the last request gave no response.
+enum class HttpFailure {
+  kNone,               // a complete response arrived
+  kNoConnection,       // no connection, or it broke before the response was complete
+  kMalformedResponse,  // the server's answer was no valid HTTP response
+  kTooLarge,           // the body grew beyond MaxBodyBytes(); reading stopped there
+  kStalled,            // nothing arrived for StallTimeoutMs()
+  kAborted,            // Abort(), or a callback that failed
+};
+
+// Limits no real page comes near: 50 MiB of body, a minute without a byte.
+inline constexpr std::int64_t kDefaultHttpMaxBodyBytes = 50LL * 1024 * 1024;
+inline constexpr long kDefaultHttpStallTimeoutMs = 60'000;
+
 class HttpClient {
  public:
   // Receives the state and its text (HttpStatusText).
@@ -57,6 +75,7 @@ class HttpClient {
   const std::string& StatusText() const;  // the status line, e.g. "HTTP/1.1 404 Not Found"
   const std::string& Location() const;    // the Location header as sent, or empty
   const std::string& ErrorText() const;   // why the request failed (English), empty on success
+  HttpFailure Failure() const;
 
   // Settings kept for the following requests.
   void SetUserAgent(std::string user_agent);
@@ -68,6 +87,11 @@ class HttpClient {
   void SetConnectTimeoutMs(long milliseconds);  // 0: the library's default
   // Certificate authorities for HTTPS; empty: the system's store.
   void SetCaFile(std::string path);
+  // Bounds of every request; a value below 1 restores the default.
+  void SetMaxBodyBytes(std::int64_t bytes);
+  std::int64_t MaxBodyBytes() const;
+  void SetStallTimeoutMs(long milliseconds);  // also covers the wait for the connection and the headers
+  long StallTimeoutMs() const;
 
   void SetStatusCallback(StatusCallback callback);
   // Runs about every kIdleIntervalMs while a request waits, on the calling thread.

@@ -253,6 +253,82 @@ TEST_F(WebsiteDownloadTest, CancelBreaksTheRunningRequestAtOnce) {
   EXPECT_FALSE(world.flags.OperationRunning);
 }
 
+// A site of hostile answers: each fails its own page with a line that says
+// what was wrong, and the crawl goes on with the next link.
+TEST_F(WebsiteDownloadTest, HostileAnswersFailTheirPageAndTheCrawlGoesOn) {
+  testing::WriteFile(world.dataFolder / "hostile" / "index.html",
+                     "<a href=\"/_/redirect?status=302&to=file:///etc/passwd\">1</a>"
+                     "<a href=\"/_/redirect?status=301&to=ftp://localhost/x\">2</a>"
+                     "<a href=\"/_/redirect-chain/0\">3</a>"
+                     "<a href=\"/_/huge?mb=3\">4</a>"
+                     "<a href=\"/_/stall?after=headers&seconds=30\">5</a>"
+                     "<a href=\"/_/malformed?kind=length\">6</a>"
+                     "<a href=\"ok.html\">7</a>");
+  testing::WriteFile(world.dataFolder / "hostile" / "ok.html", "<title>OK</title>");
+  test::HttpTestServer::Options options;
+  options.folder = world.dataFolder / "hostile";
+  server = std::make_unique<test::HttpTestServer>(options);
+  ASSERT_TRUE(server->Start()) << server->Error();
+  world.projectSettings().SetText(Setting::WebsiteUrl, Base());
+  world.projectSettings().SetBool(Setting::FilterAllowParameters, true);
+  world.settings.SetInt(GlobalSetting::HttpMaxPageMb, 1);
+  world.settings.SetInt(GlobalSetting::HttpStallSeconds, 2);
+
+  const auto start = std::chrono::steady_clock::now();
+  const DownloadOutcome outcome = Download();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  const std::string b = Base();
+
+  const auto logged = [&](const std::string& line) { return world.LoggedAfter(line).size(); };
+  EXPECT_EQ(logged("Fehler: Die Weiterleitung f\xFChrt zu keiner http- oder https-Adresse und wird nicht verfolgt."),
+            2u);
+  EXPECT_EQ(logged("Fehler: Mehr als 20 Weiterleitungen hintereinander; die Weiterleitung wird nicht verfolgt."), 1u);
+  EXPECT_EQ(logged("Fehler: Die Datei ist gr\xF6\xDF" "er als 1 MB; ihr Download wurde abgebrochen."), 1u);
+  EXPECT_EQ(logged("Fehler: Der Server hat 2 Sekunden lang keine Daten gesendet; der Download wurde abgebrochen."),
+            1u);
+  EXPECT_EQ(logged("Fehler: Die Antwort des Servers ist keine g\xFCltige HTTP-Antwort."), 1u);
+  EXPECT_EQ(logged("Fehler: Die Verbindung konnte nicht hergestellt werden."), 0u);
+  EXPECT_EQ(outcome.errors, 6);
+
+  // The other scheme is never taken as a path on the server; the chain's
+  // start and its 20 redirect targets are fetched, no more.
+  const std::vector<std::string> fetched = world.LoggedAfter("Downloade Datei: ");
+  std::size_t chain = 0;
+  for (const std::string& address : fetched) {
+    if (address.starts_with(b + "_/redirect?")) continue;  // the links themselves
+    EXPECT_EQ(address.find("file:"), std::string::npos) << address;
+    EXPECT_EQ(address.find("ftp:"), std::string::npos) << address;
+    if (address.starts_with(b + "_/redirect-chain/")) ++chain;
+  }
+  EXPECT_EQ(chain, 21u);
+  EXPECT_EQ(fetched.back(), b + "ok.html");
+  EXPECT_EQ(world.Records(), (std::vector<PageRecord>{{"index.html", "index.html", ""}, {"ok.html", "ok.html", "OK"}}));
+
+  // Fewer redirects when the setting says so.
+  world.settings.SetInt(GlobalSetting::HttpMaxRedirects, 3);
+  Download();
+  EXPECT_EQ(logged("Fehler: Mehr als 3 Weiterleitungen hintereinander; die Weiterleitung wird nicht verfolgt."), 1u);
+}
+
+TEST_F(WebsiteDownloadTest, StartPageRedirectToAnotherSchemeIsOneToAnotherSite) {
+  testing::WriteFile(world.dataFolder / "routes.json",
+                     R"({"/": {"status": 302, "headers": {"Location": "file:///etc/passwd"}}})");
+  test::HttpTestServer::Options options;
+  options.folder = world.dataFolder;
+  options.routes = world.dataFolder / "routes.json";
+  server = std::make_unique<test::HttpTestServer>(options);
+  ASSERT_TRUE(server->Start()) << server->Error();
+  world.projectSettings().SetText(Setting::WebsiteUrl, Base());
+  const DownloadOutcome outcome = Download();
+  EXPECT_EQ(outcome.errors, 1);
+  EXPECT_EQ(world.LoggedAfter("Downloade Datei: ").size(), 1u);
+  EXPECT_EQ(world.projectSettings().Text(Setting::WebsiteIndexFile), "index.html");
+  ASSERT_FALSE(world.ui.messages.empty());
+  EXPECT_EQ(world.ui.messages[0].text,
+            "Ihre angegebene Website-URL macht eine serverseitige Weiterleitung zur externen URL "
+            "\"file:///etc/passwd\".\r\nDie Website kann nicht optimiert werden.");
+}
+
 TEST_F(WebsiteDownloadTest, LongChainOfPagesNeedsNoDeepStack) {
   Serve("site");
   constexpr int kPages = 1500;

@@ -104,6 +104,29 @@ TEST_F(GlobalSettingsTest, UserAgentOtherThanTheDefaultIsKept) {
   EXPECT_NE(ReadFile(file).find("http_user_agent=Pelmora\r\n"), std::string::npos);
 }
 
+TEST_F(GlobalSettingsTest, HttpLimitsStayOutOfTheFileUntilChangedAndReachTheClient) {
+  GlobalSettings settings;
+  EXPECT_EQ(settings.Int(HttpMaxPageMb), 50);
+  EXPECT_EQ(settings.Int(HttpStallSeconds), 60);
+  EXPECT_EQ(settings.Int(HttpMaxRedirects), 20);
+  settings.Save(file, secrets);
+  EXPECT_EQ(ReadFile(file).find("http_max"), std::string::npos);
+  EXPECT_EQ(ReadFile(file).find("http_stall"), std::string::npos);
+
+  settings.SetInt(HttpMaxPageMb, 2);
+  settings.SetInt(HttpStallSeconds, 5);
+  settings.Save(file, secrets);
+  GlobalSettings reread;
+  reread.Load(file, secrets);
+  EXPECT_EQ(reread.Int(HttpMaxPageMb), 2);
+  EXPECT_EQ(reread.Int(HttpStallSeconds), 5);
+
+  HttpClient client;
+  ApplyHttpLimits(reread, client);
+  EXPECT_EQ(client.MaxBodyBytes(), 2 * 1024 * 1024);
+  EXPECT_EQ(client.StallTimeoutMs(), 5000);
+}
+
 TEST(NormaliseSettingValue, FollowsTypeAndRange) {
   struct Case {
     GlobalSetting id;
@@ -116,6 +139,8 @@ TEST(NormaliseSettingValue, FollowsTypeAndRange) {
       {LogPreserveDays, "0", {}},   {LogPreserveDays, "12abc", {}}, {FtpProxyType, "-1", "-1"},
       {FtpProxyType, "5", {}},      {HttpProxyPort, "+8080", "8080"}, {HttpProxyHost, "a\r\nb", {}},
       {HttpProxyHost, "proxy.example", "proxy.example"},
+      {HttpMaxPageMb, "0", {}},     {HttpMaxPageMb, "2047", "2047"}, {HttpStallSeconds, "0", {}},
+      {HttpMaxRedirects, "0", "0"},
   };
   for (const auto& c : cases) {
     const Result<std::string> normalised = NormaliseSettingValue(GlobalSettingDefOf(c.id), c.input);

@@ -282,6 +282,89 @@ TEST_F(HttpClientTest, AbortBreaksASlowRequestAtOnce) {
   }
 }
 
+// The peak resident memory of this process (VmHWM), in bytes; -1 when unknown.
+long long PeakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;
+  }
+  return -1;
+}
+
+TEST_F(HttpClientTest, HostileAnswersAreBoundedAndSayWhatWentWrong) {
+  using Clock = std::chrono::steady_clock;
+  struct Case {
+    std::string path;
+    HttpFailure failure;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"/_/huge?mb=2", HttpFailure::kTooLarge, "body beyond the limit, length unknown"},
+      {"/_/huge?mb=2&length=1", HttpFailure::kTooLarge, "body beyond the limit, length announced"},
+      {"/_/stall?after=nothing", HttpFailure::kStalled, "no answer at all"},
+      {"/_/stall?after=headers", HttpFailure::kStalled, "headers, then silence"},
+      {"/_/stall?after=body", HttpFailure::kStalled, "part of the body, then silence"},
+      {"/_/malformed?kind=garbage", HttpFailure::kMalformedResponse, "no status line"},
+      {"/_/malformed?kind=status", HttpFailure::kMalformedResponse, "status code not a number"},
+      {"/_/malformed?kind=length", HttpFailure::kMalformedResponse, "negative Content-Length"},
+      {"/_/drop", HttpFailure::kNoConnection, "closed without an answer"},
+      {"/_/truncated", HttpFailure::kNoConnection, "body shorter than announced"},
+  };
+  HttpClient client;
+  client.SetMaxBodyBytes(1024 * 1024);
+  client.SetStallTimeoutMs(500);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const auto start = Clock::now();
+    EXPECT_EQ(client.Get(Url(c.path)).size(), 0u);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(client.StatusCode(), -1);
+    EXPECT_EQ(client.Failure(), c.failure) << client.ErrorText();
+    EXPECT_NE(client.ErrorText(), "");
+  }
+  EXPECT_EQ(client.Get("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/"), "");
+  EXPECT_EQ(client.Failure(), HttpFailure::kNoConnection);
+  EXPECT_EQ(client.Get("file:///etc/hostname"), "");
+  EXPECT_EQ(client.Failure(), HttpFailure::kNoConnection);
+
+  // Up to the limit the body arrives whole; a slow answer that keeps sending is no stall.
+  EXPECT_EQ(client.Get(Url("/_/huge?mb=1")).size(), 1024u * 1024u);
+  EXPECT_EQ(client.StatusCode(), 200);
+  EXPECT_EQ(client.Failure(), HttpFailure::kNone);
+  EXPECT_EQ(client.Get(Url("/_/trickle?bytes=6&interval=0.3")), "tttttt");
+  EXPECT_EQ(client.Failure(), HttpFailure::kNone);
+
+  // Values below 1 mean the defaults.
+  client.SetMaxBodyBytes(0);
+  client.SetStallTimeoutMs(-1);
+  EXPECT_EQ(client.MaxBodyBytes(), kDefaultHttpMaxBodyBytes);
+  EXPECT_EQ(client.StallTimeoutMs(), kDefaultHttpStallTimeoutMs);
+}
+
+TEST_F(HttpClientTest, AnAnswerFarBeyondTheLimitNeverFillsTheMemory) {
+  // Resets the peak to the present size where the kernel allows it.
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  const long long before = PeakResidentBytes();
+  ASSERT_GT(before, 0);
+  HttpClient client;  // the default limit of 50 MiB
+  EXPECT_EQ(client.Get(Url("/_/huge?mb=300")).size(), 0u);
+  EXPECT_EQ(client.Failure(), HttpFailure::kTooLarge);
+  EXPECT_LT(PeakResidentBytes() - before, 100LL * 1024 * 1024);
+}
+
+TEST_F(HttpClientTest, CancelStillBreaksAStalledAnswerAtOnce) {
+  using Clock = std::chrono::steady_clock;
+  HttpClient client;  // the stall timeout stays at its minute
+  const auto start = Clock::now();
+  client.SetIdleCallback([&] {
+    if (Clock::now() - start > std::chrono::milliseconds(100)) client.Abort();
+  });
+  EXPECT_EQ(client.Get(Url("/_/stall?after=headers")), "");
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(client.Failure(), HttpFailure::kAborted);
+}
+
 TEST_F(HttpClientTest, ClientsOnTwoThreadsWorkIndependently) {
   // The keyword rating runs its own client on a worker thread while the main
   // client may still be busy.

@@ -108,6 +108,8 @@ class Handler(BaseHTTPRequestHandler):
             return builtin(self, params)
         if path.startswith("/_/chain/"):
             return self.r_chain(path)
+        if path.startswith("/_/redirect-chain/"):
+            return self.r_redirect_chain(path)
         return self.answer_file(path)
 
     def send(self, status, body=b"", headers=None, reason=None):
@@ -206,6 +208,81 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(b"only a part")
         self.close_connection = True
 
+    # --- hostile answers: what a broken or malicious server may send ---------
+
+    def r_huge(self, params):
+        # /_/huge?mb=300[&length=1]: that many MiB of "x", streamed; with
+        # length=1 announced by Content-Length, else delimited by the close.
+        total = int(float(params.get("mb", "1")) * 1024 * 1024)
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        if params.get("length") == "1":
+            self.send_header("Content-Length", str(total))
+        else:
+            self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        chunk = b"x" * 65536
+        sent = 0
+        while sent < total and not self.server.stopping.is_set():
+            piece = chunk[:min(len(chunk), total - sent)]
+            self.wfile.write(piece)
+            sent += len(piece)
+
+    def r_stall(self, params):
+        # /_/stall?after=headers|nothing|body[&seconds=60]: sends the headers
+        # (and with "body" a first part of the body), then nothing more for
+        # that long (or until the server stops), then closes.
+        after = params.get("after", "headers")
+        deadline = time.monotonic() + float(params.get("seconds", "60"))
+        if after != "nothing":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            if after == "body":
+                self.wfile.write(b"<html><body>begun")
+            self.wfile.flush()
+        self.close_connection = True
+        while time.monotonic() < deadline and not self.server.stopping.is_set():
+            time.sleep(0.05)
+
+    def r_trickle(self, params):
+        # /_/trickle?bytes=5&interval=0.3: a slow but living answer, one byte
+        # per interval.
+        count, interval = int(params.get("bytes", "5")), float(params.get("interval", "0.3"))
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(count))
+        self.end_headers()
+        self.wfile.flush()
+        for _ in range(count):
+            time.sleep(interval)
+            self.wfile.write(b"t")
+            self.wfile.flush()
+
+    def r_malformed(self, params):
+        # /_/malformed?kind=...: a reply that is no valid HTTP response.
+        kind = params.get("kind", "garbage")
+        replies = {
+            "garbage": b"this is not HTTP\r\n\r\n",
+            "length": b"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nbody",
+            "status": b"HTTP/1.1 2x0 OK\r\nContent-Length: 0\r\n\r\n",
+        }
+        self.wfile.write(replies.get(kind, replies["garbage"]))
+        self.close_connection = True
+
+    def r_redirect_chain(self, path):
+        # /_/redirect-chain/N: redirects to /_/redirect-chain/N+1, up to a
+        # page at 500 (so that a client without a limit still ends).
+        try:
+            number = int(path[len("/_/redirect-chain/"):] or "0")
+        except ValueError:
+            return self.send(404, "not found")
+        if number >= 500:
+            return self.send(200, "<html><head><title>Ende</title></head><body>end of the chain</body></html>")
+        self.send(302, "", {"Location": "/_/redirect-chain/%d" % (number + 1)})
+
     def r_chain(self, path):
         # /_/chain/N/K.html: page K of a chain of N pages, linking to page K+1
         # (/_/chain/N/ is page 0).
@@ -243,6 +320,10 @@ ROUTES = {
     "/_/close": Handler.r_close,
     "/_/drop": Handler.r_drop,
     "/_/truncated": Handler.r_truncated,
+    "/_/huge": Handler.r_huge,
+    "/_/stall": Handler.r_stall,
+    "/_/malformed": Handler.r_malformed,
+    "/_/trickle": Handler.r_trickle,
     "/_/stats": Handler.r_stats,
     "/_/requests": Handler.r_requests,
 }
