@@ -2,7 +2,6 @@
 
 #include <QAbstractItemDelegate>
 #include <QItemSelection>
-#include <QTimer>
 
 #include "keywords/KeywordList.h"
 #include "ui/KvListViewEx.h"
@@ -13,9 +12,9 @@ namespace pelmora {
 KeywordListMirror::KeywordListMirror(KeywordList& list, TKvListViewEx& view) : QObject(&view), list_(list), view_(view) {
   list_.AddListener(*this);
   connect(&view_, &QTreeWidget::itemSelectionChanged, this, &KeywordListMirror::ViewSelectionChanged);
-  // The edit is handed over once the editor has written its text back.
-  connect(view_.itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-          [this] { QTimer::singleShot(0, this, &KeywordListMirror::EditorClosed); });
+  // The edit is handed over once the editor has written its text back; the
+  // view, connected first, has closed the editor by then, so the row may go.
+  connect(view_.itemDelegate(), &QAbstractItemDelegate::closeEditor, this, &KeywordListMirror::EditorClosed);
   Rebuild();
 }
 

@@ -83,6 +83,8 @@ TKeywordsPage::TKeywordsPage(DesktopSession& session, Frontend& ui, QWidget* par
   treeLayout->setContentsMargins(0, 0, 0, 0);
   treeLabel_ = new QLabel(QStringLiteral("Jeweils am &besten passende Seite:"), treeSide);
   treeLabel_->setObjectName(QStringLiteral("TreeViewLabel"));
+  // The label must not hold the tree side wide: it is hidden when it does not fit.
+  treeLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   tree_ = new TPageTreeWidget(treeSide);
   tree_->setObjectName(QStringLiteral("TreeView"));
   tree_->setMinimumWidth(kPageTreeMinimumWidth);
@@ -147,7 +149,12 @@ TKeywordsPage::TKeywordsPage(DesktopSession& session, Frontend& ui, QWidget* par
   ProjectOpened();
 }
 
-TKeywordsPage::~TKeywordsPage() = default;
+TKeywordsPage::~TKeywordsPage() {
+  // The children go after this body: the list must stop telling the page and
+  // stop listening to the engine before its labels are gone.
+  disconnect(list_->model(), nullptr, this, nullptr);
+  delete mirror_;
+}
 
 TAddKeywordsForm* TKeywordsPage::AddKeywordsForm() const { return addForm_; }
 TKeywordVariationsForm* TKeywordsPage::VariationsForm() const { return variationsForm_; }
