@@ -120,8 +120,9 @@ TKeywordVariationsForm::TKeywordVariationsForm(DesktopSession& session, Frontend
     heads << ToQt(ResearchColumnCaption(column, ResearchServiceAt(0)));
   list_->setHeaderLabels(heads);
   list_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-  list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   list_->header()->setStretchLastSection(false);
+  list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   layout->addWidget(list_, 1);
 
   chooser_ = new TPageChooser(*pageModel_, session_, ui_, [this] { return FromQt(schlagwort_->text()); }, this);

@@ -33,7 +33,7 @@ class TitleDelegate : public QStyledItemDelegate {
     painter->save();
     painter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
     painter->drawText(QRect(x, option.rect.top(), tree_.viewport()->width() - x, option.rect.height()),
-                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, title);
+                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextDontClip, title);
     painter->restore();
   }
 
