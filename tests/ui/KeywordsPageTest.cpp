@@ -117,6 +117,9 @@ TEST_F(KeywordsPageTest, ControlsNamesAndCaptions) {
   EXPECT_EQ(List().selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_EQ(List().selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_EQ(Tree().objectName(), "TreeView");
+  // A selected row without the focus is drawn with the button-face colour.
+  EXPECT_EQ(List().palette().color(QPalette::Inactive, QPalette::Highlight),
+            List().palette().color(QPalette::Active, QPalette::Button));
   const char* buttons[][2] = {{"KeywordNew", "&Schlagwort"}, {"KeywordNew2", "&Mehrere..."},
                               {"KeywordVariationen", "&Variationen..."}, {"KeywordLoeschen", "&Entfernen"}};
   for (const auto& [name, caption] : buttons) {
@@ -340,6 +343,37 @@ TEST_F(KeywordsPageTest, KeysWorkWhileTheListHasTheFocus) {
     QTest::keyClick(&List(), name[0] == 'K' ? Qt::Key_G : Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(triggered.count(), 1) << name;
   }
+}
+
+TEST_F(KeywordsPageTest, BrowseAllKeysAskFirstAndDoNothingWhileAnOperationRuns) {
+  Keywords().AddOrUpdateKeyword("Hotel");
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  int questions = 0;
+  QString question;
+  auto answerCancel = [&](QWidget* box) {
+    ++questions;
+    question = qobject_cast<QMessageBox*>(box)->text();
+    QTest::keyClick(box, Qt::Key_Escape);
+  };
+  testing::WhenModal(answerCancel);
+  QTest::keyClick(&Main(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(question, QString::fromUtf8("Sollen alle Schlagwörter in Ihrem Standard-Browser geöffnet werden?"));
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  testing::WhenModal(answerCancel);
+  QTest::keyClick(&Main(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_EQ(questions, 2);
+  // While an upload or another operation runs nothing is asked.
+  program->Session().App().Flags().OperationRunning = true;
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  testing::WhenModal(answerCancel, 20);  // a question would be answered, not left waiting
+  QTest::keyClick(&Main(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+  QTest::qWait(400);
+  EXPECT_EQ(questions, 2);
+  program->Session().App().Flags().OperationRunning = false;
 }
 
 TEST_F(KeywordsPageTest, HeaderClicksSortBothWays) {
