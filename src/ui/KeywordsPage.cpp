@@ -257,7 +257,8 @@ void TKeywordsPage::KeywordListChange() {
   tree_->SetDrawTitles(look.drawTitles);
   loeschen_->setEnabled(selected > 0);
   if (!tree_->Tree()) return;
-  if (selected == 1 && !folderExists) {
+  // Without a project folder there is nothing to choose: the root shows.
+  if (!folderExists) {
     if (const auto root = tree_->Tree()->Root()) tree_->SelectNode(*root);
     return;
   }

@@ -292,6 +292,17 @@ TEST_F(KeywordsPageTest, TreeClickAssignsThePageToEverySelectedKeyword) {
   // The root chosen: nothing changes.
   ClickTree(Tree().topLevelItem(0));
   EXPECT_EQ(Column(1)[0], "shop/schuhe.html");
+
+  // Without the project folder the tree is greyed on its root and assigns nothing.
+  std::filesystem::remove_all(program->Session().Projects().Current().folder);
+  Keywords().SelectOnly(1);
+  EXPECT_TRUE(Tree().Greyed());
+  EXPECT_EQ(Tree().currentItem(), Tree().topLevelItem(0));
+  Keywords().Select(2);
+  EXPECT_EQ(Tree().currentItem(), Tree().topLevelItem(0));
+  Tree().expandAll();
+  ClickTree(TreeItem("shop/hosen.html"));
+  EXPECT_EQ(Column(1), (QStringList{"shop/schuhe.html", "index.html", "shop/schuhe.html"}));
 }
 
 TEST_F(KeywordsPageTest, PopupMenuItemsAndTheirEnabling) {
@@ -547,6 +558,17 @@ TEST_F(KeywordVariationsFormTest, RowsFillAndRatingsArriveOnTheUserInterfaceThre
   EXPECT_TRUE(form.findChild<QPushButton*>("Suchen")->isVisible());
   EXPECT_FALSE(form.findChild<QPushButton*>("CancelBtn")->isVisible());
   EXPECT_FALSE(program->Session().App().Flags().OperationRunning);
+
+  // A row's variation edited in place reaches the result list.
+  form.List()->editItem(form.List()->topLevelItem(1), 0);
+  EXPECT_EQ(form.Research().List().EditingRow(), std::optional<std::size_t>(1));
+  auto* editor = form.List()->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("schuhe online kaufen");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(form.Research().List().At(1).variation, "schuhe online kaufen");
+  EXPECT_FALSE(form.Research().List().EditingRow());
 
   // The ticked row goes into the keyword list with the chosen page.
   form.List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
