@@ -183,7 +183,9 @@ TKeywordVariationsForm::TKeywordVariationsForm(DesktopSession& session, Frontend
     // The tree takes the lower part of the window: 117 pixels more.
     resize(width(), shown ? plainHeight_ + 117 : plainHeight_);
   });
-  suchen_->setDefault(true);
+  // Enter searches from the keyword and the limit only (their own signals);
+  // no default button, so that one Enter never starts two searches.
+  suchen_->setAutoDefault(false);
   setMinimumSize(520, 510);
   plainHeight_ = std::max(510, sizeHint().height());
   resize(600, plainHeight_);

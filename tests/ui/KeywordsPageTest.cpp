@@ -579,6 +579,24 @@ TEST_F(KeywordVariationsFormTest, RowsFillAndRatingsArriveOnTheUserInterfaceThre
   EXPECT_EQ(form.List()->topLevelItem(0)->checkState(0), Qt::Unchecked);
 }
 
+TEST_F(KeywordVariationsFormTest, EnterInTheKeywordStartsOneSearch) {
+  StartServer("{" + ServiceRoute({{"rote schuhe", 30}}) + "," + SearchRoute("rote schuhe", "30,000") + "}");
+  TKeywordVariationsForm& form = OpenForm();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* keyword = form.findChild<QLineEdit*>("Schlagwort");
+  keyword->setFocus();
+  QTest::keyClick(keyword, Qt::Key_Return);
+  form.WaitUntilIdle();
+  EXPECT_EQ(Cells(form, 1), QStringList{"gut"});
+  HttpClient client;
+  const std::string requests = client.Get(server->Url("/_/requests"));
+  std::size_t searches = 0;
+  for (std::size_t at = requests.find("/?seed="); at != std::string::npos; at = requests.find("/?seed=", at + 1))
+    ++searches;
+  EXPECT_EQ(searches, 1u) << requests;
+}
+
 TEST_F(KeywordVariationsFormTest, CancelDuringTheRatingMarksTheRemainingRows) {
   StartServer("{" + ServiceRoute({{"rote schuhe", 30}, {"schuhe kaufen", 100}, {"schuhe billig", 50}}) + "," +
               SearchRoute("rote schuhe", "30,000", 1.0) + "," + SearchRoute("schuhe kaufen", "30,000") + "," +
