@@ -132,19 +132,9 @@ TKeywordsPage::TKeywordsPage(DesktopSession& session, Frontend& ui, QWidget* par
     popup_->popup(list_->viewport()->mapToGlobal(at));
   });
 
-  // The browse-all keys work from anywhere in the window.
-  auto* browseAll = new QAction(this);
-  browseAll->setObjectName(QStringLiteral("KeywordBrowseAll"));
-  browseAll->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
-  browseAll->setShortcutContext(Qt::WindowShortcut);
-  connect(browseAll, &QAction::triggered, this, [this] { BrowseAllKeywords(false); });
-  auto* browseFromSelected = new QAction(this);
-  browseFromSelected->setObjectName(QStringLiteral("KeywordBrowseFromSelected"));
-  browseFromSelected->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_G));
-  browseFromSelected->setShortcutContext(Qt::WindowShortcut);
-  connect(browseFromSelected, &QAction::triggered, this, [this] { BrowseAllKeywords(true); });
-  addAction(browseAll);
-  addAction(browseFromSelected);
+  // The browse-all keys work from anywhere in the window: every key event
+  // of the program passes here first.
+  qApp->installEventFilter(this);
 
   ProjectOpened();
 }
@@ -353,7 +343,21 @@ void TKeywordsPage::showEvent(QShowEvent* event) {
   ApplyResizeRule();
 }
 
+bool TKeywordsPage::BrowseAllKey(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  const bool shifted = modifiers == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  if (key->key() != Qt::Key_G || (modifiers != (Qt::ControlModifier | Qt::AltModifier) && !shifted)) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != window()) return false;
+  // Recognised on release; the press goes nowhere else either.
+  if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) BrowseAllKeywords(shifted);
+  return true;
+}
+
 bool TKeywordsPage::eventFilter(QObject* watched, QEvent* event) {
+  if (BrowseAllKey(watched, event)) return true;
   if (watched == list_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier &&

@@ -69,6 +69,8 @@ class TKeywordsPage : public QWidget {
 
  private:
   void BuildPopupMenu();
+  // Ctrl+Alt+G and Ctrl+Alt+Shift+G anywhere in the window; true when consumed.
+  bool BrowseAllKey(QObject* watched, QEvent* event);
   // KeywordListChange: the tree follows the selection.
   void KeywordListChange();
   void TreeViewChange(int node);

@@ -100,8 +100,6 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
   });
 
   ConnectCommands();
-  // The keyword page's browse-all keys work on every page.
-  addActions(keywordsPage_->actions());
 
   binder_ = new SettingBinder(*central, session_.Projects().Current().settings,
                               [this] { session_.Projects().Current().modified = true; });

@@ -367,8 +367,11 @@ TEST_F(KeywordsPageTest, BrowseAllKeysAskFirstAndDoNothingWhileAnOperationRuns) 
     question = qobject_cast<QMessageBox*>(box)->text();
     QTest::keyClick(box, Qt::Key_Escape);
   };
+  // Recognised on release.
+  QTest::keyPress(&Main(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(questions, 0);
   testing::WhenModal(answerCancel);
-  QTest::keyClick(&Main(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+  QTest::keyRelease(&Main(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_EQ(questions, 1);
   EXPECT_EQ(question, QString::fromUtf8("Sollen alle Schlagwörter in Ihrem Standard-Browser geöffnet werden?"));
   Main().activateWindow();
