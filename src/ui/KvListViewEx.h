@@ -33,6 +33,8 @@ class TKvListViewEx : public QTreeWidget {
   bool MoveItem(int from, int to);
   // Removes the keyboard-focus mark from every item.
   void ClearFocus();
+  // An in-place editor is open.
+  bool Editing() const { return state() == QAbstractItemView::EditingState; }
 
   // The built-in comparison of two items for the sort column and direction.
   int CompareBuiltIn(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const;

@@ -71,7 +71,7 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
   pageControl_ = new QTabWidget(central);
   pageControl_->setObjectName(QStringLiteral("PageControl"));
   pageControl_->addTab(BuildWebsiteDownloadPage(pageControl_), QStringLiteral("Website-Download"));
-  keywordsPage_ = new TKeywordsPage(pageControl_);
+  keywordsPage_ = new TKeywordsPage(session_, ui_, pageControl_);
   pageControl_->addTab(keywordsPage_, QStringLiteral("Schlagwörter definieren"));
   pageControl_->addTab(BuildDoorwayPage(pageControl_), QStringLiteral("Doorway-Seiten: Erstellung"));
   pageControl_->addTab(BuildEinbindungPage(pageControl_), QStringLiteral("Einbindung"));
@@ -319,6 +319,7 @@ void TQuarnelForm::ShowProjectName() {
   for (const std::string& name : projects.ProjectList()) projektname_->addItem(ToQt(name));
   projektname_->setCurrentText(ToQt(projects.ProjectName()));
   projektLabel_->setText(ToQt(ProjectLabelText(projects.Current().label)));
+  keywordsPage_->ProjectShown();
 }
 
 QAction* TQuarnelForm::Item(const QString& objectName) const { return findChild<QAction*>(objectName); }

@@ -93,5 +93,16 @@ TEST(KeywordPageWarning, OnlyWhileNoPageWasDownloaded) {
   EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+TEST(KeywordPageWarning, AnyChildElementOfTheDownloadedPagesCounts) {
+  ScriptedFrontend ui;
+  Project project;
+  // An empty list element is still "not downloaded".
+  project.Root().Items().AppendElement("downloaded_pages");
+  EXPECT_TRUE(WarnWhenSiteNotDownloaded(project, ui));
+  project.Root().Items().FindElement("downloaded_pages")->Items().AppendElement("datei");
+  EXPECT_FALSE(WarnWhenSiteNotDownloaded(project, ui));
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 }  // namespace
 }  // namespace pelmora

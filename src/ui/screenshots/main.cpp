@@ -2,10 +2,12 @@
 // without a desktop: pelmora-screenshots OUTPUT_FOLDER DATA_FOLDER
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "app/Language.h"
 #include "app/ProgressWindow.h"
@@ -13,7 +15,16 @@
 #include "platform/SecretStore.h"
 #include "ui/DesktopProgram.h"
 #include "ui/DesktopSession.h"
+#include "keywords/KeywordList.h"
+#include "keywords/ResearchResultList.h"
+#include "keywords/TemplatePlaceholders.h"
+#include "project/Project.h"
+#include "ui/AddKeywordsForm.h"
 #include "ui/InfoForm.h"
+#include "ui/KeywordVariationsForm.h"
+#include "ui/KeywordsPage.h"
+#include "ui/PageChooser.h"
+#include "ui/TplPlaceholderForms.h"
 #include "ui/IntroductionForm.h"
 #include "ui/KvHyperlink.h"
 #include "ui/MainWindow.h"
@@ -59,6 +70,23 @@ int main(int argc, char** argv) {
   pelmora::DesktopProgram program(ui, options);
   program.Start();
   pelmora::TQuarnelForm& main = program.MainWindow();
+  // A downloaded site and a few keywords for the keyword page and its windows.
+  pelmora::Project& project = program.Session().Projects().Current();
+  std::filesystem::create_directories(project.folder);  // the tree is active only for an existing folder
+  const char* pages[][2] = {{"index.html", "B\xE4" "ckerei am Markt"},
+                            {"brot/roggenbrot.html", "Roggenbrot aus Sauerteig"},
+                            {"brot/dinkelbrot.html", "Dinkelbrot"},
+                            {"kuchen/apfelkuchen.html", "Apfelkuchen nach Omas Rezept"},
+                            {"kontakt.html", "Kontakt und \xD6" "ffnungszeiten"}};
+  for (const auto& [url, title] : pages) project.DownloadedPages().Append(url).Attrs().Set("title", title);
+  pelmora::RebuildPageIndex(project, pelmora::UiLanguage::German);
+  pelmora::KeywordList& keywords = program.Session().Engine().Keywords();
+  keywords.AddOrUpdateKeyword("Roggenbrot kaufen", "brot/roggenbrot.html");
+  keywords.AddOrUpdateKeyword("B\xE4" "ckerei M\xFC" "nchen");
+  keywords.AddOrUpdateKeyword("Apfelkuchen Rezept", "kuchen/apfelkuchen.html", true);
+  keywords.AddOrUpdateKeyword("Dinkelbrot", "brot/dinkelbrot.html");
+  main.KeywordsPage()->ProjectOpened();
+  keywords.SelectOnly(2);
   bool ok = Save(main, output, QStringLiteral("TQuarnelForm"));
   main.show();
 
@@ -73,7 +101,6 @@ int main(int argc, char** argv) {
     for (const QSize size : {main.minimumSize(), QSize(900, 700)}) {
       main.resize(size);
       for (int page = 0; page < main.PageControl()->count(); ++page) {
-        if (page == 1) continue;  // its warning box would wait for an answer
         main.PageControl()->setCurrentIndex(page);
         ok &= Save(main, output,
                    QStringLiteral("TQuarnelForm_%1_%2%3")
@@ -85,6 +112,55 @@ int main(int argc, char** argv) {
   }
   main.resize(main.minimumSize());
   main.show();
+  main.PageControl()->setCurrentIndex(1);
+
+  // The keyword windows.
+  pelmora::TKeywordsPage& keywordPage = *main.KeywordsPage();
+  keywordPage.KeywordNew2Click();
+  pelmora::TAddKeywordsForm& add = *keywordPage.AddKeywordsForm();
+  add.findChild<QLineEdit*>(QStringLiteral("NewKeyword"))->setText(QStringLiteral("Brezeln, Laugengeb\u00E4ck"));
+  add.NewKeywOKClick();
+  ok &= Save(add, output, QStringLiteral("TAddKeywordsForm"));
+  add.show();
+  add.Chooser()->ManuellClick();
+  ok &= Save(add, output, QStringLiteral("TAddKeywordsForm_Baum"));
+  add.Chooser()->ZurueckClick();
+  add.close();
+
+  keywordPage.KeywordVariationenClick();
+  pelmora::TKeywordVariationsForm& research = *keywordPage.VariationsForm();
+  std::vector<pelmora::ResearchRow> rows;
+  const char* found[][4] = {{"apfelkuchen rezept", "sehr gut", "12,400", "880"},
+                            {"apfelkuchen backen", "gut", "31,000", "420"},
+                            {"apfelkuchen mit streuseln", "(unbekannt)", "(bitte warten)", "95"}};
+  for (const auto& [variation, rating, results, searches] : found) {
+    pelmora::ResearchRow row;
+    row.variation = variation;
+    row.rating = rating;
+    row.results = results;
+    row.searches = searches;
+    rows.push_back(row);
+  }
+  rows[0].checked = true;
+  research.Research().List().Assign(rows);
+  ok &= Save(research, output, QStringLiteral("TKeywordVariationsForm"));
+  research.show();
+  research.Chooser()->ManuellClick();
+  ok &= Save(research, output, QStringLiteral("TKeywordVariationsForm_Baum"));
+  research.Chooser()->ZurueckClick();
+  research.close();
+
+  keywords.SelectOnly(2);
+  keywords.PlaceholdersOf(2) = {{"ort", "M\xFC" "nchen"}, {"preis", "3,50 \x80"}};
+  pelmora::TTplPlaceholderForm placeholders(keywords, *pelmora::PlaceholderEditor::Open(keywords), ui, &main);
+  placeholders.setAttribute(Qt::WA_DeleteOnClose, false);
+  ok &= Save(placeholders, output, QStringLiteral("TTplPlaceholderForm"));
+  pelmora::TTplPlaceholderCheckForm check(keywords,
+                                          {{"Roggenbrot kaufen", "ort", ""}, {"Roggenbrot kaufen", "preis", ""},
+                                           {"Dinkelbrot", "ort", ""}},
+                                          &main);
+  ok &= Save(check, output, QStringLiteral("TTplPlaceholderCheckForm"));
+  main.PageControl()->setCurrentIndex(0);
 
   pelmora::ProgressWindow& progress = program.Session().Progress();
   progress.SetText("Seite wird geladen: http://www.b\xE4" "ckerei.example/brot/roggenbrot.html");
