@@ -82,8 +82,22 @@ echo "only wget:"
 comm -23 "$WORK/wget-pages.txt" "$WORK/pelmora-html-pages.txt" | sed 's/^/  /'
 echo "only pelmora-cli:"
 comm -13 "$WORK/wget-pages.txt" "$WORK/pelmora-html-pages.txt" | sed 's/^/  /'
-echo "errors logged by pelmora-cli:"
-grep -h -A1 'Fehler' "$DATA"/logs/*.log 2>/dev/null | head -20 | sed 's/^/  /' || true
+# Failures: pages the site links but does not ship answer 404 to both.
+grep -h 'Fehlern beendet' "$DATA"/logs/*.log 2>/dev/null | sed 's/^/pelmora-cli: /' || true
+awk '$9 == 404 && $12 !~ /Wget/ {print $7}' "$WORK/access.log" | sort -u >"$WORK/pelmora-404.txt"
+# wget's own failures for pages only: the extensions pelmora-cli follows, or none.
+awk '$9 == 404 && $12 ~ /Wget/ {print $7}' "$WORK/access.log" \
+  | grep -iE '\.(html?|php[345]?|phtml|asp|cgi|jsp)$|/[^./]*$' | sort -u >"$WORK/wget-404.txt" || true
+echo "404 answers for pages: pelmora-cli $(wc -l <"$WORK/pelmora-404.txt"), wget $(wc -l <"$WORK/wget-404.txt")"
+echo "  404 only for pelmora-cli:"
+comm -23 "$WORK/pelmora-404.txt" "$WORK/wget-404.txt" | sed 's/^/    /'
+echo "  404 only for wget:"
+comm -13 "$WORK/pelmora-404.txt" "$WORK/wget-404.txt" | sed 's/^/    /'
+echo "requests: pelmora-cli $(awk '$12 !~ /Wget/' "$WORK/access.log" | grep -vc 'curl/' || true)," \
+  "wget $(awk '$12 ~ /Wget/' "$WORK/access.log" | wc -l) (wget also fetches style sheets, scripts and images)"
+echo "HTML files of the site that neither reached (linked from nowhere):"
+(cd "$SITE" && find -L . -type f \( -iname '*.html' -o -iname '*.htm' \) | sed 's|^\./||' | sort) \
+  | comm -23 - "$WORK/wget-pages.txt" | head -20 | sed 's/^/  /'
 
 # The hidden link: one per changed page.
 echo
