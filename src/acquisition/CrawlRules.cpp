@@ -156,10 +156,10 @@ std::string ResolveLink(std::string_view rawLink, std::string_view baseDirectory
     keepQuery = true;
   }
   CutFragmentAndQuery(result, keepQuery);
-  // A blank, or a byte the page wrote raw, goes into the request escaped; the
-  // same page linked both ways is then one address.
+  // A blank goes into the request escaped, and "a b.html" and "a%20b.html"
+  // are one address.
   const std::size_t path = PathStart(result);
-  return result.substr(0, path) + PercentEncodeUnsafe(std::string_view(result).substr(path));
+  return result.substr(0, path) + PercentEncodeBlanks(std::string_view(result).substr(path));
 }
 
 std::size_t UrlFolderDepth(std::string_view address) {

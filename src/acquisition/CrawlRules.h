@@ -24,8 +24,8 @@ inline constexpr std::string_view kDownloadAlwaysMarker = "<{download_always}>";
 // links are appended to the base and their "." and ".." segments resolved
 // (never above the host). The fragment (from the first "#") is cut, and the
 // query too unless allowParameters or the link carries kDownloadAlwaysMarker
-// (which is removed). Blanks, control characters and bytes from 0x7F on in
-// path and query are written as "%XX".
+// (which is removed). Blanks and control characters in path and query are
+// written as "%XX".
 std::string ResolveLink(std::string_view link, std::string_view baseDirectory, bool allowParameters);
 
 // The absolute address of a reference read on a page in baseDirectory, as

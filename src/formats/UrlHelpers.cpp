@@ -157,13 +157,13 @@ std::optional<std::string> ServerPathOfUrl(std::string_view path) {
   }
 }
 
-std::string PercentEncodeUnsafe(std::string_view address) {
+std::string PercentEncodeBlanks(std::string_view address) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string result;
   result.reserve(address.size());
   for (const char c : address) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte > 0x20 && byte < 0x7F) {
+    if (byte > 0x20 && byte != 0x7F) {
       result += c;
     } else {
       result += '%';

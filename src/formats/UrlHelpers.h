@@ -42,9 +42,10 @@ std::string ServerNameOfUrlPath(std::string_view path);
 // holds "/", "\\" or NUL: such a name would change the folders of the path.
 std::optional<std::string> ServerPathOfUrl(std::string_view path);
 
-// Writes the bytes that cannot stand in an address as "%XX": blanks, control
-// characters and everything from 0x7F on. The rest, "%" included, stays.
-std::string PercentEncodeUnsafe(std::string_view address);
+// Writes blanks and control characters (0x7F included) as "%XX", which no
+// server takes in a request line. The rest, "%" and 8-bit bytes included,
+// stays as the page wrote it.
+std::string PercentEncodeBlanks(std::string_view address);
 
 // Ends in ".htm" or ".html", any letter case.
 bool IsStaticHtmlUrl(std::string_view nameOrAddress);

@@ -49,9 +49,9 @@ TEST(ResolveLinkTest, ResolvesLikeABrowserAndCutsWhatIsNotFetched) {
       {"sms:123", "http://host/", false, ""},
       {" \t mailto:a@b.c", "http://host/", false, ""},
       {"x.html?a=tel:1", "http://host/", true, "http://host/x.html?a=tel:1"},  // ":" after "?" is no scheme
-      // Blanks around are ignored; inside, and raw 8-bit bytes, go escaped.
+      // Blanks around are ignored; inside they go escaped; 8-bit bytes stay as the page wrote them.
       {"  a b.html \r\n", "http://host/", false, "http://host/a%20b.html"},
-      {"enc\xC3\xBC" "ded.html", "http://host/", false, "http://host/enc%C3%BC" "ded.html"},
+      {"enc\xC3\xBC" "ded.html", "http://host/", false, "http://host/enc\xC3\xBC" "ded.html"},
       {"enc%C3%BC" "ded.html", "http://host/", false, "http://host/enc%C3%BC" "ded.html"},
       {"p.php?a=1<{DOWNLOAD_ALWAYS}>#x", "http://host/", false, "http://host/p.php?a=1"},
       {"JavaScript:void(0)", "http://host/", false, ""},
@@ -225,6 +225,7 @@ TEST(LocalFileNameTest, DecodesEscapesToTheServersName) {
       {"http://host/enc%C3%BC" "ded.html", "enc\xFC" "ded.html"},
       {"http://host/%C3%A4rger/a%20b+c.htm", "\xE4rger\\a b+c.html"},
       {"http://host/latin%FC.html", "latin\xFC.html"},  // not UTF-8: a server of the 8-bit days
+      {"http://host/raw\xC3\xBC.html", "raw\xFC.html"},  // UTF-8 the page wrote unescaped
       {"http://host/%E4%B8%AD.html", "%E4%B8%AD.html"},   // a letter the code page lacks: as written
       {"http://host/100%25.html", "100%.html"},
       {"http://host/bad%zz.html", "bad%zz.html"},

@@ -292,7 +292,7 @@ TEST(UrlHelpers, ServerNamesOfAddressPaths) {
     EXPECT_EQ(ServerPathOfUrl(refused), std::nullopt) << refused;
   }
 
-  EXPECT_EQ(PercentEncodeUnsafe("a b\t\x7F\xFC%20/?x=\"<>"), "a%20b%09%7F%FC%20/?x=\"<>");
+  EXPECT_EQ(PercentEncodeBlanks("a b\t\x7F\xFC%20/?x=\"<>"), "a%20b%09%7F\xFC%20/?x=\"<>");
 }
 
 }  // namespace
