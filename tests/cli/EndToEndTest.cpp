@@ -228,11 +228,13 @@ TEST_F(EndToEndTest, DownloadGenerateLinkUploadRemoveAndRestore) {
 // there; no second file named like the escaped address appears.
 TEST_F(EndToEndTest, EscapedAddressKeepsTheServersFileName) {
   const fs::path site = root_ / "escaped-site";
-  const std::string onDisk = "enc\xC3\xBC" "ded.html";  // UTF-8, as the web server keeps it
+  // UTF-8, as the web server keeps it; ".htm", so that the copy below www
+  // (".html") and the page on the server differ in name.
+  const std::string onDisk = "enc\xC3\xBC" "ded.htm";
   const std::string page = "<html><body><p>Umlaut</p></body></html>\n";
   fs::create_directories(site);
   std::ofstream(site / "index.html", std::ios::binary)
-      << "<html><body><a href=\"enc%C3%BC" "ded.html\">e</a></body></html>\n";
+      << "<html><body><a href=\"enc%C3%BC" "ded.htm\">e</a></body></html>\n";
   std::ofstream(site / onDisk, std::ios::binary) << page;
   test::HttpTestServer::Options http;
   http.folder = site;
@@ -246,20 +248,20 @@ TEST_F(EndToEndTest, EscapedAddressKeepsTheServersFileName) {
       << err_.str();
   ASSERT_EQ(Run({"download", kDemoProjectName}), kExitOk) << err_.str();
   const fs::path project = root_ / "data" / kDemoProjectName;
-  EXPECT_EQ(WithLf(ReadBytes(project / "www" / onDisk)), page);
+  EXPECT_EQ(WithLf(ReadBytes(project / "www" / "enc\xC3\xBC" "ded.html")), page);
   EXPECT_EQ(ReadBytes(project / "www" / "enc%C3%BC" "ded.html"), "<missing>");
 
   ASSERT_EQ(Run({"integrate", kDemoProjectName}), kExitOk) << err_.str();
   ASSERT_EQ(Run({"upload", kDemoProjectName}), kExitOk) << err_.str();
   EXPECT_EQ(Occurrences(OnServer(onDisk), kSitemapCodeBegin), 1u);
   EXPECT_EQ(Occurrences(OnServer("index.html"), kSitemapCodeBegin), 1u);
-  EXPECT_EQ(OnServer("enc%C3%BC" "ded.html"), "<missing>");
+  EXPECT_EQ(OnServer("enc%C3%BC" "ded.htm"), "<missing>");
 
   // (The run counts the sitemap, pixel and style sheet, never generated here,
   // as files it could not delete.)
   Run({"remove-server", kDemoProjectName, "--restore"});
   EXPECT_EQ(WithLf(OnServer(onDisk)), page);
-  EXPECT_EQ(OnServer("enc%C3%BC" "ded.html"), "<missing>");
+  EXPECT_EQ(OnServer("enc%C3%BC" "ded.htm"), "<missing>");
 }
 
 }  // namespace
