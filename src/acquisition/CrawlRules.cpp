@@ -1,8 +1,10 @@
 #include "acquisition/CrawlRules.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "formats/Cp1252.h"
+#include "formats/UrlHelpers.h"
 
 namespace pelmora {
 namespace {
@@ -78,16 +80,36 @@ std::string NormalisePath(std::string_view address) {
   return result;
 }
 
-// Cuts the fragment, and the query unless keepQuery, where their "#" or "?"
-// lies in the last path segment.
+// A fragment is never part of an address: it starts at the first "#",
+// wherever that stands. The query (from the first "?") goes too unless
+// keepQuery.
 void CutFragmentAndQuery(std::string& address, bool keepQuery) {
-  const std::size_t query = address.find('?');
-  const std::size_t slash = address.rfind('/', query == std::string::npos ? std::string::npos : query);
-  const std::size_t segmentStart = slash == std::string::npos ? 0 : slash + 1;
-  if (const std::size_t hash = address.find('#', segmentStart); hash != std::string::npos)
-    address.resize(hash);
+  if (const std::size_t hash = address.find('#'); hash != std::string::npos) address.resize(hash);
   if (keepQuery) return;
-  if (const std::size_t q = address.find('?', segmentStart); q != std::string::npos) address.resize(q);
+  if (const std::size_t query = address.find('?'); query != std::string::npos) address.resize(query);
+}
+
+// The scheme of a link ("tel" of "tel:+49..."), empty when the link has none
+// and is relative.
+std::string_view SchemeOfLink(std::string_view link) {
+  if (link.empty() || !((link[0] >= 'a' && link[0] <= 'z') || (link[0] >= 'A' && link[0] <= 'Z'))) return {};
+  for (std::size_t i = 1; i < link.size(); ++i) {
+    const char c = link[i];
+    if (c == ':') return link.substr(0, i);
+    const bool schemeChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                            c == '+' || c == '-' || c == '.';
+    if (!schemeChar) return {};
+  }
+  return {};
+}
+
+// Where the path of an absolute address starts ("/" behind the host); 0 for
+// an address without a scheme.
+std::size_t PathStart(std::string_view address) {
+  const std::size_t colon = address.find("://");
+  if (colon == std::string_view::npos) return 0;
+  const std::size_t slash = address.find('/', colon + 3);
+  return slash == std::string_view::npos ? address.size() : slash;
 }
 
 template <typename Visit>
@@ -114,9 +136,17 @@ std::string AbsoluteAddress(std::string_view reference, std::string_view baseDir
   return NormalisePath(joined);
 }
 
-std::string ResolveLink(std::string_view link, std::string_view baseDirectory, bool allowParameters) {
-  if (StartsWithNoCase(link, "javascript:") || StartsWithNoCase(link, "mailto:") ||
-      StartsWithNoCase(link, "ftp://")) {
+std::string ResolveLink(std::string_view rawLink, std::string_view baseDirectory, bool allowParameters) {
+  // Browsers ignore blanks and control characters around an address.
+  std::size_t first = 0;
+  std::size_t last = rawLink.size();
+  while (first < last && static_cast<unsigned char>(rawLink[first]) <= 0x20) ++first;
+  while (last > first && static_cast<unsigned char>(rawLink[last - 1]) <= 0x20) --last;
+  const std::string_view link = rawLink.substr(first, last - first);
+  // Only http and https lead to pages; tel:, data:, mailto:, javascript:,
+  // file:, ftp: and the rest are no error, just nothing to fetch.
+  if (const std::string_view scheme = SchemeOfLink(link);
+      !scheme.empty() && !SameTextNoCase(scheme, "http") && !SameTextNoCase(scheme, "https")) {
     return {};
   }
   std::string result = AbsoluteAddress(link, baseDirectory);
@@ -126,7 +156,17 @@ std::string ResolveLink(std::string_view link, std::string_view baseDirectory, b
     keepQuery = true;
   }
   CutFragmentAndQuery(result, keepQuery);
-  return result;
+  // A blank goes into the request escaped, and "a b.html" and "a%20b.html"
+  // are one address.
+  const std::size_t path = PathStart(result);
+  return result.substr(0, path) + PercentEncodeBlanks(std::string_view(result).substr(path));
+}
+
+std::size_t UrlFolderDepth(std::string_view address) {
+  const std::size_t path = PathStart(address);
+  const std::string_view rest = address.substr(path, address.find_first_of("?#", path) - path);
+  const auto slashes = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '/'));
+  return slashes == 0 ? 0 : slashes - 1;
 }
 
 std::string FilterParameters(std::string_view address, std::string_view parametersToDrop) {
@@ -179,7 +219,7 @@ DownloadFilter::DownloadFilter(std::string baseAddress, std::string_view exclude
                                std::string_view allowedExtensions)
     : base_(std::move(baseAddress)), excluded_(SplitLines(excludedFolders)) {
   extensions_ = ";";
-  extensions_ += allowedExtensions;
+  extensions_ += LowerCase(allowedExtensions);
   extensions_ += ";";
 }
 
@@ -192,7 +232,7 @@ bool DownloadFilter::UrlPassesFilter(std::string_view address) const {
   }
   const std::optional<std::string> extension = AddressExtension(address);
   if (!extension) return true;
-  return extensions_.find(";" + *extension + ";") != std::string::npos;
+  return extensions_.find(";" + LowerCase(*extension) + ";") != std::string::npos;
 }
 
 }  // namespace pelmora

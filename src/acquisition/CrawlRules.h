@@ -17,12 +17,15 @@ inline constexpr std::string_view kDownloadAlwaysMarker = "<{download_always}>";
 
 // The address of a link found on a page whose base directory is baseDirectory
 // (an absolute address; a file name at its end counts as a directory).
-// "javascript:", "mailto:" and "ftp://" links give "". "http://" and
-// "https://" links stay as they are; "//host/x" takes the base's scheme and
-// "/x" its scheme and host; other links are appended to the base and their
-// "." and ".." segments resolved (never above the host). The fragment is cut,
-// and the query too unless allowParameters or the link carries
-// kDownloadAlwaysMarker (which is removed).
+// Blanks and control characters around the link are ignored. Links with a
+// scheme other than http and https ("javascript:", "mailto:", "tel:",
+// "data:", "ftp:", ...) give "". "http://" and "https://" links stay as they
+// are; "//host/x" takes the base's scheme and "/x" its scheme and host; other
+// links are appended to the base and their "." and ".." segments resolved
+// (never above the host). The fragment (from the first "#") is cut, and the
+// query too unless allowParameters or the link carries kDownloadAlwaysMarker
+// (which is removed). Blanks and control characters in path and query are
+// written as "%XX".
 std::string ResolveLink(std::string_view link, std::string_view baseDirectory, bool allowParameters);
 
 // The absolute address of a reference read on a page in baseDirectory, as
@@ -34,6 +37,10 @@ std::string AbsoluteAddress(std::string_view reference, std::string_view baseDir
 // entry of the ";"-separated list (exact case).
 std::string FilterParameters(std::string_view address, std::string_view parametersToDrop);
 
+// The number of folders an absolute address lies below its host:
+// "http://h/a/b/c.html" and "http://h/a/b/" are 2 deep, "http://h/x" is 0.
+std::size_t UrlFolderDepth(std::string_view address);
+
 // The lines of a multi-line setting: CR LF, CR and LF each end a line; a line
 // end at the very end does not start another (empty) line.
 std::vector<std::string> SplitLines(std::string_view text);
@@ -41,7 +48,7 @@ std::vector<std::string> SplitLines(std::string_view text);
 // Whether an address is fetched: it must begin with the download base address
 // (letter case ignored), the rest must not begin with an excluded folder line
 // (exact case), and its file extension must be one of the ";"-separated
-// allowed ones (exact case) unless it has none.
+// allowed ones (letter case ignored: "X.HTML" is a page) unless it has none.
 class DownloadFilter {
  public:
   DownloadFilter(std::string baseAddress, std::string_view excludedFolders,

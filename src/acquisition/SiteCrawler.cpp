@@ -63,7 +63,9 @@ SiteCrawler::SiteCrawler(CrawlServices services, bool framesWarned)
       sitemap_(SitemapLinkSettingsOf(services.project)),
       allowParameters_(services.project.settings.Bool(Setting::FilterAllowParameters)),
       parametersToDrop_(services.project.settings.Text(Setting::FilterParameters)),
-      maxRedirects_(static_cast<int>(services.settings.Int(GlobalSetting::HttpMaxRedirects))) {}
+      maxRedirects_(static_cast<int>(services.settings.Int(GlobalSetting::HttpMaxRedirects))),
+      maxUrlLength_(static_cast<std::size_t>(services.settings.Int(GlobalSetting::DownloadMaxUrlLength))),
+      maxUrlDepth_(static_cast<std::size_t>(services.settings.Int(GlobalSetting::DownloadMaxUrlDepth))) {}
 
 void SiteCrawler::AddVisited(std::string address) {
   visitedSet_.insert(address);
@@ -98,7 +100,9 @@ void SiteCrawler::DownloadPage(const std::string& startAddress) {
           FilterParameters(ResolveLink(entry, frame.baseDirectory, allowParameters_), parametersToDrop_);
       if (address.empty()) continue;
       if (!IsVisited(address)) {
-        if (filter_.UrlPassesFilter(address)) {
+        if (!WithinLimits(address)) {
+          AddVisited(std::move(address));
+        } else if (filter_.UrlPassesFilter(address)) {
           frame.awaitingChild = true;
           child = HandlePage(address, frame.redirects);
         } else {
@@ -152,7 +156,7 @@ std::optional<SiteCrawler::Frame> SiteCrawler::FetchPage(const std::string& addr
     return std::nullopt;
   }
   Log(Tr("Download abgeschlossen."));
-  AddVisited(WithIndexFile(address, services_.project.settings.Text(Setting::WebsiteIndexFile)));
+  MarkFetched(address);
   return StorePage(address, JoinLinesCrLf(body));
 }
 
@@ -170,6 +174,38 @@ std::string SiteCrawler::RequestFailureText() const {
     default:
       return Tr("Fehler: Die Verbindung konnte nicht hergestellt werden.");
   }
+}
+
+void SiteCrawler::MarkFetched(const std::string& address) {
+  const std::string& indexFile = services_.project.settings.Text(Setting::WebsiteIndexFile);
+  const std::string withIndex = WithIndexFile(address, indexFile);
+  if (withIndex != address) {
+    AddVisited(withIndex);
+    return;
+  }
+  // "dir/index.html" fetched first: "dir/" is the same page.
+  const std::size_t query = address.find('?');
+  const std::string_view path = std::string_view(address).substr(0, query);
+  if (indexFile.empty() || path.size() <= indexFile.size() || !path.ends_with("/" + indexFile)) return;
+  std::string folder(path.substr(0, path.size() - indexFile.size()));
+  if (query != std::string::npos) folder += address.substr(query);
+  if (!IsVisited(folder)) AddVisited(std::move(folder));
+}
+
+bool SiteCrawler::WithinLimits(const std::string& address) {
+  if (address.size() > maxUrlLength_) {
+    // The log shows the start; the rest is the same pattern over and over.
+    const std::string shown = address.size() > 200 ? address.substr(0, 200) + "..." : address;
+    Log(Tr("Warnung: Die Adresse \"") + shown + Tr("\" ist l\xE4nger als ") +
+        std::to_string(maxUrlLength_) + Tr(" Zeichen und wird nicht heruntergeladen."));
+    return false;
+  }
+  if (UrlFolderDepth(address) > maxUrlDepth_) {
+    Log(Tr("Warnung: Die Adresse \"") + address + Tr("\" liegt tiefer als ") + std::to_string(maxUrlDepth_) +
+        Tr(" Verzeichnisse und wird nicht heruntergeladen."));
+    return false;
+  }
+  return true;
 }
 
 std::optional<SiteCrawler::Frame> SiteCrawler::FollowRedirect(const std::string& address, int redirects) {

@@ -72,6 +72,12 @@ class SiteCrawler {
   // After each link: the user interface runs; false when the crawl is cancelled.
   bool AfterLink();
   void WarnAboutFrames();
+  // The guard of the limits: false (and a log line) for an address too long
+  // or too deep to be a real page.
+  bool WithinLimits(const std::string& address);
+  // After a page came with status 200: it and its other name (the folder
+  // "dir/" and "dir/index.html" with the server's index file) are handled.
+  void MarkFetched(const std::string& address);
   void Fail();
   bool Cancelled() const;
   void Log(const std::string& text);
@@ -85,6 +91,8 @@ class SiteCrawler {
   bool allowParameters_;
   std::string parametersToDrop_;
   int maxRedirects_;
+  std::size_t maxUrlLength_;
+  std::size_t maxUrlDepth_;
 
   std::vector<std::string> visited_;
   std::unordered_set<std::string> visitedSet_;

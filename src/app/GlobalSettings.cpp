@@ -47,6 +47,10 @@ constexpr GlobalSettingDef kTable[] = {
     {ResearchService3Url, "research", "service3_url", T::Text, "http://inventory.overture.com", 0, 0, true},
     {ResearchSearchUrl, "research", "search_url", T::Text, "http://www.google.com", 0, 0, true},
     {ResearchSearchPhrase, "research", "search_phrase", T::Text, "</b> of about <b>", 0, 0, true},
+    // The crawl's last guard against sites whose links make ever longer
+    // addresses: no real page has an address this long or this deep.
+    {DownloadMaxUrlLength, "download", "max_url_length", T::Integer, "2000", 100, 1000000, true},
+    {DownloadMaxUrlDepth, "download", "max_url_depth", T::Integer, "50", 1, 10000, true},
 };
 static_assert(std::size(kTable) == static_cast<std::size_t>(GlobalSetting::Count));
 

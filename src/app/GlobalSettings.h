@@ -52,6 +52,8 @@ enum class GlobalSetting : std::size_t {
   ResearchService3Url,
   ResearchSearchUrl,
   ResearchSearchPhrase,
+  DownloadMaxUrlLength,
+  DownloadMaxUrlDepth,
   Count
 };
 

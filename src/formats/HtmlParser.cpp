@@ -54,6 +54,7 @@ TKvTagInfo::~TKvTagInfo() {
   while (!pending.empty()) {
     std::unique_ptr<TKvTagInfo> node = std::move(pending.back());
     pending.pop_back();
+    if (!node) continue;  // a place already emptied
     for (auto& child : node->Children) pending.push_back(std::move(child));
     node->Children.clear();
   }
@@ -74,13 +75,14 @@ void TagNodePool::Recycle(std::unique_ptr<TKvTagInfo> tree) {
     std::unique_ptr<TKvTagInfo> node = std::move(pending.back());
     pending.pop_back();
     for (auto& child : node->Children) pending.push_back(std::move(child));
+    // The moved-from places go before the node is freed or kept.
+    node->Children.clear();
     if (nodes_.size() >= kMostNodesKept) continue;  // freed here
     // Cleared, not shrunk: the buffers are what the next parse reuses.
     node->Name.clear();
     node->Kind = tkOther;
     node->Options.clear();
     node->Text.clear();
-    node->Children.clear();
     node->Parent = nullptr;
     node->TagStart = node->TagEnd = node->ContentStart = node->ContentEnd = 0;
     nodes_.push_back(std::move(node));

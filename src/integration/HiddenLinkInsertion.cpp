@@ -94,17 +94,21 @@ class Insertion {
     RemoveSitemapCode(text, settings_);
     if (ContainsText(text, kSitemapCodeProhibited)) return;
 
-    // The address comes from the crawled site: it must not lead out of doorway\.
-    const std::string relFn = BackslashPath(page.relUrl);
+    // The copy waits in doorway\ under the page's name on the server, which is
+    // the name the upload gives it there ("enc%C3%BCded.html" is the file
+    // "enc\xFCded.html"). The address comes from the crawled site: it must not
+    // lead out of doorway\.
+    const std::optional<std::string> serverPath = ServerPathOfUrl(page.relUrl);
+    const std::string relFn = BackslashPath(serverPath ? *serverPath : page.relUrl);
     const ResolvedPath target = ResolveUnderRoot(project_.DoorwayFolder(), relFn);
-    if (!target || target.path == project_.DoorwayFolder()) {
+    if (!serverPath || !target || target.path == project_.DoorwayFolder()) {
       log_.LogLine(Tr("Fehler: Der Pfad \"") + relFn + Tr("\" f\xFChrt aus dem Doorway-Ordner des Projekts hinaus."));
       ++report_.refusedPaths;
       return;
     }
     // The sitemap pages wait in doorway\ under their names on the site: a site
     // page of the same name would replace the sitemap here and on the server.
-    if (IsSitemapFileName(settings_.sitemapFileName, page.relUrl)) {
+    if (IsSitemapFileName(settings_.sitemapFileName, *serverPath)) {
       log_.LogLine(Tr("Fehler: Die Doorway-Sitemap tr\xE4gt denselben Namen \"") + relFn +
                    Tr("\". Die Seite wird nicht eingebunden, damit die Sitemap nicht \xFC" "berschrieben wird."));
       ++report_.refusedSitemapPages;
@@ -118,7 +122,8 @@ class Insertion {
 
     WritePageText(target.path, text);
     ++report_.written;
-    TXMLElementClass& record = project_.DoorwayWebsite().FindOrAdd(page.relUrl);
+    // Keyed by the server path, as the upload stamps the file it sent.
+    TXMLElementClass& record = project_.DoorwayWebsite().FindOrAdd(*serverPath);
     record.Attrs().Set("rel_fn", relFn);
     record.Attrs().Set("create", RecordTimeStamp(clock_));
     log_.LogLine(Tr("Abgeschlossen."));

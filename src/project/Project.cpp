@@ -101,9 +101,15 @@ TXMLElementClass& RecordDownloadedPage(Project& project, std::string_view pageUr
   const std::string relFn = DocumentPathFromNative(
       NativePathFromText(std::string_view(local).substr(std::min(wwwPrefix.size(), local.size()))));
 
-  TXMLElementClass& record = project.DownloadedPages().Append(relUrl);
+  // One record per page: a page reached under a second address ("dir/" after
+  // "dir/index.html") takes the record it already has.
+  TXMLElementClass& record = project.DownloadedPages().FindOrAdd(relUrl);
   record.Attrs().Set("rel_fn", relFn);
-  if (!title.empty()) record.Attrs().Set("title", FirstCharactersKeepingReferences(title, 100));
+  if (title.empty()) {
+    record.Attrs().Delete("title");
+  } else {
+    record.Attrs().Set("title", FirstCharactersKeepingReferences(title, 100));
+  }
   return record;
 }
 

@@ -112,7 +112,8 @@ class Project {
   std::unique_ptr<RecordList> doorwayWebsite_;
 };
 
-// Appends a downloaded page's record: @rel_url is pageUrl without the
+// Appends a downloaded page's record, or updates the one with the same
+// @rel_url (one record per page): @rel_url is pageUrl without the
 // leading characters of the site address (the download address when set),
 // with the index file name put in where the part before the query is empty or
 // ends with "/"; @rel_fn is localPath (a native path below www/) as a

@@ -1,6 +1,8 @@
 #include "publishing/FtpRemoval.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 #include "base/Frontend.h"
 #include "base/ProgramFlags.h"
@@ -91,6 +93,10 @@ RemovalOutcome FtpRemoval::AllesEntfernenClick(bool verify) {
     const std::string relUrl = record->Attrs().Get("rel_url");
     if (!record->Attrs().Get("upload").empty() && !relUrl.empty()) removals.push_back(relUrl);
   }
+  // The changed copies are keyed by their path on the server, the downloaded
+  // pages by their address; the two differ where the address has escapes
+  // ("enc%C3%BCded.html"). Built only when such a page turns up.
+  std::optional<std::unordered_map<std::string, std::string>> wwwFileByServerPath;
   for (TXMLElementClass* record : project.DoorwayWebsite().Records()) {
     const std::string relUrl = record->Attrs().Get("rel_url");
     if (record->Attrs().Get("upload").empty() || relUrl.empty()) continue;
@@ -98,10 +104,21 @@ RemovalOutcome FtpRemoval::AllesEntfernenClick(bool verify) {
     // ("x.htm" becomes "x.html" below www), so the page's own download record
     // names the original; the changed copy's path is only the fallback.
     std::string relFn = record->Attrs().Get("rel_fn");
+    std::string wwwFn;
     if (TXMLElementClass* downloaded = project.DownloadedPages().Find(relUrl)) {
-      const std::string wwwFn = downloaded->Attrs().Get("rel_fn");
-      if (!wwwFn.empty()) relFn = wwwFn;
+      wwwFn = downloaded->Attrs().Get("rel_fn");
+    } else {
+      if (!wwwFileByServerPath) {
+        wwwFileByServerPath.emplace();
+        for (TXMLElementClass* page : project.DownloadedPages().Records()) {
+          if (const auto path = ServerPathOfUrl(page->Attrs().Get("rel_url")))
+            wwwFileByServerPath->emplace(*path, page->Attrs().Get("rel_fn"));
+        }
+      }
+      if (const auto found = wwwFileByServerPath->find(relUrl); found != wwwFileByServerPath->end())
+        wwwFn = found->second;
     }
+    if (!wwwFn.empty()) relFn = wwwFn;
     const ResolvedPath original = ResolveUnderRoot(project.WwwFolder(), relFn);
     std::error_code error;
     if (original && !relFn.empty() && std::filesystem::is_regular_file(original.path, error))

@@ -329,6 +329,139 @@ TEST_F(WebsiteDownloadTest, StartPageRedirectToAnotherSchemeIsOneToAnotherSite) 
             "\"file:///etc/passwd\".\r\nDie Website kann nicht optimiert werden.");
 }
 
+// Serves pages written into a folder of the test's own.
+class WrittenSiteTest : public WebsiteDownloadTest {
+ public:
+  fs::path Site() const { return world.dataFolder.parent_path() / "site-root"; }
+  void Page(const std::string& path, const std::string& text) { testing::WriteFile(Site() / path, text); }
+  void ServeWritten() {
+    test::HttpTestServer::Options options;
+    options.folder = Site();
+    server = std::make_unique<test::HttpTestServer>(options);
+    ASSERT_TRUE(server->Start()) << server->Error();
+    world.projectSettings().SetText(Setting::WebsiteUrl, Base());
+  }
+  std::string LogText() const {
+    std::string text;
+    for (const std::string& line : world.log.WindowLines()) text += line + "\n";
+    return text;
+  }
+  std::vector<std::string> Fetched() {
+    std::vector<std::string> fetched;
+    for (const std::string& address : world.LoggedAfter("Downloade Datei: "))
+      fetched.push_back(address.substr(0, Base().size()) == Base() ? address.substr(Base().size()) : address);
+    return fetched;
+  }
+};
+
+// A fragment holding "</" once made "core.html#</" a folder, and every page
+// below it linked one level deeper: the crawl never ended.
+TEST_F(WrittenSiteTest, FragmentWithSlashEndsTheCrawl) {
+  Page("index.html", "<a href=\"sub/a.html\">a</a>");
+  Page("sub/a.html", "<a href=\"a.html#</x>\">x</a> <a href=\"../index.html\">h</a>\n"
+                     "<a href=\"../mod/core.html#</directory>\">c</a>");
+  Page("mod/core.html", "<a href=\"core.html#</directory>\">self</a>");
+  ServeWritten();
+  const DownloadOutcome outcome = Download();
+  EXPECT_EQ(outcome.errors, 0);
+  EXPECT_EQ(Fetched(), (std::vector<std::string>{"", "sub/a.html", "mod/core.html"}));
+  EXPECT_EQ(world.Records().size(), 3u);
+}
+
+// The last guard: a folder that links to itself under a new name at every
+// level (here a symbolic link to its own folder) ends at the limits of the
+// global settings, with a log line for the address refused.
+TEST_F(WrittenSiteTest, AddressesTooDeepOrTooLongAreRefused) {
+  Page("index.html", "<a href=\"loop/\">tiefer</a>");
+  fs::create_directory_symlink(".", Site() / "loop");
+  ServeWritten();
+  const struct {
+    long long maxLength, maxDepth;
+    std::size_t pages;
+    const char* logged;
+  } cases[] = {
+      {2000, 5, 6, "\" liegt tiefer als 5 Verzeichnisse und wird nicht heruntergeladen."},
+      {static_cast<long long>(Base().size()) + 5 * 5, 10000, 6,
+       "\" ist l\xE4nger als "},
+  };
+  for (const auto& c : cases) {
+    world.settings.SetInt(GlobalSetting::DownloadMaxUrlLength, c.maxLength);
+    world.settings.SetInt(GlobalSetting::DownloadMaxUrlDepth, c.maxDepth);
+    const DownloadOutcome outcome = Download();
+    EXPECT_EQ(outcome.errors, 0);
+    EXPECT_EQ(outcome.pagesStored, c.pages);
+    const std::string refused = Base() + "loop/loop/loop/loop/loop/loop/";
+    EXPECT_EQ(world.LoggedAfter("Warnung: Die Adresse \"" + refused + c.logged).size(), 1u)
+        << LogText();
+  }
+}
+
+// Links a scan by the first ">" and the first " href" missed or got wrong,
+// and addresses that are not pages: each page once, no errors.
+TEST_F(WrittenSiteTest, FindsEveryLinkAndRecordsEachPageOnce) {
+  Page("index.html",
+       "<html><head><title>Start</title></head><body>\n"
+       "<a\thref=\"tab.html\">t</a> <a title=\"x > y\" href=\"gt.html\">g</a>\n"
+       "<a hreflang=\"de\" href=\"lang.html\">l</a>\n"
+       "<a href=\"UPPER.HTML\">u</a> <a href=\"Mixed.Htm\">m</a> <a href=\"dot&#46;html\">d</a>\n"
+       "<map><area shape=\"rect\" href=\"area.html\"></map> <iframe src=\"inner.html\"></iframe>\n"
+       "<a href=\"tel:+49301234\">t</a> <a href=\"data:text/html,<b>x</b>\">d</a> <a href=\"file:///etc/passwd\">f</a>\n"
+       "<a href=\"sms:123\">s</a> <a href=\"JavaScript:void(0)\">j</a>\n"
+       "<a href=\"a b.html\">blank</a> <a href=\"a%20b.html\">escaped</a>\n"
+       "<a href=\"dir/index.html\">di</a> <a href=\"dir/\">d</a> <a href=\"./dir/index.html#top\">d2</a>\n"
+       "<a href=\"enc%C3%BC" "ded.html\">e</a>\n"
+       "</body></html>\n");
+  for (const char* page : {"tab.html", "gt.html", "lang.html", "UPPER.HTML", "Mixed.Htm", "dot.html", "area.html",
+                           "inner.html", "a b.html", "dir/index.html", "enc\xC3\xBC" "ded.html"}) {
+    Page(page, std::string("<title>") + page + "</title>");
+  }
+  ServeWritten();
+  const DownloadOutcome outcome = Download();
+  EXPECT_EQ(outcome.errors, 0) << LogText();
+  EXPECT_EQ(Fetched(), (std::vector<std::string>{"", "tab.html", "gt.html", "lang.html", "UPPER.HTML", "Mixed.Htm",
+                                                 "dot.html", "area.html", "inner.html", "a%20b.html",
+                                                 "dir/index.html", "enc%C3%BC" "ded.html"}));
+  EXPECT_EQ(world.Records(),
+            (std::vector<PageRecord>{{"index.html", "index.html", "Start"},
+                                     {"tab.html", "tab.html", "tab.html"},
+                                     {"gt.html", "gt.html", "gt.html"},
+                                     {"lang.html", "lang.html", "lang.html"},
+                                     {"UPPER.HTML", "UPPER.html", "UPPER.HTML"},
+                                     {"Mixed.Htm", "Mixed.html", "Mixed.Htm"},
+                                     {"dot.html", "dot.html", "dot.html"},
+                                     {"area.html", "area.html", "area.html"},
+                                     {"inner.html", "inner.html", "inner.html"},
+                                     {"a%20b.html", "a b.html", "a b.html"},
+                                     {"dir/index.html", "dir\\index.html", "dir/index.html"},
+                                     // the title is the page's bytes as they came (UTF-8)
+                                     {"enc%C3%BC" "ded.html", "enc\xFC" "ded.html", "enc\xC3\xBC" "ded.html"}}));
+  // Stored under the server's own name, on disk in UTF-8 as on the server.
+  EXPECT_TRUE(fs::exists(world.Www() / "enc\xC3\xBC" "ded.html"));
+  EXPECT_TRUE(fs::exists(world.Www() / "a b.html"));
+  EXPECT_EQ(world.MessageTexts(),
+            std::vector<std::string>{"Download der Website \"" + Base() + "\" war erfolgreich."});
+  EXPECT_TRUE(world.LoggedAfter("Fehler").empty());
+}
+
+// The folder first, its index file later, and the other way round: one
+// fetch, one record, one file.
+TEST_F(WrittenSiteTest, FolderAndItsIndexFileAreOnePage) {
+  Page("index.html", "<a href=\"a/index.html\">1</a> <a href=\"a/\">2</a> <a href=\"b/\">3</a> "
+                     "<a href=\"b/index.html\">4</a> <a href=\"index.html\">self</a> <a href=\"./\">self</a>");
+  Page("a/index.html", "<title>A</title><a href=\"./\">self</a> <a href=\"../b/\">b</a>");
+  Page("b/index.html", "<title>B</title><a href=\"index.html\">self</a>");
+  ServeWritten();
+  Download();
+  EXPECT_EQ(Fetched(), (std::vector<std::string>{"", "a/index.html", "b/"}));
+  EXPECT_EQ(world.Records(), (std::vector<PageRecord>{{"index.html", "index.html", ""},
+                                                      {"a/index.html", "a\\index.html", "A"},
+                                                      {"b/index.html", "b\\index.html", "B"}}));
+  // A page recorded again under its other address keeps its one record.
+  RecordDownloadedPage(world.project(), Base() + "b/", "B2", world.Www() / "b" / "index.html");
+  EXPECT_EQ(world.Records().back(), (PageRecord{"b/index.html", "b\\index.html", "B2"}));
+  EXPECT_EQ(world.project().DownloadedPages().Count(), 3u);
+}
+
 TEST_F(WebsiteDownloadTest, LongChainOfPagesNeedsNoDeepStack) {
   Serve("site");
   constexpr int kPages = 1500;

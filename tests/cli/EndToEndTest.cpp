@@ -223,5 +223,46 @@ TEST_F(EndToEndTest, DownloadGenerateLinkUploadRemoveAndRestore) {
   }
 }
 
+// A page whose address has escapes is one file on the web server: stored
+// below www, changed and uploaded under that file's own name, and restored
+// there; no second file named like the escaped address appears.
+TEST_F(EndToEndTest, EscapedAddressKeepsTheServersFileName) {
+  const fs::path site = root_ / "escaped-site";
+  // UTF-8, as the web server keeps it; ".htm", so that the copy below www
+  // (".html") and the page on the server differ in name.
+  const std::string onDisk = "enc\xC3\xBC" "ded.htm";
+  const std::string page = "<html><body><p>Umlaut</p></body></html>\n";
+  fs::create_directories(site);
+  std::ofstream(site / "index.html", std::ios::binary)
+      << "<html><body><a href=\"enc%C3%BC" "ded.htm\">e</a></body></html>\n";
+  std::ofstream(site / onDisk, std::ios::binary) << page;
+  test::HttpTestServer::Options http;
+  http.folder = site;
+  http_ = std::make_unique<test::HttpTestServer>(http);
+  ASSERT_TRUE(http_->Start()) << http_->Error();
+
+  ASSERT_EQ(Run({"new", kDemoProjectName, "options/website/@url=" + http_->Url("/"),
+                 "options/ftp/@host=" + ftp_.HostText(), "options/ftp/@user=" + ftp_.User(),
+                 "options/ftp/@path=/htdocs", "options/ftp/@passive_mode=yes"}),
+            kExitOk)
+      << err_.str();
+  ASSERT_EQ(Run({"download", kDemoProjectName}), kExitOk) << err_.str();
+  const fs::path project = root_ / "data" / kDemoProjectName;
+  EXPECT_EQ(WithLf(ReadBytes(project / "www" / "enc\xC3\xBC" "ded.html")), page);
+  EXPECT_EQ(ReadBytes(project / "www" / "enc%C3%BC" "ded.html"), "<missing>");
+
+  ASSERT_EQ(Run({"integrate", kDemoProjectName}), kExitOk) << err_.str();
+  ASSERT_EQ(Run({"upload", kDemoProjectName}), kExitOk) << err_.str();
+  EXPECT_EQ(Occurrences(OnServer(onDisk), kSitemapCodeBegin), 1u);
+  EXPECT_EQ(Occurrences(OnServer("index.html"), kSitemapCodeBegin), 1u);
+  EXPECT_EQ(OnServer("enc%C3%BC" "ded.htm"), "<missing>");
+
+  // (The run counts the sitemap, pixel and style sheet, never generated here,
+  // as files it could not delete.)
+  Run({"remove-server", kDemoProjectName, "--restore"});
+  EXPECT_EQ(WithLf(OnServer(onDisk)), page);
+  EXPECT_EQ(OnServer("enc%C3%BC" "ded.htm"), "<missing>");
+}
+
 }  // namespace
 }  // namespace pelmora::cli

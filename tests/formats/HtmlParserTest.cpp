@@ -236,6 +236,23 @@ TEST(HtmlParser, MatchesThePlainScannerOnRandomPages) {
   }
 }
 
+// Once the pool is full, further nodes are freed as the trees come back: page
+// after page of a large site, where freeing a node once crashed.
+TEST(HtmlParser, PoolFreesWhatItCannotKeep) {
+  std::string page = "<html><body>";
+  for (int k = 0; k < 30000; ++k) page += "<p><b>x</b></p>";
+  page += "</body></html>";
+  TagNodePool pool;
+  for (int round = 0; round < 3; ++round) {
+    auto tree = ParseHtml(page, pool);
+    ASSERT_FALSE(tree->Children.empty());
+    pool.Recycle(std::move(tree));
+  }
+  // A node handed out again is as new, also one whose children were freed.
+  const auto node = pool.Take();
+  EXPECT_TRUE(node->Children.empty());
+}
+
 TEST(HtmlParser, DeepNestingNeitherOverflowsNorSlowsDown) {
   constexpr int kDepth = 200000;
   std::string page;

@@ -269,5 +269,31 @@ TEST(UrlHelpers, EnsureTrailingSlashAndStaticHtml) {
   EXPECT_FALSE(IsStaticHtmlUrl("a.shtml5"));
 }
 
+// The server's own name of an address path: what the upload must send and
+// what the file below www is called.
+TEST(UrlHelpers, ServerNamesOfAddressPaths) {
+  const struct {
+    const char* path;
+    const char* name;
+  } names[] = {
+      {"enc%C3%BC" "ded.html", "enc\xFC" "ded.html"},  // UTF-8 on the wire, the code page's letter in the core
+      {"%E2%82%AC.html", "\x80.html"},                // the euro sign
+      {"%FC.html", "\xFC.html"},                      // no UTF-8: taken as it is
+      {"%E4%B8%AD.html", "%E4%B8%AD.html"},            // the code page lacks it: as written
+      {"a+b%20c.html", "a+b c.html"},                  // "+" is no blank in a path
+      {"%zz%4.html%", "%zz%4.html%"},
+  };
+  for (const auto& c : names) EXPECT_EQ(ServerNameOfUrlPath(c.path), std::string_view(c.name)) << c.path;
+  EXPECT_EQ(ServerNameOfUrlPath("%41%2f%5C%00"), std::string("A/\\\0", 4));
+
+  EXPECT_EQ(ServerPathOfUrl("d%C3%A4/enc%C3%BC" "ded.html"), "d\xE4/enc\xFC" "ded.html");
+  EXPECT_EQ(ServerPathOfUrl("a\\b.html"), "a/b.html");
+  for (const char* refused : {"a%2Fb.html", "a%5Cb.html", "a/%00.html", "%2F"}) {
+    EXPECT_EQ(ServerPathOfUrl(refused), std::nullopt) << refused;
+  }
+
+  EXPECT_EQ(PercentEncodeBlanks("a b\t\x7F\xFC%20/?x=\"<>"), "a%20b%09%7F\xFC%20/?x=\"<>");
+}
+
 }  // namespace
 }  // namespace pelmora
