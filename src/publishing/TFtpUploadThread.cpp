@@ -40,8 +40,8 @@ void TFtpUploadThread::Execute(std::stop_token stop) {
   WorkerFinished();
 }
 
-void TFtpUploadThread::EnsureConnected() {
-  if (client_.Connected()) return;
+bool TFtpUploadThread::EnsureConnected() {
+  if (client_.Connected()) return true;
   PostLog(FormatMessage(Tr(texts::kConnecting), {client_.User()}));
   remoteBase_.clear();  // a new session starts in the login folder again
   serverDirectory_.clear();
@@ -49,16 +49,19 @@ void TFtpUploadThread::EnsureConnected() {
     client_.Connect();
     run_.noConnectionYet_.store(false);
     PostLog(Tr(texts::kConnected));
+    return true;
   } catch (const std::exception&) {
     // The steps below fail in their turn and end this worker.
     run_.CountError();
+    return false;
   }
 }
 
 bool TFtpUploadThread::HandleFile() {
-  EnsureConnected();
+  // Without a session (the login failed) a second try would only log in
+  // once more; the failure ends this worker as before.
+  bool lastTry = !EnsureConnected();
   FileAttempt attempt = FileAttempt::Stop;
-  bool lastTry = false;
   for (;;) {
     try {
       attempt = TransferCurrentFile(lastTry);
@@ -83,7 +86,7 @@ bool TFtpUploadThread::HandleFile() {
       attempt = FileAttempt::Stop;
       break;
     }
-    EnsureConnected();
+    EnsureConnected();  // on failure the steps below fail in their turn
     lastTry = true;
   }
   RecordAttempt(attempt == FileAttempt::Uploaded);

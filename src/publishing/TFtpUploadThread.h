@@ -45,7 +45,8 @@ class TFtpUploadThread {
     Stop,       // the loop ends (Cancel, or a failure outside the transfer)
   };
 
-  void EnsureConnected();
+  // Connects and logs in unless connected; false (one error counted) on failure.
+  bool EnsureConnected();
   // One file, with at most one retry; false ends the loop.
   bool HandleFile();
   // The guarded part of an iteration. Throws on a failure that is not the
