@@ -89,8 +89,7 @@ bool TFtpUploadThread::HandleFile() {
     EnsureConnected();  // on failure the steps below fail in their turn
     lastTry = true;
   }
-  RecordAttempt(attempt == FileAttempt::Uploaded);
-  FetchNextFile();
+  FinishFile(attempt == FileAttempt::Uploaded);
   return attempt != FileAttempt::Stop;
 }
 
@@ -121,11 +120,11 @@ TFtpUploadThread::FileAttempt TFtpUploadThread::TransferCurrentFile(bool lastTry
   if (serverDirectory_ != target.directory) {
     PostLog(FormatMessage(Tr(texts::kChangingDirectory), {target.directory}));
     if (!TryChangeDirectory(target.directory)) {
-      PostLog(FormatMessage(Tr(texts::kDirectoryProblem), {target.directory}), {.FileOnly = true});
-      PostLog(FormatMessage(Tr(texts::kCreatingDirectory), {target.directory}), {.FileOnly = true});
+      QueueLog(FormatMessage(Tr(texts::kDirectoryProblem), {target.directory}), {.FileOnly = true});
+      QueueLog(FormatMessage(Tr(texts::kCreatingDirectory), {target.directory}), {.FileOnly = true});
       MakeRemoteDirs(client_, target.directory);
       if (!TryChangeDirectory(target.directory)) {
-        PostLog(FormatMessage(Tr(texts::kDirectoryFailed), {target.directory}));
+        QueueLog(FormatMessage(Tr(texts::kDirectoryFailed), {target.directory}));
         run_.AddNotUploaded(target.directory + target.name);
         run_.CountError();
         return FileAttempt::Failed;
@@ -144,14 +143,14 @@ TFtpUploadThread::FileAttempt TFtpUploadThread::TransferCurrentFile(bool lastTry
     const auto* ftpError = dynamic_cast<const FtpError*>(&error);
     if (!lastTry && ftpError != nullptr && IsTransientFtpFailure(*ftpError)) return FileAttempt::Transient;
     run_.CountError();
-    PostLog(FormatMessage(Tr(texts::kFileUploadFailed), {target.name}));
+    QueueLog(FormatMessage(Tr(texts::kFileUploadFailed), {target.name}));
     return FileAttempt::Failed;
   }
-  PostLog(FormatMessage(Tr(texts::kFileUploaded), {target.name}), {.FileOnly = true});
+  QueueLog(FormatMessage(Tr(texts::kFileUploaded), {target.name}), {.FileOnly = true});
   run_.CountUploaded(currentFile_);
   std::error_code ignored;
   std::filesystem::remove(local.path, ignored);
-  PostLog(FormatMessage(Tr(texts::kDeletingLocalFile), {TextFromNativePath(local.path)}), {.FileOnly = true});
+  QueueLog(FormatMessage(Tr(texts::kDeletingLocalFile), {TextFromNativePath(local.path)}), {.FileOnly = true});
   return FileAttempt::Uploaded;
 }
 
@@ -170,13 +169,27 @@ void TFtpUploadThread::FetchNextFile() {
   currentFile_ = std::move(next);
 }
 
-void TFtpUploadThread::RecordAttempt(bool uploaded) {
-  run_.env_.ui.RunOnUiThread([&] { run_.RecordAttempt(currentFile_, uploaded); });
+void TFtpUploadThread::FinishFile(bool uploaded) {
+  std::string next;
+  run_.env_.ui.RunOnUiThread([&] {
+    for (const auto& [line, options] : pendingLog_) run_.PostLog(line, options);
+    run_.RecordAttempt(currentFile_, uploaded);
+    next = run_.FetchNextFile(threadNo_);
+  });
+  pendingLog_.clear();
+  currentFile_ = std::move(next);
+}
+
+void TFtpUploadThread::QueueLog(const std::string& text, LogOptions options) {
+  pendingLog_.emplace_back(ReplaceFirstHash(text, threadNo_), options);
 }
 
 void TFtpUploadThread::PostLog(const std::string& text, LogOptions options) {
-  const std::string line = ReplaceFirstHash(text, threadNo_);
-  run_.env_.ui.RunOnUiThread([&] { run_.PostLog(line, options); });
+  QueueLog(text, options);
+  run_.env_.ui.RunOnUiThread([&] {
+    for (const auto& [line, lineOptions] : pendingLog_) run_.PostLog(line, lineOptions);
+  });
+  pendingLog_.clear();
 }
 
 void TFtpUploadThread::WorkerFinished() {

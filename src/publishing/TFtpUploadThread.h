@@ -6,6 +6,8 @@
 
 #include <stop_token>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/WorkerThread.h"
 #include "log/ActivityLog.h"
@@ -57,10 +59,16 @@ class TFtpUploadThread {
   void EndOfWork();
   bool Stopping() const;
 
-  // Hand-overs to the user-interface thread.
+  // Hand-overs to the user-interface thread. Each one makes every worker
+  // wait for that one thread, so a file costs two: its "Lade Datei" line
+  // before the transfer, and after it one that logs the lines queued
+  // meanwhile, records the attempt and fetches the next file.
   void FetchNextFile();
-  void RecordAttempt(bool uploaded);
-  void PostLog(const std::string& text, LogOptions options = {});
+  void FinishFile(bool uploaded);
+  void PostLog(const std::string& text, LogOptions options = {});  // with the queued lines before it
+  // Kept until the next hand-over, in order; for lines that need not show
+  // before the worker's next step.
+  void QueueLog(const std::string& text, LogOptions options = {});
   void WorkerFinished();
 
   FtpUpload& run_;
@@ -68,6 +76,7 @@ class TFtpUploadThread {
   FtpClient client_;
   std::string currentFile_;  // CurrentFile; empty: the queue is exhausted
   std::string remoteBase_;   // FTPPath resolved on this connection; empty until then
+  std::vector<std::pair<std::string, LogOptions>> pendingLog_;  // worker only
   std::string serverDirectory_;  // the session's folder ending in "/"; empty: ask the server
   bool finished_ = false;    // WorkerFinished has run (user-interface thread)
   std::stop_token stop_;     // set by Execute, read on the worker only
