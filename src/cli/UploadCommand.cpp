@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/Application.h"
+#include "formats/Cp1252.h"
 #include "cli/Arguments.h"
 #include "cli/InterruptCancel.h"
 #include "cli/ProjectLookup.h"
@@ -19,9 +20,26 @@ std::string_view UploadCommand::Details() const {
       "Uploads everything in the project's doorway folder over the configured number\n"
       "of connections (options/ftp/@connections) below options/ftp/@path, and deletes\n"
       "each file locally once it is on the server. Exit code 1 when any file failed,\n"
-      "no connection could be made, or the upload was cancelled.\n\n" +
+      "no connection could be made, or the upload was cancelled.\n\n"
+      "Prints the result: how many files went up, the errors, how many files are\n"
+      "left in the doorway folder for the next upload, and each of them.\n\n" +
       std::string(kPasswordHelp);
   return text;
+}
+
+void UploadCommand::PrintResult(CommandContext& context, const UploadOutcome& outcome) {
+  const int left = outcome.total - outcome.uploaded;
+  context.Out() << outcome.uploaded << " von " << outcome.total << " Dateien wurden hochgeladen, " << outcome.errors
+                << " Fehler, " << left << " Dateien bleiben im Doorway-Ordner.\n";
+  // The list holds every file not uploaded (its relative path), whatever
+  // ended the run, plus the remote path of each whose folder failed.
+  std::string_view list = outcome.notUploaded;
+  while (!list.empty()) {
+    const std::size_t end = list.find("\r\n");
+    const std::string_view entry = list.substr(0, end);
+    if (!entry.empty()) context.Out() << "Nicht hochgeladen: " << Cp1252ToUtf8(entry) << '\n';
+    list = end == std::string_view::npos ? std::string_view{} : list.substr(end + 2);
+  }
 }
 
 int UploadCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
@@ -48,13 +66,16 @@ int UploadCommand::Execute(CommandContext& context, const std::vector<std::strin
       context.PrintError("Es l\xE4uft bereits eine andere Aktion.");
       return kExitFailed;
     case UploadStart::NothingToUpload:
+      PrintResult(context, UploadOutcome{});
       return kExitOk;
     case UploadStart::Started:
       break;
   }
   upload.WaitUntilFinished();
   const auto& outcome = upload.LastOutcome();
-  return outcome && outcome->result == UploadResult::Succeeded && outcome->saved ? kExitOk : kExitFailed;
+  if (!outcome) return kExitFailed;
+  PrintResult(context, *outcome);
+  return outcome->result == UploadResult::Succeeded && outcome->saved ? kExitOk : kExitFailed;
 }
 
 }  // namespace pelmora::cli

@@ -4,6 +4,10 @@
 
 #include "cli/Command.h"
 
+namespace pelmora {
+struct UploadOutcome;
+}  // namespace pelmora
+
 namespace pelmora::cli {
 
 class UploadCommand final : public Command {
@@ -13,6 +17,10 @@ class UploadCommand final : public Command {
   std::string_view Synopsis() const override { return "NAME [--password-stdin]"; }
   std::string_view Details() const override;
   int Execute(CommandContext& context, const std::vector<std::string>& args) override;
+
+ private:
+  // On stdout: uploaded, errors, files left, and each file not uploaded.
+  static void PrintResult(CommandContext& context, const UploadOutcome& outcome);
 };
 
 }  // namespace pelmora::cli

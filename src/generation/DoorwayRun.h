@@ -65,7 +65,10 @@ struct TDoorwayRun {
   std::string ProjectNameHtml;
   bool DwtextClassUsed = false;
   bool DefaultTemplateNotCustomised = false;
-  int PagesWritten = 0;
+  int PagesWritten = 0;  // doorway pages written and recorded
+  // Every page and sitemap file this run wrote, for taking them back when
+  // their records cannot be saved.
+  std::vector<std::filesystem::path> WrittenFiles;
 
   // Reused by the parse of every page: each parse takes the nodes of the one before.
   TagNodePool PageTreeNodes;

@@ -162,9 +162,10 @@ void MakeDoorwayPage(TDoorwayRun& run, SitemapBuilder& sitemap, const KeywordEnt
 
   log.LogLine(Tr("Doorway-Seite \"") + page.Keyword + Tr("\" wurde erstellt."));
   WritePageText(page.DoorwayFilePath, firstLine, page.PageText);
-  ++run.PagesWritten;
+  run.WrittenFiles.push_back(page.DoorwayFilePath);
   log.LogLine(Tr("Speichere lokal unter: ") + run.project.name + "\\doorway\\" + page.DoorwayRelPath);
   RecordDoorwayFile(run, page.DoorwayRelUrl, page.DoorwayRelPath);
+  ++run.PagesWritten;
   if (run.services.logFileContents) {
     log.LogLine(Tr("Inhalt der erstellten Doorway-Seite: ") + page.DoorwayRelPath,
                 LogOptions{.NewParagraph = true, .FileOnly = true, .BlankAfter = true});
@@ -244,6 +245,26 @@ void ReportCancelled(TDoorwayRun& run) {
                            kParagraph);
 }
 
+// The records of this run's files could not be saved (a full disk, most
+// likely): the files go too. Left in the doorway folder they would be
+// uploaded with no record, and so never be stamped nor taken off the server
+// again; a new run makes them again.
+void TakeBackUnrecordedFiles(TDoorwayRun& run, GenerationReport& report) {
+  std::size_t removed = 0;
+  for (const std::filesystem::path& file : run.WrittenFiles) {
+    std::error_code ignored;
+    if (std::filesystem::remove(file, ignored)) ++removed;
+  }
+  run.WrittenFiles.clear();
+  report.pagesWritten = 0;
+  report.recordsSaved = false;
+  run.services.log.LogLine(Tr("Fehler: Die Liste der erstellten Dateien konnte nicht gespeichert werden. ") +
+                               std::to_string(removed) +
+                               Tr(" erstellte Dateien wurden wieder gel\xF6scht, damit sie nicht ohne Eintrag "
+                                  "hochgeladen werden."),
+                           kParagraph);
+}
+
 }  // namespace
 
 GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& options) {
@@ -304,7 +325,7 @@ GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& opt
   }
   report.pagesWritten = run.PagesWritten;
   // The records written so far are kept, also after an error.
-  store.SaveProject();
+  if (!store.SaveProject()) TakeBackUnrecordedFiles(run, report);
   if (report.endedByError) AppException(env.log, env.ui, env.flags, errorType, errorMessage);
   return report;
 }

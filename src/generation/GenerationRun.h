@@ -29,7 +29,10 @@ struct GenerationReport {
   bool started = false;       // the website address check passed
   bool endedByError = false;  // an error ended the run (reported by the error handler)
   bool cancelled = false;     // Cancel stopped it before the end of the keyword list
-  int pagesWritten = 0;
+  // project.xml took the records of the run's files; when not, the files
+  // were deleted again and pagesWritten is 0.
+  bool recordsSaved = true;
+  int pagesWritten = 0;  // doorway pages written and recorded
 };
 
 // Runs the whole generation for the store's open project.

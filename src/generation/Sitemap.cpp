@@ -47,6 +47,7 @@ std::filesystem::path WriteSitemapFile(TDoorwayRun& run, const std::string& name
   // upload stamps a sitemap in a sub-folder and the removal finds it.
   std::string relFn = name;
   std::replace(relFn.begin(), relFn.end(), '/', '\\');
+  run.WrittenFiles.push_back(path);
   RecordDoorwayFile(run, FileRecordKey(name), relFn);
   return path;
 }

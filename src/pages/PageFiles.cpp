@@ -54,8 +54,13 @@ void WritePageText(const std::filesystem::path& path, std::string_view crLfLines
       text = joined;
       break;
   }
-  if (!WriteFileChecked(path, {crLfLines, text, ending}))
+  if (!WriteFileChecked(path, {crLfLines, text, ending})) {
+    // A page cut short by a full disk must not stay behind: whatever lies in
+    // the doorway folder goes to the server with the next upload.
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
     throw EGenerationFileError(Tr("Die Datei \"") + TextFromNativePath(path) + Tr("\" kann nicht erstellt werden."));
+  }
 }
 
 std::string RecordTimeStamp(const Clock& clock) {

@@ -27,7 +27,8 @@ std::string ReadPageText(const std::filesystem::path& path);
 void ReadPageText(const std::filesystem::path& path, std::string& text);
 
 // Writes the text's lines, each followed by CR LF, replacing the file as a
-// whole; missing folders are created. Throws EGenerationFileError.
+// whole; missing folders are created. Throws EGenerationFileError, and then
+// no part of the file is left.
 void WritePageText(const std::filesystem::path& path, std::string_view text);
 // The same with whole lines, already ending in CR LF, written before the text
 // (spares moving a whole page to put a line in front).

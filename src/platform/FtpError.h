@@ -39,4 +39,23 @@ class FtpError : public std::runtime_error, public NamedError {
   std::string replyText_;
 };
 
+// Whether trying again on a fresh connection may well succeed: a temporary
+// reply (4xx), a connection that was refused, reset or closed (the data
+// connection included), and vsftpd's "500 OOPS", which it sends when it
+// cannot set up a data port under load. Time-outs are not: a server that
+// hangs would make every retry wait as long again.
+inline bool IsTransientFtpFailure(const FtpError& error) {
+  switch (error.Kind()) {
+    case FtpErrorKind::Connection:
+      return true;
+    case FtpErrorKind::Reply: {
+      if (error.ReplyCode() >= 400 && error.ReplyCode() < 500) return true;
+      const std::string& text = error.ReplyText();
+      return error.ReplyCode() == 500 && text.size() >= 8 && text.compare(4, 4, "OOPS") == 0;
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace pelmora

@@ -34,6 +34,26 @@ std::string_view FirstLineAfterCode(std::string_view replyText) {
   return line.size() > 4 ? line.substr(4) : std::string_view{};
 }
 
+// Runs parse on the text of every line of a reply, its code taken off, and
+// returns the first result: servers put the data of PASV and EPSV on the
+// first line or, in a multi-line reply, on any later one.
+template <typename Parse>
+auto ParseAnyLine(std::string_view replyText, Parse parse) -> decltype(parse(replyText)) {
+  while (!replyText.empty()) {
+    const std::size_t end = replyText.find('\n');
+    std::string_view line = replyText.substr(0, end);
+    replyText = end == std::string_view::npos ? std::string_view{} : replyText.substr(end + 1);
+    if (line.size() >= 4 && IsDigit(line[0]) && IsDigit(line[1]) && IsDigit(line[2]) &&
+        (line[3] == ' ' || line[3] == '-')) {
+      line.remove_prefix(4);
+    } else if (line.size() == 3 && IsDigit(line[0])) {
+      continue;
+    }
+    if (auto result = parse(line)) return result;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void FtpReplyReader::Feed(std::string_view bytes) { buffer_.append(bytes); }
@@ -121,8 +141,9 @@ bool FeatReplyLists(std::string_view replyText, std::string_view feature) {
   return false;
 }
 
-std::optional<FtpHostPort> ParsePasvReply(std::string_view replyText) {
-  std::string_view text = FirstLineAfterCode(replyText);
+namespace {
+
+std::optional<FtpHostPort> ParsePasvLine(std::string_view text) {
   for (std::size_t start = 0; start < text.size(); ++start) {
     if (!IsDigit(text[start]) || (start > 0 && IsDigit(text[start - 1]))) continue;
     std::size_t pos = start;
@@ -149,8 +170,7 @@ std::optional<FtpHostPort> ParsePasvReply(std::string_view replyText) {
   return std::nullopt;
 }
 
-std::optional<std::uint16_t> ParseEpsvReply(std::string_view replyText) {
-  std::string_view text = FirstLineAfterCode(replyText);
+std::optional<std::uint16_t> ParseEpsvLine(std::string_view text) {
   std::size_t open = text.find('(');
   if (open == std::string_view::npos || open + 5 > text.size()) return std::nullopt;
   char d = text[open + 1];
@@ -158,6 +178,16 @@ std::optional<std::uint16_t> ParseEpsvReply(std::string_view replyText) {
   std::size_t close = text.find(d, open + 4);
   if (close == std::string_view::npos) return std::nullopt;
   return ParsePort(text.substr(open + 4, close - open - 4));
+}
+
+}  // namespace
+
+std::optional<FtpHostPort> ParsePasvReply(std::string_view replyText) {
+  return ParseAnyLine(replyText, ParsePasvLine);
+}
+
+std::optional<std::uint16_t> ParseEpsvReply(std::string_view replyText) {
+  return ParseAnyLine(replyText, ParseEpsvLine);
 }
 
 std::string FormatPortArgument(std::string_view ipv4, std::uint16_t port) {

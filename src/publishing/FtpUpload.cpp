@@ -111,10 +111,11 @@ std::string FtpUpload::FetchNextFile(int threadNo) {
   }
 }
 
-void FtpUpload::RecordAttempt(const std::string& currentFile) {
+void FtpUpload::RecordAttempt(const std::string& currentFile, bool uploaded) {
   RequireUiThread(env_.ui, "FtpUpload::RecordAttempt");
   if (closing_.load()) return;
   env_.progress.Advance();
+  if (!uploaded) return;
   const std::string url = FileRecordKey(currentFile);
   Project& project = env_.store.Current();
   TXMLElementClass* record = project.DoorwayFiles().Find(url);
@@ -143,6 +144,10 @@ void FtpUpload::ReportRun() {
   outcome.total = total_;
   {
     MutexLock lock(mutex_);
+    // Files that no worker took, because every worker ended on a failure,
+    // are not uploaded either: they count like any other failed file (they
+    // are on the list already).
+    if (!cancelled && !noConnection) uploadErrorCount_ += static_cast<int>(uploadQueue_.Count());
     outcome.errors = uploadErrorCount_;
     outcome.uploaded = uploaded_;
     outcome.notUploaded = notUploadedList_.Text();

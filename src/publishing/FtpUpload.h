@@ -99,7 +99,9 @@ class FtpUpload {
 
   // --- user-interface thread (hand-overs included) ---
   std::string FetchNextFile(int threadNo);
-  void RecordAttempt(const std::string& currentFile);
+  // Advances the progress bar; stamps the file's record only when the file
+  // is on the server, since the removal deletes what carries a stamp.
+  void RecordAttempt(const std::string& currentFile, bool uploaded);
   void PostLog(const std::string& text, LogOptions options);
   void WorkerFinished(TFtpUploadThread& worker);
   void ReportRun();

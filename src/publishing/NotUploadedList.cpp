@@ -21,9 +21,14 @@ bool NotUploadedList::Remove(std::string_view text) {
   const auto found = index_.find(LowerCase(text));
   if (found == index_.end() || found->second.empty()) return false;
   // Positions are appended in order, so the first one is the first match.
+  // An entry spelt exactly so goes first: on a file system that tells
+  // "A.html" from "a.html", the one that went up is not the other one.
   std::vector<std::size_t>& positions = found->second;
-  entries_[positions.front()].removed = true;
-  positions.erase(positions.begin());
+  auto chosen = std::find_if(positions.begin(), positions.end(),
+                             [&](std::size_t at) { return entries_[at].text == text; });
+  if (chosen == positions.end()) chosen = positions.begin();
+  entries_[*chosen].removed = true;
+  positions.erase(chosen);
   if (positions.empty()) index_.erase(found);
   --count_;
   return true;

@@ -19,7 +19,8 @@ class NotUploadedList {
   explicit NotUploadedList(const std::vector<std::string>& entries);
 
   void Add(std::string entry);
-  // Removes the first entry equal to text without regard to case; false when none.
+  // Removes the first entry spelt exactly as text, else the first equal to it
+  // without regard to case; false when none.
   bool Remove(std::string_view text);
   std::size_t Count() const { return count_; }
   // One entry per line, each followed by CR LF.

@@ -32,6 +32,10 @@ inline constexpr const char* kFileUploaded = TrLater("FTP-Thread #: Upload der D
 inline constexpr const char* kDeletingLocalFile = TrLater("L\xF6sche hochgeladene Datei lokal: %s");
 inline constexpr const char* kFileUploadFailed =
     TrLater("FTP-Thread #: Fehler: Upload der Datei \"%s\" fehlgeschlagen.");
+inline constexpr const char* kRetryingFile =
+    TrLater("FTP-Thread #: Upload der Datei \"%s\" vor\xFC"
+    "bergehend fehlgeschlagen, neuer Versuch \xFC"
+    "ber eine neue Verbindung...");
 inline constexpr const char* kDisconnecting = TrLater("FTP-Thread #: Verbindung trennen...");
 inline constexpr const char* kDisconnected = TrLater("FTP-Thread #: Verbindung getrennt.");
 inline constexpr const char* kNotConnected = TrLater("FTP-Thread #: Verbindung konnte nicht hergestellt werden.");

@@ -29,68 +29,109 @@ void TFtpUploadThread::Execute(std::stop_token stop) {
   stop_ = std::move(stop);
   FetchNextFile();
   while (!currentFile_.empty() && !Stopping()) {
-    if (!HandleFile()) break;
+    if (!HandleFile()) {
+      // Ended by a failure with the next file in hand: that file is left
+      // as well, and counts like the files no worker took.
+      if (!currentFile_.empty() && !Stopping()) run_.CountError();
+      break;
+    }
   }
   EndOfWork();
   WorkerFinished();
 }
 
-bool TFtpUploadThread::HandleFile() {
-  if (!client_.Connected()) {
-    PostLog(FormatMessage(Tr(texts::kConnecting), {client_.User()}));
-    remoteBase_.clear();  // a new session starts in the login folder again
-    try {
-      client_.Connect();
-      run_.noConnectionYet_.store(false);
-      PostLog(Tr(texts::kConnected));
-    } catch (const std::exception&) {
-      // The steps below fail in their turn and end this worker.
-      run_.CountError();
-    }
-  }
-  bool goOn = false;
+bool TFtpUploadThread::EnsureConnected() {
+  if (client_.Connected()) return true;
+  PostLog(FormatMessage(Tr(texts::kConnecting), {client_.User()}));
+  remoteBase_.clear();  // a new session starts in the login folder again
+  serverDirectory_.clear();
   try {
-    goOn = TransferCurrentFile();
+    client_.Connect();
+    run_.noConnectionYet_.store(false);
+    PostLog(Tr(texts::kConnected));
+    return true;
   } catch (const std::exception&) {
+    // The steps below fail in their turn and end this worker.
     run_.CountError();
-    goOn = false;
+    return false;
   }
-  RecordAttempt();
-  FetchNextFile();
-  return goOn;
+}
+
+bool TFtpUploadThread::HandleFile() {
+  // Without a session (the login failed) a second try would only log in
+  // once more; the failure ends this worker as before.
+  bool lastTry = !EnsureConnected();
+  FileAttempt attempt = FileAttempt::Stop;
+  for (;;) {
+    try {
+      attempt = TransferCurrentFile(lastTry);
+    } catch (const FtpError& error) {
+      if (!lastTry && IsTransientFtpFailure(error)) {
+        attempt = FileAttempt::Transient;
+      } else {
+        run_.CountError();
+        attempt = FileAttempt::Stop;
+      }
+    } catch (const std::exception&) {
+      run_.CountError();
+      attempt = FileAttempt::Stop;
+    }
+    if (attempt != FileAttempt::Transient) break;
+    // Once more on a fresh connection: what failed for a moment (a refused
+    // data port, a reset, a 4xx) usually works on the next try.
+    PostLog(FormatMessage(Tr(texts::kRetryingFile), {RemoteTargetOf("", currentFile_).name}));
+    client_.Disconnect();
+    if (Stopping()) {
+      run_.CountError();
+      attempt = FileAttempt::Stop;
+      break;
+    }
+    EnsureConnected();  // on failure the steps below fail in their turn
+    lastTry = true;
+  }
+  FinishFile(attempt == FileAttempt::Uploaded);
+  return attempt != FileAttempt::Stop;
 }
 
 bool TFtpUploadThread::TryChangeDirectory(const std::string& directory) {
   try {
     client_.ChangeDirectory(directory);
+    serverDirectory_ = directory;
     return true;
-  } catch (const FtpError&) {
+  } catch (const FtpError& error) {
+    // A refusal means the folder is missing; a broken connection is the
+    // caller's to handle.
+    if (error.Kind() != FtpErrorKind::Reply) throw;
+    serverDirectory_.clear();
     return false;
   }
 }
 
-bool TFtpUploadThread::TransferCurrentFile() {
-  if (Stopping()) return false;
+TFtpUploadThread::FileAttempt TFtpUploadThread::TransferCurrentFile(bool lastTry) {
+  if (Stopping()) return FileAttempt::Stop;
   if (client_.TransferType() != FtpTransferType::Ascii) client_.SetTransferType(FtpTransferType::Ascii);
   if (remoteBase_.empty()) remoteBase_ = ResolveRemoteBase(client_, run_.remoteBase_);
   const RemoteTarget target = RemoteTargetOf(remoteBase_, currentFile_);
   const ResolvedPath local = ResolveUnderRoot(run_.doorwayFolder_, currentFile_);
 
-  if (EnsureTrailingSlash(client_.CurrentDirectory(), false) != target.directory) {
+  // The session's folder changes only by our own CWD, so it is asked for
+  // once per session and then known.
+  if (serverDirectory_.empty()) serverDirectory_ = EnsureTrailingSlash(client_.CurrentDirectory(), false);
+  if (serverDirectory_ != target.directory) {
     PostLog(FormatMessage(Tr(texts::kChangingDirectory), {target.directory}));
     if (!TryChangeDirectory(target.directory)) {
-      PostLog(FormatMessage(Tr(texts::kDirectoryProblem), {target.directory}), {.FileOnly = true});
-      PostLog(FormatMessage(Tr(texts::kCreatingDirectory), {target.directory}), {.FileOnly = true});
+      QueueLog(FormatMessage(Tr(texts::kDirectoryProblem), {target.directory}), {.FileOnly = true});
+      QueueLog(FormatMessage(Tr(texts::kCreatingDirectory), {target.directory}), {.FileOnly = true});
       MakeRemoteDirs(client_, target.directory);
       if (!TryChangeDirectory(target.directory)) {
-        PostLog(FormatMessage(Tr(texts::kDirectoryFailed), {target.directory}));
+        QueueLog(FormatMessage(Tr(texts::kDirectoryFailed), {target.directory}));
         run_.AddNotUploaded(target.directory + target.name);
         run_.CountError();
-        return true;
+        return FileAttempt::Failed;
       }
     }
   }
-  if (Stopping()) return false;
+  if (Stopping()) return FileAttempt::Stop;
 
   if (TransferTypeFor(target.name) == FtpTransferType::Binary)
     client_.SetTransferType(FtpTransferType::Binary);
@@ -98,17 +139,19 @@ bool TFtpUploadThread::TransferCurrentFile() {
   try {
     if (!local) throw FtpError(FtpErrorKind::Local, local.error);
     client_.StoreFile(local.path, target.name);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    const auto* ftpError = dynamic_cast<const FtpError*>(&error);
+    if (!lastTry && ftpError != nullptr && IsTransientFtpFailure(*ftpError)) return FileAttempt::Transient;
     run_.CountError();
-    PostLog(FormatMessage(Tr(texts::kFileUploadFailed), {target.name}));
-    return true;
+    QueueLog(FormatMessage(Tr(texts::kFileUploadFailed), {target.name}));
+    return FileAttempt::Failed;
   }
-  PostLog(FormatMessage(Tr(texts::kFileUploaded), {target.name}), {.FileOnly = true});
+  QueueLog(FormatMessage(Tr(texts::kFileUploaded), {target.name}), {.FileOnly = true});
   run_.CountUploaded(currentFile_);
   std::error_code ignored;
   std::filesystem::remove(local.path, ignored);
-  PostLog(FormatMessage(Tr(texts::kDeletingLocalFile), {TextFromNativePath(local.path)}), {.FileOnly = true});
-  return true;
+  QueueLog(FormatMessage(Tr(texts::kDeletingLocalFile), {TextFromNativePath(local.path)}), {.FileOnly = true});
+  return FileAttempt::Uploaded;
 }
 
 void TFtpUploadThread::EndOfWork() {
@@ -126,13 +169,27 @@ void TFtpUploadThread::FetchNextFile() {
   currentFile_ = std::move(next);
 }
 
-void TFtpUploadThread::RecordAttempt() {
-  run_.env_.ui.RunOnUiThread([&] { run_.RecordAttempt(currentFile_); });
+void TFtpUploadThread::FinishFile(bool uploaded) {
+  std::string next;
+  run_.env_.ui.RunOnUiThread([&] {
+    for (const auto& [line, options] : pendingLog_) run_.PostLog(line, options);
+    run_.RecordAttempt(currentFile_, uploaded);
+    next = run_.FetchNextFile(threadNo_);
+  });
+  pendingLog_.clear();
+  currentFile_ = std::move(next);
+}
+
+void TFtpUploadThread::QueueLog(const std::string& text, LogOptions options) {
+  pendingLog_.emplace_back(ReplaceFirstHash(text, threadNo_), options);
 }
 
 void TFtpUploadThread::PostLog(const std::string& text, LogOptions options) {
-  const std::string line = ReplaceFirstHash(text, threadNo_);
-  run_.env_.ui.RunOnUiThread([&] { run_.PostLog(line, options); });
+  QueueLog(text, options);
+  run_.env_.ui.RunOnUiThread([&] {
+    for (const auto& [line, lineOptions] : pendingLog_) run_.PostLog(line, lineOptions);
+  });
+  pendingLog_.clear();
 }
 
 void TFtpUploadThread::WorkerFinished() {

@@ -6,6 +6,8 @@
 
 #include <stop_token>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/WorkerThread.h"
 #include "log/ActivityLog.h"
@@ -38,19 +40,35 @@ class TFtpUploadThread {
   friend class FtpUpload;
 
   void Execute(std::stop_token stop);
-  // One file; false ends the loop.
+  enum class FileAttempt {
+    Uploaded,   // the file is on the server
+    Failed,     // counted and logged; the next file follows
+    Transient,  // failed for a moment: worth one more try on a fresh connection
+    Stop,       // the loop ends (Cancel, or a failure outside the transfer)
+  };
+
+  // Connects and logs in unless connected; false (one error counted) on failure.
+  bool EnsureConnected();
+  // One file, with at most one retry; false ends the loop.
   bool HandleFile();
-  // The guarded part of an iteration; false ends the loop. Throws on a failure
-  // that is not the directory change or the transfer itself.
-  bool TransferCurrentFile();
+  // The guarded part of an iteration. Throws on a failure that is not the
+  // directory change or the transfer itself. On the last try a transient
+  // failure counts as a failure.
+  FileAttempt TransferCurrentFile(bool lastTry);
   bool TryChangeDirectory(const std::string& directory);
   void EndOfWork();
   bool Stopping() const;
 
-  // Hand-overs to the user-interface thread.
+  // Hand-overs to the user-interface thread. Each one makes every worker
+  // wait for that one thread, so a file costs two: its "Lade Datei" line
+  // before the transfer, and after it one that logs the lines queued
+  // meanwhile, records the attempt and fetches the next file.
   void FetchNextFile();
-  void RecordAttempt();
-  void PostLog(const std::string& text, LogOptions options = {});
+  void FinishFile(bool uploaded);
+  void PostLog(const std::string& text, LogOptions options = {});  // with the queued lines before it
+  // Kept until the next hand-over, in order; for lines that need not show
+  // before the worker's next step.
+  void QueueLog(const std::string& text, LogOptions options = {});
   void WorkerFinished();
 
   FtpUpload& run_;
@@ -58,6 +76,8 @@ class TFtpUploadThread {
   FtpClient client_;
   std::string currentFile_;  // CurrentFile; empty: the queue is exhausted
   std::string remoteBase_;   // FTPPath resolved on this connection; empty until then
+  std::vector<std::pair<std::string, LogOptions>> pendingLog_;  // worker only
+  std::string serverDirectory_;  // the session's folder ending in "/"; empty: ask the server
   bool finished_ = false;    // WorkerFinished has run (user-interface thread)
   std::stop_token stop_;     // set by Execute, read on the worker only
   // Last member: it joins first, before the client and the rest go.

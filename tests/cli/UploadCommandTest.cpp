@@ -49,6 +49,7 @@ TEST_F(UploadCliTest, UploadsWithThePasswordFromStandardInput) {
   EXPECT_EQ(server_.ReadFile("site/img/b.gif"), "GIF");
   EXPECT_FALSE(fs::exists(Doorway() / "a.html"));
   EXPECT_NE(err.str().find("Upload war erfolgreich."), std::string::npos);
+  EXPECT_EQ(out.str(), "2 von 2 Dateien wurden hochgeladen, 0 Fehler, 0 Dateien bleiben im Doorway-Ordner.\n");
   EXPECT_EQ(err.str().find(server_.Password()), std::string::npos);
   EXPECT_EQ(out.str().find(server_.Password()), std::string::npos);
 }
@@ -58,9 +59,36 @@ TEST_F(UploadCliTest, WrongPasswordFromTheEnvironmentFailsWithoutShowingIt) {
   environment["PELMORA_FTP_PASSWORD"] = "Wr0ng-Secret-7531";
   EXPECT_EQ(Run({"upload", "p"}), kExitFailed);
   EXPECT_NE(err.str().find("konnte nicht hergestellt werden"), std::string::npos);
+  EXPECT_EQ(out.str().rfind("0 von 1 Dateien wurden hochgeladen, ", 0), 0u) << out.str();
+  EXPECT_NE(out.str().find(" Fehler, 1 Dateien bleiben im Doorway-Ordner.\nNicht hochgeladen: a.html\n"),
+            std::string::npos);
   EXPECT_EQ(err.str().find("Wr0ng-Secret"), std::string::npos);
   EXPECT_EQ(out.str().find("Wr0ng-Secret"), std::string::npos);
   EXPECT_TRUE(fs::exists(Doorway() / "a.html"));
+}
+
+// A file that fails is counted and named on stdout, with its folder's
+// remote path when the folder could not be made.
+TEST_F(UploadCliTest, PrintsWhatFailedAndWhatIsLeft) {
+  server_.Stop();
+  test::FtpTestServer::Options options;
+  options.fail_stor = {"b.html:553"};
+  options.read_only_folder = "site/ro";
+  test::FtpTestServer faulty(options);
+  ASSERT_TRUE(faulty.Start()) << faulty.Error();
+  ASSERT_EQ(Run({"set", "p", "options/ftp/@host=" + faulty.HostText(), "options/ftp/@user=" + faulty.User()}),
+            kExitOk);
+  Write(Doorway() / "a.html", "a");
+  Write(Doorway() / "b.html", "b");
+  Write(Doorway() / "ro" / "sub" / "c.html", "c");
+  environment["PELMORA_FTP_PASSWORD"] = faulty.Password();
+  EXPECT_EQ(Run({"upload", "p"}), kExitFailed);
+  EXPECT_EQ(out.str(),
+            "1 von 3 Dateien wurden hochgeladen, 2 Fehler, 2 Dateien bleiben im Doorway-Ordner.\n"
+            "Nicht hochgeladen: b.html\n"
+            "Nicht hochgeladen: ro\\sub\\c.html\n"
+            "Nicht hochgeladen: /site/ro/sub/c.html\n")
+      << err.str();
 }
 
 TEST_F(UploadCliTest, RemoveServerOldThenRestore) {

@@ -109,6 +109,13 @@ TEST(FtpReplyParsing, PassiveReplies) {
     EXPECT_FALSE(ParsePasvReply(bad)) << bad;
   }
 
+  // Multi-line replies: the data may stand on any line, the first one found counts.
+  auto multi = ParsePasvReply("227-Passive mode on.\n227-Data follows\n227 Entering Passive Mode (127,0,0,1,4,1)");
+  ASSERT_TRUE(multi);
+  EXPECT_EQ(multi->port, 4 * 256 + 1);
+  EXPECT_EQ(ParseEpsvReply("229-Extended passive mode\n 229 is coming\n229 Entering (|||50002|)"), 50002);
+  EXPECT_FALSE(ParsePasvReply("227-Passive mode on.\n227 no address"));
+
   EXPECT_EQ(ParseEpsvReply("229 Entering Extended Passive Mode (|||50001|)"), 50001);
   EXPECT_EQ(ParseEpsvReply("229 ok (!!!21!)"), 21);
   for (const char* bad : {"229 (|||0|)", "229 (|||70000|)", "229 (||50001|)", "229 (|||50001", "229 no port"}) {

@@ -35,6 +35,14 @@ class FtpTestServer {
     std::vector<std::pair<std::string, std::string>> extra_users;  // name, password
     std::string login_folder;  // below the root: where a session starts (PWD after login)
     bool legacy_names = false;  // no UTF8 in FEAT; names are stored byte for byte
+    // Fault modes; "times" counts over all sessions, 0 is every time.
+    bool fail_mkd = false;                 // every MKD gets 500
+    std::vector<std::string> fail_stor;    // "name:code[:times]": STOR of that file gets the code
+    std::vector<std::string> drop_stor;    // "name[:times]": the session ends once STOR of that file began
+    std::vector<std::string> drop_on;      // "COMMAND[:times]": the session ends when it arrives
+    bool multi_line_pasv = false;          // PASV/EPSV replies of two lines
+    int oops_pasv = 0;                     // PASV/EPSV get "500 OOPS" and the session ends, so often
+    int refuse_data = 0;                   // PASV/EPSV name a port nobody listens on, so often
   };
 
   FtpTestServer() : FtpTestServer(Options{}) {}
@@ -64,6 +72,13 @@ class FtpTestServer {
     if (options_.multi_line_banner) args.push_back("--multiline-banner");
     if (!options_.login_folder.empty()) args.insert(args.end(), {"--login-folder", options_.login_folder});
     if (options_.legacy_names) args.push_back("--legacy-names");
+    if (options_.fail_mkd) args.push_back("--fail-mkd");
+    for (const std::string& spec : options_.fail_stor) args.insert(args.end(), {"--fail-stor", spec});
+    for (const std::string& spec : options_.drop_stor) args.insert(args.end(), {"--drop-stor", spec});
+    for (const std::string& spec : options_.drop_on) args.insert(args.end(), {"--drop-on", spec});
+    if (options_.multi_line_pasv) args.push_back("--multiline-pasv");
+    if (options_.oops_pasv > 0) args.insert(args.end(), {"--oops-pasv", std::to_string(options_.oops_pasv)});
+    if (options_.refuse_data > 0) args.insert(args.end(), {"--refuse-data", std::to_string(options_.refuse_data)});
     for (const auto& [name, password] : options_.extra_users) args.insert(args.end(), {"--extra-user", name + ":" + password});
     if (!process_.Start(std::move(args), error_)) return false;
     port_ = process_.Port();

@@ -245,7 +245,149 @@ TEST(Upload, ServerDropsTheConnectionMidTransfer) {
   EXPECT_EQ(world.server.ReadFile("c.html"), kHtml);
   EXPECT_TRUE(fs::exists(world.Project().DoorwayFolder() / "big.gif"));
   EXPECT_TRUE(world.Logged("FTP-Thread 1: Fehler: Upload der Datei \"big.gif\" fehlgeschlagen."));
-  EXPECT_EQ(world.CountLines("FTP-Thread 1: Verbindung hergestellt."), 2u);
+  // The first connection, the one for the second try of big.gif (dropped
+  // again), and the one for the rest.
+  EXPECT_EQ(world.CountLines("FTP-Thread 1: Verbindung hergestellt."), 3u);
+}
+
+// A file stays local after a failure, so its record must not look uploaded:
+// the removal deletes what carries a stamp. The other file goes up and is
+// stamped; a multi-line PASV reply is read like any other.
+TEST(Upload, OnlyFilesOnTheServerAreStamped) {
+  struct Case {
+    const char* fault;
+    test::FtpTestServer::Options options;
+    bool xUploaded;
+  };
+  std::vector<Case> cases(5);
+  cases[0] = {"500 on MKD", {}, false};
+  cases[0].options.fail_mkd = true;
+  cases[1] = {"451 on STOR, twice", {}, false};
+  cases[1].options.fail_stor = {"x.html:451"};
+  cases[2] = {"dropped during STOR, twice", {}, false};
+  cases[2].options.drop_stor = {"x.html"};
+  cases[3] = {"553 on STOR", {}, false};
+  cases[3].options.fail_stor = {"x.html:553"};
+  cases[4] = {"multi-line PASV", {}, true};
+  cases[4].options.multi_line_pasv = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    PublishingWorld world(c.options);
+    world.Start(1, /*passive=*/true);
+    world.AddDoorwayFile("ok.html", kHtml);
+    world.AddDoorwayFile("sub/x.html", kHtml);
+    world.Record(world.Project().DoorwayFiles(), "ok.html");
+    world.Record(world.Project().DoorwayFiles(), "sub/x.html");
+    if (c.options.fail_mkd) world.server.WriteFile("ok.html", "");  // the root exists; sub/ does not
+
+    FtpUpload upload(world.Env());
+    ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+    upload.WaitUntilFinished();
+
+    ASSERT_TRUE(upload.LastOutcome());
+    EXPECT_EQ(world.Stamp(world.Project().DoorwayFiles(), "ok.html"), "2007-09-18 14:03:59") << world.WindowText();
+    EXPECT_EQ(world.server.ReadFile("ok.html"), kHtml);
+    if (c.xUploaded) {
+      EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Succeeded) << world.WindowText();
+      EXPECT_EQ(world.Stamp(world.Project().DoorwayFiles(), "sub/x.html"), "2007-09-18 14:03:59");
+      EXPECT_EQ(world.server.ReadFile("sub/x.html"), kHtml);
+    } else {
+      EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Failed) << world.WindowText();
+      EXPECT_EQ(upload.LastOutcome()->errors, 1);
+      EXPECT_EQ(upload.LastOutcome()->notUploaded.rfind("sub\\x.html\r\n", 0), 0u);
+      EXPECT_EQ(world.Stamp(world.Project().DoorwayFiles(), "sub/x.html"), "");
+      EXPECT_TRUE(fs::exists(world.Project().DoorwayFolder() / "sub/x.html"));
+      EXPECT_EQ(testing::ReadFile(world.Project().DocumentPath()).find("rel_url=\"sub/x.html\" upload="),
+                std::string::npos);
+    }
+  }
+}
+
+// What fails for a moment is tried once more on a fresh connection, and the
+// run ends without errors: a temporary reply, a connection dropped in STOR,
+// vsftpd's "500 OOPS" on PASV, a data port that refuses the connection.
+TEST(Upload, TransientFailuresAreTriedOnceMore) {
+  struct Case {
+    const char* fault;
+    test::FtpTestServer::Options options;
+  };
+  std::vector<Case> cases(4);
+  cases[0].fault = "451 on STOR once";
+  cases[0].options.fail_stor = {"x.html:451:1"};
+  cases[1].fault = "dropped during STOR once";
+  cases[1].options.drop_stor = {"x.html:1"};
+  cases[2].fault = "500 OOPS on PASV once";
+  cases[2].options.oops_pasv = 1;
+  cases[3].fault = "data port refused once";
+  cases[3].options.refuse_data = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    PublishingWorld world(c.options);
+    world.Start(1, /*passive=*/true);
+    world.AddDoorwayFile("a.html", kHtml);
+    world.AddDoorwayFile("x.html", kHtml);
+    world.Record(world.Project().DoorwayFiles(), "a.html");
+    world.Record(world.Project().DoorwayFiles(), "x.html");
+
+    FtpUpload upload(world.Env());
+    ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+    upload.WaitUntilFinished();
+
+    ASSERT_TRUE(upload.LastOutcome());
+    EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Succeeded) << world.WindowText();
+    EXPECT_EQ(upload.LastOutcome()->uploaded, 2);
+    EXPECT_EQ(world.server.ReadFile("a.html"), kHtml);
+    EXPECT_EQ(world.server.ReadFile("x.html"), kHtml);
+    EXPECT_EQ(world.Stamp(world.Project().DoorwayFiles(), "x.html"), "2007-09-18 14:03:59");
+    EXPECT_TRUE(Empty(world.Project().DoorwayFolder()));
+    EXPECT_EQ(world.CountLines("FTP-Thread 1: Upload der Datei \"") , 1u) << world.WindowText();
+    EXPECT_EQ(world.CountLines("vor\xFC" "bergehend fehlgeschlagen, neuer Versuch"), 1u);
+  }
+}
+
+// A final reply is not tried again.
+TEST(Upload, FinalFailuresAreNotTriedAgain) {
+  test::FtpTestServer::Options options;
+  options.fail_stor = {"x.html:553:1"};
+  PublishingWorld world(options);
+  world.Start(1);
+  world.AddDoorwayFile("x.html", kHtml);
+
+  FtpUpload upload(world.Env());
+  ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+  upload.WaitUntilFinished();
+
+  ASSERT_TRUE(upload.LastOutcome());
+  EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Failed);
+  EXPECT_EQ(world.CountLines("neuer Versuch"), 0u);
+  EXPECT_EQ(world.server.ReadFile("x.html"), "<missing>");
+  EXPECT_EQ(world.CountLines("Verbindung hergestellt."), 1u);
+}
+
+// Every worker ends on a broken session before the queue is empty: the files
+// no worker took are named and counted like the one that failed.
+TEST(Upload, FilesLeftInTheQueueAreNamedAndCounted) {
+  test::FtpTestServer::Options options;
+  options.drop_on = {"CWD"};
+  PublishingWorld world(options);
+  world.Start(1);
+  world.AddDoorwayFile("a/x.html", kHtml);
+  world.AddDoorwayFile("b/y.html", kHtml);
+  world.AddDoorwayFile("c/z.html", kHtml);
+
+  FtpUpload upload(world.Env());
+  ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+  upload.WaitUntilFinished();
+
+  ASSERT_TRUE(upload.LastOutcome());
+  const UploadOutcome& outcome = *upload.LastOutcome();
+  EXPECT_EQ(outcome.result, UploadResult::Failed) << world.WindowText();
+  EXPECT_EQ(outcome.uploaded, 0);
+  EXPECT_EQ(outcome.notUploaded, "a\\x.html\r\nb\\y.html\r\nc\\z.html\r\n");
+  EXPECT_GE(outcome.errors, 3);
+  EXPECT_TRUE(world.Logged("Upload wurde mit " + std::to_string(outcome.errors) + " Fehler(n) beendet."));
+  ASSERT_EQ(world.ui.messages.size(), 1u);
+  EXPECT_NE(world.ui.messages[0].text.find("a\\x.html\r\nb\\y.html\r\nc\\z.html\r\n"), std::string::npos);
 }
 
 // Cancel in the middle: workers finish the file in hand and stop; the warning

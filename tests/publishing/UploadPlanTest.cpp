@@ -118,6 +118,14 @@ TEST(NotUploadedList, RemovesTheFirstMatchWithoutCaseAndKeepsOrder) {
   EXPECT_EQ(list.Count(), 4u);
 }
 
+// Two files that differ only in case: the one that went up leaves the list,
+// the other one stays named.
+TEST(NotUploadedList, PrefersTheEntrySpeltExactly) {
+  NotUploadedList list({"A.html", "a.html"});
+  EXPECT_TRUE(list.Remove("a.html"));
+  EXPECT_EQ(list.Text(), "A.html\r\n");
+}
+
 TEST(UploadPage, ResultLinks) {
   ProjectSettings settings;
   settings.SetText(Setting::WebsiteUrl, "http://www.example.com");

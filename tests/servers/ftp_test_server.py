@@ -20,12 +20,30 @@ Test scenarios:
                         on hosts where the login lands in a home folder
   --legacy-names        announce no UTF8 in FEAT and keep path names byte for
                         byte, as servers did before UTF-8 names
+
+Fault modes (TIMES counts over all sessions; 0 means every time):
+  --fail-mkd            answer every MKD with 500
+  --fail-stor NAME:CODE[:TIMES]
+                        answer STOR of a file named NAME with CODE (451: a
+                        temporary failure, 553: a final one)
+  --drop-stor NAME[:TIMES]
+                        close the session when STOR of NAME has begun (after
+                        the 150 reply, before the data is taken)
+  --drop-on COMMAND[:TIMES]
+                        close the session when COMMAND arrives, unanswered
+  --multiline-pasv      PASV and EPSV replies of two lines, the address on
+                        the second
+  --oops-pasv TIMES     answer PASV/EPSV with vsftpd's "500 OOPS" and close
+                        the session, as vsftpd does under load
+  --refuse-data TIMES   name a data port in the PASV/EPSV reply on which
+                        nothing listens, so the data connection is refused
 """
 
 import argparse
 import logging
 import os
 import signal
+import socket
 import sys
 import threading
 
@@ -34,7 +52,52 @@ from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import ThreadedFTPServer
 
 
+class FaultBudget:
+    """How often each fault mode may still strike, shared by all sessions."""
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._left = {}
+
+    def add(self, key, times):
+        self._left[key] = times if times > 0 else -1  # -1: without end
+
+    def strike(self, key):
+        with self._lock:
+            left = self._left.get(key, 0)
+            if left == 0:
+                return False
+            if left > 0:
+                self._left[key] = left - 1
+            return True
+
+
+def unused_port():
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return port
+
+
 def make_handlers(args):
+    faults = FaultBudget()
+    stor_replies = {}
+    for spec in args.fail_stor:
+        name, code, *times = spec.split(":")
+        stor_replies[name] = code
+        faults.add("stor:" + name, int(times[0]) if times else 0)
+    for spec in args.drop_stor:
+        name, *times = spec.split(":")
+        faults.add("drop:" + name, int(times[0]) if times else 0)
+    for spec in args.drop_on:
+        command, *times = spec.split(":")
+        faults.add("drop-on:" + command.upper(), int(times[0]) if times else 0)
+    if args.oops_pasv:
+        faults.add("oops", args.oops_pasv)
+    if args.refuse_data:
+        faults.add("refuse", args.refuse_data)
+
     class TestDTPHandler(DTPHandler):
         def _over_limit(self):
             return args.drop_after > 0 and self.get_transmitted_bytes() >= args.drop_after
@@ -75,6 +138,9 @@ def make_handlers(args):
         def pre_process_command(self, line, cmd, arg):
             if args.mute and cmd == args.mute.upper():
                 return
+            if faults.strike("drop-on:" + cmd):
+                self.close()
+                return
             super().pre_process_command(line, cmd, arg)
 
         if args.legacy_names:
@@ -90,6 +156,50 @@ def make_handlers(args):
         def on_login(self, username):
             if args.login_folder:
                 self.fs.cwd = "/" + args.login_folder.strip("/")
+
+        def respond(self, resp, *rest, **named):
+            if args.multiline_pasv and resp[:4] in ("227 ", "229 "):
+                self.push(resp[:3] + "-Passive mode, address follows.\r\n")
+            super().respond(resp, *rest, **named)
+
+        def _faulty_passive(self, extended):
+            if faults.strike("oops"):
+                self.respond("500 OOPS: vsf_sysutil_bind")
+                self.close_when_done()
+                return True
+            if faults.strike("refuse"):
+                port = unused_port()
+                if extended:
+                    self.respond("229 Entering extended passive mode (|||%d|)." % port)
+                else:
+                    self.respond("227 Entering passive mode (127,0,0,1,%d,%d)." % (port // 256, port % 256))
+                return True
+            return False
+
+        def ftp_PASV(self, line):
+            if not self._faulty_passive(False):
+                super().ftp_PASV(line)
+
+        def ftp_EPSV(self, line):
+            if not self._faulty_passive(True):
+                super().ftp_EPSV(line)
+
+        def ftp_MKD(self, path):
+            if args.fail_mkd:
+                self.respond("500 MKD refused.")
+                return
+            return super().ftp_MKD(path)
+
+        def ftp_STOR(self, file, mode="w"):
+            name = os.path.basename(file)
+            if name in stor_replies and faults.strike("stor:" + name):
+                self.respond("%s Requested action aborted: local error in processing." % stor_replies[name])
+                return
+            if faults.strike("drop:" + name):
+                self.respond("150 Ok to send data.")
+                self.close()
+                return
+            return super().ftp_STOR(file, mode)
 
         def ftp_RETR(self, file):
             if args.ascii_raw and self._current_type == "a":
@@ -116,6 +226,13 @@ def main():
     parser.add_argument("--extra-user", action="append", default=[])
     parser.add_argument("--login-folder", default="")
     parser.add_argument("--legacy-names", action="store_true")
+    parser.add_argument("--fail-mkd", action="store_true")
+    parser.add_argument("--fail-stor", action="append", default=[])
+    parser.add_argument("--drop-stor", action="append", default=[])
+    parser.add_argument("--drop-on", action="append", default=[])
+    parser.add_argument("--multiline-pasv", action="store_true")
+    parser.add_argument("--oops-pasv", type=int, default=0)
+    parser.add_argument("--refuse-data", type=int, default=0)
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
