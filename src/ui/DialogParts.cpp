@@ -40,6 +40,12 @@ QComboBox* EditableList(QWidget* parent, const char* name, const QStringList& en
   return box;
 }
 
+void SetListText(QComboBox* box, const QString& text) {
+  const int entry = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (entry >= 0) box->setCurrentIndex(entry);
+  box->setCurrentText(text);
+}
+
 QPlainTextEdit* MultiLine(QWidget* parent, const char* name) {
   auto* field = new QPlainTextEdit(parent);
   field->setObjectName(QString::fromLatin1(name));

@@ -24,6 +24,8 @@ QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0);
 QCheckBox* Check(QWidget* parent, const char* name, const QString& caption);
 // An editable list: the entries are offered, any text may be typed.
 QComboBox* EditableList(QWidget* parent, const char* name, const QStringList& entries, int maxLength = 0);
+// Shows a text in an editable list: its entry when it has one, else typed in.
+void SetListText(QComboBox* box, const QString& text);
 QPlainTextEdit* MultiLine(QWidget* parent, const char* name);
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption);
 QLabel* Text(QWidget* parent, const QString& text, bool wrap = true);

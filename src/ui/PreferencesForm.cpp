@@ -111,7 +111,7 @@ QWidget* TPreferencesForm::BuildProxyPage() {
 void TPreferencesForm::Show(const GeneralSettingsForm& v) {
   Control<QCheckBox>("no_treeview_titles")->setChecked(v.noTreeviewTitles);
   Control<QCheckBox>("SplashScreen")->setChecked(v.splashScreen);
-  Control<QComboBox>("httpUserAgent")->setCurrentText(ToQt(v.httpUserAgent));
+  SetListText(Control<QComboBox>("httpUserAgent"), ToQt(v.httpUserAgent));
   Control<QCheckBox>("logWriteFileBox")->setChecked(v.logWriteFile);
   Control<QCheckBox>("logFileContentBox")->setChecked(v.logFileContents);
   Control<QSpinBox>("logPreserveDaysEdit")->setValue(v.logPreserveDays);

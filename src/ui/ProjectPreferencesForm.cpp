@@ -234,15 +234,15 @@ void TProjectPreferencesForm::Show(const ProjectPreferencesForm& v) {
   Control<QLineEdit>("img_alt_def")->setText(ToQt(v.imgAltDef));
   Control<QCheckBox>("no_img_alt")->setChecked(v.noImgAlt);
   Control<QCheckBox>("no_add_img_alt")->setChecked(v.noAddImgAlt);
-  Control<QComboBox>("char_encoding")->setCurrentText(ToQt(v.charEncoding));
+  SetListText(Control<QComboBox>("char_encoding"), ToQt(v.charEncoding));
   Control<QSpinBox>("sitemap_max_links")->setValue(v.sitemapMaxLinks);
   SetMultiLine(Control<QPlainTextEdit>("sitemap_link_html"), v.sitemapLinkHtml);
   Control<QCheckBox>("sitemap_link_one")->setChecked(v.sitemapLinkOne);
   SetMultiLine(Control<QPlainTextEdit>("sitemap_page"), v.sitemapPage);
   SetMultiLine(Control<QPlainTextEdit>("def_dw_page"), v.defDwPage);
   Control<QCheckBox>("DoorwayUseDefaultPage")->setChecked(v.doorwayUseDefaultPage);
-  Control<QComboBox>("laendercode")->setCurrentText(ToQt(v.laendercode));
-  Control<QComboBox>("sprachcode")->setCurrentText(ToQt(v.sprachcode));
+  SetListText(Control<QComboBox>("laendercode"), ToQt(v.laendercode));
+  SetListText(Control<QComboBox>("sprachcode"), ToQt(v.sprachcode));
   Control<QLineEdit>("fn_sep_char")->setText(ToQt(v.fnSepChar));
   Control<QCheckBox>("no_xhtml")->setChecked(v.noXhtml);
   Control<QCheckBox>("no_dw_identifier")->setChecked(v.noDwIdentifier);
