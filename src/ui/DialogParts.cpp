@@ -78,10 +78,10 @@ QLabel* Heading(QWidget* parent, const QString& text) {
   return label;
 }
 
-QLabel* LabelFor(QWidget* control, const QString& caption) {
+QLabel* LabelFor(QWidget* control, const QString& caption, bool wrap) {
   auto* label = new QLabel(caption, control->parentWidget());
   label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
+  label->setWordWrap(wrap);
   label->setBuddy(control);
   return label;
 }

@@ -32,7 +32,7 @@ QLabel* Text(QWidget* parent, const QString& text, bool wrap = true);
 QLabel* Heading(QWidget* parent, const QString& text);
 // A label over or beside its control, with the buddy set so the keyboard and
 // the tests find the control by its caption.
-QLabel* LabelFor(QWidget* control, const QString& caption);
+QLabel* LabelFor(QWidget* control, const QString& caption, bool wrap = false);
 void Row(QFormLayout* form, const QString& caption, QWidget* control);
 
 // Multi-line texts are CR LF separated in the engine; the fields show plain

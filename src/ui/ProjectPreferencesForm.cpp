@@ -10,10 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "ui/DialogParts.h"
 #include "ui/QtText.h"
@@ -39,7 +42,9 @@ QFormLayout* Form(QVBoxLayout* layout) {
 }
 
 // The placeholders a page's fields may use, each with what it stands for.
-void Placeholders(QVBoxLayout* layout, QWidget* page, std::initializer_list<std::pair<const char*, const char*>> rows) {
+using PlaceholderRows = std::vector<std::pair<const char*, const char*>>;
+
+void Placeholders(QVBoxLayout* layout, QWidget* page, const PlaceholderRows& rows) {
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(16);
   grid->setVerticalSpacing(2);
@@ -61,7 +66,7 @@ QPlainTextEdit* FieldBelow(QVBoxLayout* layout, QWidget* page, const char* name,
   return field;
 }
 
-const std::initializer_list<std::pair<const char*, const char*>> kTitlePlaceholders = {
+const PlaceholderRows kTitlePlaceholders = {
     {"%keyword%", "Schlagwort der Doorway-Seite"},
     {"%project_url%", "URL der Website"},
     {"%doorway_url%", "URL der Doorway-Seite"},
@@ -88,7 +93,9 @@ TProjectPreferencesForm::TProjectPreferencesForm(QWidget* mainWindow, ProjectPre
   layout->addLayout(OkCancelRow(this, standard));
   Show(form_);
   pages_->setCurrentIndex(0);
-  setMinimumSize(std::max(620, sizeHint().width()), std::max(480, sizeHint().height()));
+  // Every page caption stays in view, without the tab bar's scroll arrows.
+  setMinimumSize(std::max({620, sizeHint().width(), pages_->tabBar()->sizeHint().width() + 40}),
+                 std::max(480, sizeHint().height()));
 }
 
 void TProjectPreferencesForm::BuildPages() {
@@ -109,7 +116,8 @@ void TProjectPreferencesForm::BuildPages() {
   metaForm->addRow(QString(), Text(meta, QStringLiteral("Platzhalter für die Beschreibung der Vorlage: %d")));
   QLineEdit* descriptionDef = Edit(meta, "meta_description_def");
   metaForm->addRow(LabelFor(descriptionDef, QStringLiteral("Hier können Sie einen alternativen Text definieren, "
-                                                           "falls in der Vorlage keine Beschreibung existiert.")));
+                                                           "falls in der Vorlage keine Beschreibung existiert."),
+                                   true));
   metaForm->addRow(descriptionDef);
   layout->addSpacing(8);
   layout->addWidget(Check(meta, "meta_dublincore", QStringLiteral("Dublin-Core-Angaben:")));
@@ -124,11 +132,12 @@ void TProjectPreferencesForm::BuildPages() {
   FieldBelow(layout, text, "text_bodystart", QStringLiteral("Direkt nach dem <body>-Tag einzufügender Text:"));
   FieldBelow(layout, text, "text_bodyend", QStringLiteral("Direkt vor dem Ende des <body>-Tag einfügen:"));
   layout->addWidget(Check(text, "no_insert_text", QStringLiteral("Generell keinen zusätzlichen Text einfügen.")));
-  Placeholders(layout, text,
-               {{"%mistakes%", "Automatisch generierte Rechtschreibfehler/Buchstabendreher"},
-                {"%link_extern%", "Benutzerdefinierten externen Link einfügen"},
-                {"%link_intern%", "Interner Link zu einer anderen Doorway-Seite"}});
-  Placeholders(layout, text, kTitlePlaceholders);
+  PlaceholderRows textPlaceholders = kTitlePlaceholders;
+  textPlaceholders.insert(textPlaceholders.end(),
+                          {{"%mistakes%", "Automatisch generierte Rechtschreibfehler/Buchstabendreher"},
+                           {"%link_extern%", "Benutzerdefinierten externen Link einfügen"},
+                           {"%link_intern%", "Interner Link zu einer anderen Doorway-Seite"}});
+  Placeholders(layout, text, textPlaceholders);
   pages_->addTab(text, QStringLiteral("Einzufügender Text "));
 
   QWidget* img = Page(pages_, "TabSheet_Grafik", layout);
@@ -138,7 +147,8 @@ void TProjectPreferencesForm::BuildPages() {
   QLineEdit* imgAltDef = Edit(img, "img_alt_def");
   imgForm->addRow(LabelFor(imgAltDef, QStringLiteral("Hier können Sie den Alternativtext definieren, der bei "
                                                      "Grafiken ohne Alternativtextangabe verwendet wird. "
-                                                     "(Durchlaufende Zahl: %n)")));
+                                                     "(Durchlaufende Zahl: %n)"),
+                                   true));
   imgForm->addRow(imgAltDef);
   layout->addWidget(Check(img, "no_img_alt", QStringLiteral("Grafiken nicht mit zusätzlichem Text versehen.")));
   layout->addWidget(
@@ -189,10 +199,15 @@ void TProjectPreferencesForm::BuildPages() {
 
   QWidget* misc = Page(pages_, "TabSheet_Sonstiges", layout);
   QFormLayout* codes = Form(layout);
-  Row(codes, QStringLiteral("Ländercode:"),
-      EditableList(misc, "laendercode",
-                   {"ch", "de", "es", "fi", "fr", "gb", "it", "nl", "us"}, 2));
-  Row(codes, QStringLiteral("Sprachcode:"), EditableList(misc, "sprachcode", {"de", "en", "es", "fi", "fr", "it", "nl"}, 2));
+  codes->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  for (const auto& [caption, name, entries] :
+       {std::tuple{"Ländercode:", "laendercode", QStringList{"ch", "de", "es", "fi", "fr", "gb", "it", "nl", "us"}},
+        std::tuple{"Sprachcode:", "sprachcode", QStringList{"de", "en", "es", "fi", "fr", "it", "nl"}}}) {
+    QComboBox* code = EditableList(misc, name, entries, 2);
+    code->setMinimumContentsLength(3);
+    code->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Row(codes, QString::fromUtf8(caption), code);
+  }
   layout->addSpacing(8);
   layout->addWidget(Heading(misc, QStringLiteral("Trennzeichen zwischen Wörtern in Dateinamen")));
   QLineEdit* separators = Edit(misc, "fn_sep_char", 10);
