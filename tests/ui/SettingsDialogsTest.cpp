@@ -246,8 +246,12 @@ TEST_F(SettingsDialogsTest, ProjectSettingsOkTakesTheFieldsOverAndReachesTheMain
     In<QSpinBox>(d, "sitemap_max_links")->setValue(250);
     In<QPlainTextEdit>(d, "text_bodystart")->setPlainText(QStringLiteral("\n  <p>Hallo %keyword%</p>\n\n"));
     In<QCheckBox>(d, "DoorwayUseDefaultPage")->setChecked(true);
+    In<QPlainTextEdit>(d, "sitemap_link_html")->setPlainText(QStringLiteral("<p><a href=\"%url%\">Karte %no%</a></p>"));
     Ok(d);
   });
+  // Page 4's link code follows at once.
+  EXPECT_TRUE(Main().findChild<QPlainTextEdit*>(QStringLiteral("DoorwayEinbindungMemo"))->toPlainText().contains(
+      QStringLiteral("Karte")));
   EXPECT_EQ(Settings().Text(Setting::FileNameSeparators), "_-+,");
   EXPECT_EQ(Settings().Text(Setting::CountryCode), "ch");
   EXPECT_EQ(Settings().Int(Setting::SitemapMaxLinks), 250);
