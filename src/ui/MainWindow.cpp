@@ -23,14 +23,11 @@
 #include "app/StartupWindows.h"
 #include "acquisition/FilterSettings.h"
 #include "integration/SitemapLinkCodeDisplay.h"
+#include "log/AppException.h"
 #include "publishing/LocalCopy.h"
 #include "project/KeywordPageWarning.h"
 #include "publishing/UploadPage.h"
 #include "ui/DesktopSession.h"
-#include "log/AppException.h"
-#include "ui/PreferencesForm.h"
-#include "ui/ProjectPreferencesForm.h"
-#include "ui/WebsiteFilterForm.h"
 #include "ui/InfoForm.h"
 #include "ui/IntroductionForm.h"
 #include "ui/KeywordsPage.h"
@@ -38,9 +35,12 @@
 #include "ui/SettingBinder.h"
 #include "ui/MainWindowPages.h"
 #include "ui/ProgramIcon.h"
+#include "ui/PreferencesForm.h"
 #include "ui/ProgressForm.h"
+#include "ui/ProjectPreferencesForm.h"
 #include "ui/QtFrontend.h"
 #include "ui/QtText.h"
+#include "ui/WebsiteFilterForm.h"
 
 namespace pelmora {
 

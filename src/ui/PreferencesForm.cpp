@@ -1,7 +1,6 @@
 #include "ui/PreferencesForm.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/Translation.h"
 #include "ui/DialogParts.h"
@@ -19,7 +19,8 @@ namespace pelmora {
 
 using namespace dialog_parts;
 
-TPreferencesForm::TPreferencesForm(QWidget* mainWindow, const GeneralSettingsForm& values) : QDialog(mainWindow) {
+TPreferencesForm::TPreferencesForm(QWidget* mainWindow, const GeneralSettingsForm& values)
+    : QDialog(mainWindow) {
   setObjectName(QStringLiteral("TPreferencesForm"));
   setWindowTitle(QStringLiteral("Allgemeine Einstellungen"));
   setModal(true);
@@ -38,11 +39,13 @@ QWidget* TPreferencesForm::BuildGeneralPage() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("TabSheet_Allgemeines"));
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(Check(page, "no_treeview_titles",
-                          QStringLiteral("Unter \"Schlagwörter definieren\" Titel der Vorlageseiten nicht anzeigen.")));
+  layout->addWidget(
+      Check(page, "no_treeview_titles",
+            QStringLiteral("Unter \"Schlagwörter definieren\" Titel der Vorlageseiten nicht anzeigen.")));
   layout->addWidget(
       Check(page, "SplashScreen", QStringLiteral("Fenster \"Pelmora wird geladen\" beim Start anzeigen.")));
-  QLabel* remark = Text(page, QStringLiteral("(Automatische Aktivierung wenn ein Start länger als 750 ms dauert.)"));
+  QLabel* remark =
+      Text(page, QStringLiteral("(Automatische Aktivierung wenn ein Start länger als 750 ms dauert.)"));
   remark->setContentsMargins(24, 0, 0, 0);
   layout->addWidget(remark);
 
@@ -57,10 +60,11 @@ QWidget* TPreferencesForm::BuildGeneralPage() {
 
   layout->addSpacing(8);
   layout->addWidget(Heading(page, QStringLiteral("Logdatei")));
+  layout->addWidget(Check(page, "logWriteFileBox",
+                          QStringLiteral("Allgemeine Logdatei im Unterverzeichnis \"logs\" anlegen.")));
   layout->addWidget(
-      Check(page, "logWriteFileBox", QStringLiteral("Allgemeine Logdatei im Unterverzeichnis \"logs\" anlegen.")));
-  layout->addWidget(Check(page, "logFileContentBox",
-                          QStringLiteral("Einfügen des Quelltexts der heruntergeladenen und erstellten Dateien.")));
+      Check(page, "logFileContentBox",
+            QStringLiteral("Einfügen des Quelltexts der heruntergeladenen und erstellten Dateien.")));
   auto* days = new QSpinBox(page);
   days->setObjectName(QStringLiteral("logPreserveDaysEdit"));
   days->setRange(kLogPreserveDaysMin, kLogPreserveDaysMax);

@@ -115,9 +115,10 @@ void TProjectPreferencesForm::BuildPages() {
   Row(metaForm, QStringLiteral("Beschreibung (description):"), Edit(meta, "meta_description"));
   metaForm->addRow(QString(), Text(meta, QStringLiteral("Platzhalter für die Beschreibung der Vorlage: %d")));
   QLineEdit* descriptionDef = Edit(meta, "meta_description_def");
-  metaForm->addRow(LabelFor(descriptionDef, QStringLiteral("Hier können Sie einen alternativen Text definieren, "
-                                                           "falls in der Vorlage keine Beschreibung existiert."),
-                                   true));
+  metaForm->addRow(LabelFor(descriptionDef,
+                            QStringLiteral("Hier können Sie einen alternativen Text definieren, "
+                                           "falls in der Vorlage keine Beschreibung existiert."),
+                            true));
   metaForm->addRow(descriptionDef);
   layout->addSpacing(8);
   layout->addWidget(Check(meta, "meta_dublincore", QStringLiteral("Dublin-Core-Angaben:")));
@@ -129,9 +130,11 @@ void TProjectPreferencesForm::BuildPages() {
   pages_->addTab(meta, QStringLiteral("Meta-Angaben "));
 
   QWidget* text = Page(pages_, "TabSheet_Text", layout);
-  FieldBelow(layout, text, "text_bodystart", QStringLiteral("Direkt nach dem <body>-Tag einzufügender Text:"));
+  FieldBelow(layout, text, "text_bodystart",
+             QStringLiteral("Direkt nach dem <body>-Tag einzufügender Text:"));
   FieldBelow(layout, text, "text_bodyend", QStringLiteral("Direkt vor dem Ende des <body>-Tag einfügen:"));
-  layout->addWidget(Check(text, "no_insert_text", QStringLiteral("Generell keinen zusätzlichen Text einfügen.")));
+  layout->addWidget(
+      Check(text, "no_insert_text", QStringLiteral("Generell keinen zusätzlichen Text einfügen.")));
   PlaceholderRows textPlaceholders = kTitlePlaceholders;
   textPlaceholders.insert(textPlaceholders.end(),
                           {{"%mistakes%", "Automatisch generierte Rechtschreibfehler/Buchstabendreher"},
@@ -145,14 +148,16 @@ void TProjectPreferencesForm::BuildPages() {
   Row(imgForm, QStringLiteral("Grafik-Alternativtext:"), Edit(img, "img_alt"));
   imgForm->addRow(QString(), Text(img, QStringLiteral("Platzhalter für den Original-Alternativtext: %d")));
   QLineEdit* imgAltDef = Edit(img, "img_alt_def");
-  imgForm->addRow(LabelFor(imgAltDef, QStringLiteral("Hier können Sie den Alternativtext definieren, der bei "
-                                                     "Grafiken ohne Alternativtextangabe verwendet wird. "
-                                                     "(Durchlaufende Zahl: %n)"),
-                                   true));
+  imgForm->addRow(LabelFor(imgAltDef,
+                           QStringLiteral("Hier können Sie den Alternativtext definieren, der bei "
+                                          "Grafiken ohne Alternativtextangabe verwendet wird. "
+                                          "(Durchlaufende Zahl: %n)"),
+                           true));
   imgForm->addRow(imgAltDef);
-  layout->addWidget(Check(img, "no_img_alt", QStringLiteral("Grafiken nicht mit zusätzlichem Text versehen.")));
   layout->addWidget(
-      Check(img, "no_add_img_alt", QStringLiteral("Zusätzliche Grafiken mit optimiertem Text nicht einfügen.")));
+      Check(img, "no_img_alt", QStringLiteral("Grafiken nicht mit zusätzlichem Text versehen.")));
+  layout->addWidget(Check(img, "no_add_img_alt",
+                          QStringLiteral("Zusätzliche Grafiken mit optimiertem Text nicht einfügen.")));
   layout->addSpacing(8);
   Row(Form(layout), QStringLiteral("Zeichensatz:"),
       EditableList(img, "char_encoding",
@@ -180,16 +185,19 @@ void TProjectPreferencesForm::BuildPages() {
 
   QWidget* sitemapPage = Page(pages_, "TabSheet_SitemapVorlage", layout);
   FieldBelow(layout, sitemapPage, "sitemap_page", QStringLiteral("Vorlage für die Sitemap"));
-  layout->addWidget(Text(sitemapPage, QStringLiteral("%doorway_url% (URL zur Seite), %keywords% (Schlagwörter)")));
-  layout->addWidget(Text(sitemapPage, QStringLiteral("%link_begin% - %link_end% (Zu kopierender Text für einen Link)")));
-  layout->addWidget(Text(sitemapPage, QStringLiteral("%title% (Sitemap-Titel), %project_url% (Website-URL)")));
+  layout->addWidget(
+      Text(sitemapPage, QStringLiteral("%doorway_url% (URL zur Seite), %keywords% (Schlagwörter)")));
+  layout->addWidget(
+      Text(sitemapPage, QStringLiteral("%link_begin% - %link_end% (Zu kopierender Text für einen Link)")));
+  layout->addWidget(
+      Text(sitemapPage, QStringLiteral("%title% (Sitemap-Titel), %project_url% (Website-URL)")));
   pages_->addTab(sitemapPage, QStringLiteral("Sitemap-Vorlage"));
 
   QWidget* defPage = Page(pages_, "TabSheet_StandardVorlage", layout);
   FieldBelow(layout, defPage, "def_dw_page", QStringLiteral("Standard-Vorlage für Doorway-Seiten"));
   auto* defRow = new QHBoxLayout;
-  defRow->addWidget(
-      Check(defPage, "DoorwayUseDefaultPage", QStringLiteral("Doorway-Seiten mit Standard-Vorlage erstellen:")));
+  defRow->addWidget(Check(defPage, "DoorwayUseDefaultPage",
+                          QStringLiteral("Doorway-Seiten mit Standard-Vorlage erstellen:")));
   defRow->addStretch(1);
   QPushButton* tips = Button(defPage, "def_dw_page_platzhalter", QStringLiteral("Tipps..."));
   connect(tips, &QPushButton::clicked, this, [this] { def_dw_page_platzhalterClick(); });
@@ -201,7 +209,8 @@ void TProjectPreferencesForm::BuildPages() {
   QFormLayout* codes = Form(layout);
   codes->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   for (const auto& [caption, name, entries] :
-       {std::tuple{"Ländercode:", "laendercode", QStringList{"ch", "de", "es", "fi", "fr", "gb", "it", "nl", "us"}},
+       {std::tuple{"Ländercode:", "laendercode",
+                   QStringList{"ch", "de", "es", "fi", "fr", "gb", "it", "nl", "us"}},
         std::tuple{"Sprachcode:", "sprachcode", QStringList{"de", "en", "es", "fi", "fr", "it", "nl"}}}) {
     QComboBox* code = EditableList(misc, name, entries, 2);
     code->setMinimumContentsLength(3);
@@ -222,12 +231,14 @@ void TProjectPreferencesForm::BuildPages() {
   layout->addWidget(Check(misc, "no_xhtml", QStringLiteral("Code nach HTML statt XHTML erstellen.")));
   layout->addSpacing(8);
   layout->addWidget(Heading(misc, QStringLiteral("Erkennung hochgeladener Dateien")));
-  layout->addWidget(Check(misc, "no_dw_identifier",
-                          QStringLiteral("Hochgeladene Dateien nicht durch einen Kommentar <!--dwp--> am Anfang "
-                                         "kennzeichnen.")));
+  layout->addWidget(
+      Check(misc, "no_dw_identifier",
+            QStringLiteral("Hochgeladene Dateien nicht durch einen Kommentar <!--dwp--> am Anfang "
+                           "kennzeichnen.")));
   layout->addSpacing(8);
   layout->addWidget(Heading(misc, QStringLiteral("\"Nicht mehr anzeigen\"-Dialoge")));
-  QPushButton* reactivate = Button(misc, "ReactivateDSADialogs", QStringLiteral("Dialogfenster reaktivieren"));
+  QPushButton* reactivate =
+      Button(misc, "ReactivateDSADialogs", QStringLiteral("Dialogfenster reaktivieren"));
   connect(reactivate, &QPushButton::clicked, this, [this] { ReactivateDSADialogsClick(); });
   layout->addWidget(reactivate, 0, Qt::AlignLeft);
   layout->addStretch(1);

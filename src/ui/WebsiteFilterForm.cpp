@@ -25,17 +25,20 @@ TWebsiteFilterForm::TWebsiteFilterForm(QWidget* mainWindow, ProjectSettings& set
   setWindowTitle(QStringLiteral("Erweiterte Filtereinstellungen"));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Text(this, QStringLiteral("Bei umfangreichen und dynamischen Websites ist es nützlich, den "
-                                              "Download der Website einzuschränken.")));
+  layout->addWidget(
+      Text(this, QStringLiteral("Bei umfangreichen und dynamischen Websites ist es nützlich, den "
+                                "Download der Website einzuschränken.")));
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl"));
 
   auto* dirsPage = new QWidget(pages_);
   dirsPage->setObjectName(QStringLiteral("TabSheet_Verzeichnisse"));
   auto* dirsLayout = new QVBoxLayout(dirsPage);
-  dirsLayout->addWidget(Text(dirsPage, QStringLiteral(
-      "Um Dateien aus bestimmten Verzeichnissen nicht herunterzuladen, können Sie diese Verzeichnisse in der "
-      "Liste zeilenweise eintragen. Die Eingabe eines genauen Dateinamens ist auch möglich.")));
+  dirsLayout->addWidget(Text(
+      dirsPage, QStringLiteral(
+                    "Um Dateien aus bestimmten Verzeichnissen nicht herunterzuladen, können Sie diese "
+                    "Verzeichnisse in der "
+                    "Liste zeilenweise eintragen. Die Eingabe eines genauen Dateinamens ist auch möglich.")));
   auto* dirsRow = new QHBoxLayout;
   dirs_ = new QPlainTextEdit(dirsPage);
   dirs_->setObjectName(QStringLiteral("Dirs"));
@@ -53,12 +56,14 @@ TWebsiteFilterForm::TWebsiteFilterForm(QWidget* mainWindow, ProjectSettings& set
   auto* paramsPage = new QWidget(pages_);
   paramsPage->setObjectName(QStringLiteral("TabSheet_Parameter"));
   auto* paramsLayout = new QVBoxLayout(paramsPage);
-  paramsLayout->addWidget(Text(paramsPage, QStringLiteral(
-      "Bei dynamisch erstellten Seiten werden fast immer Parameter übergeben - oftmals für den gleichen Inhalt "
-      "auch verschiedene Parameter.")));
-  paramsLayout->addWidget(Text(paramsPage, QStringLiteral(
-      "In der folgenden Liste können Sie durch Semikolon getrennt die Namen der Parameter angeben, die entfernt "
-      "werden sollen.")));
+  paramsLayout->addWidget(
+      Text(paramsPage, QStringLiteral("Bei dynamisch erstellten Seiten werden fast immer Parameter übergeben "
+                                      "- oftmals für den gleichen Inhalt "
+                                      "auch verschiedene Parameter.")));
+  paramsLayout->addWidget(
+      Text(paramsPage, QStringLiteral("In der folgenden Liste können Sie durch Semikolon getrennt die Namen "
+                                      "der Parameter angeben, die entfernt "
+                                      "werden sollen.")));
   params_ = Edit(paramsPage, "Params");
   paramsLayout->addWidget(params_);
   paramsLayout->addWidget(Text(paramsPage, QStringLiteral("Beispiel: startpos;highlight;mode=xyz"), false));

@@ -11,17 +11,18 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QTimer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "app/GlobalSettings.h"
-#include "formats/Registry.h"
 #include "app/Language.h"
+#include "formats/Registry.h"
+#include "log/ActivityLog.h"
 #include "platform/FtpTestServer.h"
 #include "platform/SecretStore.h"
 #include "project/ProjectSettingsTable.h"
@@ -31,7 +32,6 @@
 #include "ui/KvHyperlink.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgressForm.h"
-#include "log/ActivityLog.h"
 #include "ui/QtFrontend.h"
 #include "ui/SettingBinder.h"
 #include "ui/UiTestSupport.h"
@@ -406,8 +406,9 @@ TEST_F(MainWindowTest, EnablingRulesRunWhenTheMenuOpens) {
   EXPECT_FALSE(Main().Item(QStringLiteral("ProjektLoeschenItem"))->isEnabled());
 
   // Windows still to come are present but cannot be chosen; the settings dialogs can.
-  for (const char* name : {"FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem", "ProjektExterneLinksItem",
-                           "ProjektExtraTexteItem", "HilfeItem", "ProgrammhilfeItem", "FaqItem"}) {
+  for (const char* name :
+       {"FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem", "ProjektExterneLinksItem",
+        "ProjektExtraTexteItem", "HilfeItem", "ProgrammhilfeItem", "FaqItem"}) {
     EXPECT_FALSE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;
   }
   EXPECT_FALSE(Find<QPushButton>("DoorwayFilesDelServer")->isEnabled());
@@ -535,7 +536,8 @@ void PrepareGeneration(const std::filesystem::path& dataFolder, Project& project
     project.keywords.push_back(KeywordEntry{"brot", "", "", {}});
     return;
   }
-  for (int i = 1; i <= keywords; ++i) project.keywords.push_back(KeywordEntry{"wort" + std::to_string(i), "", "", {}});
+  for (int i = 1; i <= keywords; ++i)
+    project.keywords.push_back(KeywordEntry{"wort" + std::to_string(i), "", "", {}});
 }
 
 std::string ReadText(const std::filesystem::path& file) {
@@ -565,7 +567,8 @@ TEST_F(MainWindowTest, GenerationUsesTheTypoListInMemoryAndShowsItsReports) {
       << ReadText(project.DoorwayFolder() / "brot.html");
   EXPECT_TRUE(watcher.messages.contains(QStringLiteral("Es wurden 1 Doorway-Seiten erstellt.")))
       << watcher.messages.join('|').toStdString();
-  EXPECT_TRUE(watcher.messages.filter(QStringLiteral("Hinweis: Sie benutzen die Standard-Vorlage")).size() == 1)
+  EXPECT_TRUE(watcher.messages.filter(QStringLiteral("Hinweis: Sie benutzen die Standard-Vorlage")).size() ==
+              1)
       << watcher.messages.join('|').toStdString();
   EXPECT_TRUE(LogHas(program->Session().App().Log(), "Es wurden 1 Doorway-Seiten erstellt."));
   EXPECT_FALSE(Main().ProgressForm()->isVisible());

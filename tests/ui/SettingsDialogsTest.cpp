@@ -15,8 +15,8 @@
 #include <sstream>
 
 #include "app/GlobalSettings.h"
-#include "formats/Registry.h"
 #include "app/Language.h"
+#include "formats/Registry.h"
 #include "platform/SecretStore.h"
 #include "project/ProjectSettingsTable.h"
 #include "ui/DesktopProgram.h"
@@ -34,8 +34,10 @@ namespace {
 using testing::TestOptions;
 using testing::UiTempFolder;
 
-constexpr const char* kProgramSitemap = "<html><body>%link_begin%<a href=\"%doorway_url%\">%keywords%</a>%link_end%</body></html>\r\n";
-constexpr const char* kProgramDefaultPage = "<html><head><title>%keyword%</title></head><body></body></html>\r\n";
+constexpr const char* kProgramSitemap =
+    "<html><body>%link_begin%<a href=\"%doorway_url%\">%keywords%</a>%link_end%</body></html>\r\n";
+constexpr const char* kProgramDefaultPage =
+    "<html><head><title>%keyword%</title></head><body></body></html>\r\n";
 
 std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -148,7 +150,8 @@ TEST_F(SettingsDialogsTest, GeneralSettingsOkWritesOptionsIniAndTheNextOpeningSh
     Ok(d);
   });
   std::string ini = OptionsIni();
-  EXPECT_NE(ini.find("http_user_agent=Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("http_user_agent=Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"), std::string::npos)
+      << ini;
   EXPECT_NE(ini.find("http_proxy_port=0"), std::string::npos) << ini;
   EXPECT_NE(ini.find("ftp_proxy_port=2121"), std::string::npos) << ini;
   EXPECT_NE(ini.find("ftp_proxy_type=4"), std::string::npos) << ini;
@@ -191,7 +194,7 @@ TEST_F(SettingsDialogsTest, ProjectSettingsPagesControlsAndRanges) {
   WithProject([](TProjectPreferencesForm& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Erweiterte Einstellungen des Projekts"));
     const char* captions[] = {"Titel",   "Meta-Angaben ",   "Einzufügender Text ", "Grafik-Alternativtext",
-                              "Sitemap", "Sitemap-Vorlage", "Standard-Vorlage",     "Sonstiges"};
+                              "Sitemap", "Sitemap-Vorlage", "Standard-Vorlage",    "Sonstiges"};
     ASSERT_EQ(d.Pages()->count(), 8);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(d.Pages()->tabText(i), QString::fromUtf8(captions[i])) << i;
     EXPECT_EQ(d.Pages()->currentIndex(), 0);
@@ -212,10 +215,12 @@ TEST_F(SettingsDialogsTest, ProjectSettingsPagesControlsAndRanges) {
     for (const char* field : {"text_bodystart", "text_bodyend", "sitemap_page", "def_dw_page"})
       EXPECT_NE(d.findChild<QPlainTextEdit*>(QString::fromLatin1(field)), nullptr) << field;
     EXPECT_EQ(In<QLineEdit>(d, "dw_title")->text(), QStringLiteral("%keyword%"));
-    EXPECT_EQ(In<QPlainTextEdit>(d, "sitemap_page")->toPlainText(), QString::fromLatin1(kProgramSitemap).replace("\r\n", "\n"));
+    EXPECT_EQ(In<QPlainTextEdit>(d, "sitemap_page")->toPlainText(),
+              QString::fromLatin1(kProgramSitemap).replace("\r\n", "\n"));
     EXPECT_EQ(In<QPushButton>(d, "StandardBtn")->text(), QStringLiteral("Standards wiederherstellen"));
     EXPECT_EQ(In<QPushButton>(d, "def_dw_page_platzhalter")->text(), QStringLiteral("Tipps..."));
-    EXPECT_EQ(In<QPushButton>(d, "ReactivateDSADialogs")->text(), QStringLiteral("Dialogfenster reaktivieren"));
+    EXPECT_EQ(In<QPushButton>(d, "ReactivateDSADialogs")->text(),
+              QStringLiteral("Dialogfenster reaktivieren"));
   });
 }
 
@@ -246,12 +251,15 @@ TEST_F(SettingsDialogsTest, ProjectSettingsOkTakesTheFieldsOverAndReachesTheMain
     In<QSpinBox>(d, "sitemap_max_links")->setValue(250);
     In<QPlainTextEdit>(d, "text_bodystart")->setPlainText(QStringLiteral("\n  <p>Hallo %keyword%</p>\n\n"));
     In<QCheckBox>(d, "DoorwayUseDefaultPage")->setChecked(true);
-    In<QPlainTextEdit>(d, "sitemap_link_html")->setPlainText(QStringLiteral("<p><a href=\"%url%\">Karte %no%</a></p>"));
+    In<QPlainTextEdit>(d, "sitemap_link_html")
+        ->setPlainText(QStringLiteral("<p><a href=\"%url%\">Karte %no%</a></p>"));
     Ok(d);
   });
   // Page 4's link code follows at once.
-  EXPECT_TRUE(Main().findChild<QPlainTextEdit*>(QStringLiteral("DoorwayEinbindungMemo"))->toPlainText().contains(
-      QStringLiteral("Karte")));
+  EXPECT_TRUE(Main()
+                  .findChild<QPlainTextEdit*>(QStringLiteral("DoorwayEinbindungMemo"))
+                  ->toPlainText()
+                  .contains(QStringLiteral("Karte")));
   EXPECT_EQ(Settings().Text(Setting::FileNameSeparators), "_-+,");
   EXPECT_EQ(Settings().Text(Setting::CountryCode), "ch");
   EXPECT_EQ(Settings().Int(Setting::SitemapMaxLinks), 250);
@@ -344,7 +352,8 @@ TEST_F(SettingsDialogsTest, TipsShowTheTemplateMarkers) {
     });
     In<QPushButton>(d, "def_dw_page_platzhalter")->click();
   });
-  EXPECT_TRUE(shown.startsWith(QStringLiteral("Folgende Angaben können hier verwendet werden:"))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Folgende Angaben können hier verwendet werden:")))
+      << shown.toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("<!--no_css_text-->"))) << shown.toStdString();
 }
 
@@ -386,8 +395,9 @@ TEST_F(SettingsDialogsTest, FilterDialogIntroductionIsSpelledRight) {
   testing::WhenModal([](QWidget* modal) {
     QStringList texts;
     for (QLabel* label : modal->findChildren<QLabel*>()) texts << label->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Bei umfangreichen und dynamischen Websites ist es nützlich, den "
-                                              "Download der Website einzuschränken.")))
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("Bei umfangreichen und dynamischen Websites ist es nützlich, den "
+                                      "Download der Website einzuschränken.")))
         << texts.join('|').toStdString();
     qobject_cast<QDialog*>(modal)->reject();
   });

@@ -2,8 +2,8 @@
 // without a desktop: pelmora-screenshots OUTPUT_FOLDER DATA_FOLDER
 #include <QApplication>
 #include <QDir>
-#include <QTabWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
@@ -14,19 +14,19 @@
 #include "app/ProgressWindow.h"
 #include "formats/Registry.h"
 #include "platform/SecretStore.h"
+#include "project/ProjectSettingsTable.h"
 #include "ui/DesktopProgram.h"
 #include "ui/DesktopSession.h"
 #include "ui/InfoForm.h"
 #include "ui/IntroductionForm.h"
 #include "ui/KvHyperlink.h"
 #include "ui/MainWindow.h"
+#include "ui/PreferencesForm.h"
 #include "ui/ProgressForm.h"
+#include "ui/ProjectPreferencesForm.h"
 #include "ui/QtFrontend.h"
 #include "ui/StartForm.h"
-#include "ui/PreferencesForm.h"
-#include "ui/ProjectPreferencesForm.h"
 #include "ui/WebsiteFilterForm.h"
-#include "project/ProjectSettingsTable.h"
 
 namespace {
 
@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   const auto everyPage = [&](QDialog& dialog, QTabWidget* pages) {
     for (int page = 0; page < pages->count(); ++page) {
       pages->setCurrentIndex(page);
-      ok &= Save(dialog, output, dialog.objectName() + QStringLiteral("_") + pages->widget(page)->objectName());
+      ok &=
+          Save(dialog, output, dialog.objectName() + QStringLiteral("_") + pages->widget(page)->objectName());
     }
   };
   pelmora::DesktopSession& session = program.Session();
@@ -124,11 +125,13 @@ int main(int argc, char** argv) {
   pelmora::Project& project = session.Projects().Current();
   // Templates for the two template pages, when the data folder has none.
   for (const auto& [name, text] :
-       {std::pair{"sitemap.tpl", "<html>\r\n<head><title>%title%</title></head>\r\n<body>\r\n<h1>%title%</h1>\r\n"
-                                 "%link_begin%<a href=\"%doorway_url%\">%keywords%</a><br />\r\n%link_end%\r\n"
-                                 "<a href=\"%project_url%\">Startseite</a>\r\n</body>\r\n</html>\r\n"},
-        std::pair{"default_doorwaypage.tpl", "<html>\r\n<head><title>%keyword%</title></head>\r\n<body>\r\n"
-                                             "<img src=\"img/seologo.jpg\" alt=\"%keyword%\" />\r\n</body>\r\n</html>\r\n"}}) {
+       {std::pair{"sitemap.tpl",
+                  "<html>\r\n<head><title>%title%</title></head>\r\n<body>\r\n<h1>%title%</h1>\r\n"
+                  "%link_begin%<a href=\"%doorway_url%\">%keywords%</a><br />\r\n%link_end%\r\n"
+                  "<a href=\"%project_url%\">Startseite</a>\r\n</body>\r\n</html>\r\n"},
+        std::pair{"default_doorwaypage.tpl",
+                  "<html>\r\n<head><title>%keyword%</title></head>\r\n<body>\r\n"
+                  "<img src=\"img/seologo.jpg\" alt=\"%keyword%\" />\r\n</body>\r\n</html>\r\n"}}) {
     const std::filesystem::path file = session.Engine().DataFolder() / name;
     if (!std::filesystem::exists(file)) std::ofstream(file, std::ios::binary) << text;
   }
