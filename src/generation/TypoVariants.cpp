@@ -82,4 +82,8 @@ std::function<void(TDoorwayRun&, KeywordPage&)> MakeTypoVariantsHook(std::shared
   };
 }
 
+std::function<void(TDoorwayRun&, KeywordPage&)> MakeTypoVariantsHook(const TypoList& typos) {
+  return [&typos](TDoorwayRun&, KeywordPage& page) { MakeTypoVariants(page.Variants, typos); };
+}
+
 }  // namespace pelmora

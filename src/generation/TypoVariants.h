@@ -32,5 +32,9 @@ std::string BuildMistakesText(const TDoorwayRun& run, const KeywordPage& page);
 // folder's list, read (with the "mistakes.add" merge) when the run first needs
 // it. A list that cannot be read is logged and counts as empty.
 std::function<void(TDoorwayRun&, KeywordPage&)> MakeTypoVariantsHook(std::shared_ptr<const TypoList> typos);
+// The typo step over a list the caller keeps (the session's list in memory,
+// with the edits of the typo list window that are not saved yet); it must
+// outlive the run.
+std::function<void(TDoorwayRun&, KeywordPage&)> MakeTypoVariantsHook(const TypoList& typos);
 
 }  // namespace pelmora

@@ -3,6 +3,7 @@
 #include "acquisition/CopySite.h"
 #include "acquisition/WebsiteDownload.h"
 #include "generation/GenerationRun.h"
+#include "generation/TypoVariants.h"
 #include "integration/HiddenLinkInsertion.h"
 #include "log/AppException.h"
 
@@ -19,6 +20,12 @@ void DesktopSession::GenerateDoorwayPages() {
   GenerationOptions options;
   options.logFileContents = engine_->LogFileContents();
   options.progress = &Progress();
+  // The list in memory, not the file: edits not saved yet count.
+  try {
+    options.hooks.MakeTypoVariants = MakeTypoVariantsHook(Typos());
+  } catch (const std::exception&) {
+    // A list that cannot be read: the standard step reads it again, logs why and goes on without it.
+  }
   (void)RunGeneration(Projects(), options);
 }
 

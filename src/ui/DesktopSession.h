@@ -27,6 +27,7 @@ class DesktopSession {
   // The operations of the step pages, as the main window starts them.
   void DownloadWebsite();
   void CopyWebsiteFromFolder();
+  // The generation takes its typo variants from Typos(), the list in memory.
   void GenerateDoorwayPages();
   void InsertHiddenLink();
   // Starts the upload; false when it did not start (refused, missing FTP

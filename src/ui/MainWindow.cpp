@@ -23,6 +23,7 @@
 #include "app/StartupWindows.h"
 #include "acquisition/FilterSettings.h"
 #include "integration/SitemapLinkCodeDisplay.h"
+#include "log/AppException.h"
 #include "publishing/LocalCopy.h"
 #include "project/KeywordPageWarning.h"
 #include "publishing/UploadPage.h"
@@ -34,9 +35,12 @@
 #include "ui/SettingBinder.h"
 #include "ui/MainWindowPages.h"
 #include "ui/ProgramIcon.h"
+#include "ui/PreferencesForm.h"
 #include "ui/ProgressForm.h"
+#include "ui/ProjectPreferencesForm.h"
 #include "ui/QtFrontend.h"
 #include "ui/QtText.h"
+#include "ui/WebsiteFilterForm.h"
 
 namespace pelmora {
 
@@ -176,7 +180,8 @@ void TQuarnelForm::BuildMenus() {
        [this] { (void)SaveLogAs(session_.App(), LogToSave::WindowLines); }},
       {"LogSpeichernExtItem", "Ausführliche Tages-Logdatei speichern...", {}, false,
        [this] { (void)SaveLogAs(session_.App(), LogToSave::TodaysFile); }},
-      {"AllgemeineEinstellungenItem", "Allgemeine &Einstellungen...", key(Qt::CTRL | Qt::ALT | Qt::Key_E), true, {}},
+      {"AllgemeineEinstellungenItem", "Allgemeine &Einstellungen...", key(Qt::CTRL | Qt::ALT | Qt::Key_E), true,
+       [this] { AllgemeineEinstellungenItemClick(); }},
       {"FehlerlisteBearbeitenItem", "Fehlerliste...", {}, false, {}},
       {"BeendenItem", "B&eenden", key(Qt::CTRL | Qt::ALT | Qt::Key_X), true, [this] { close(); }},
   });
@@ -203,7 +208,8 @@ void TQuarnelForm::BuildMenus() {
        }},
       {"ProjektExterneLinksItem", "Externe Lin&ks verwalten...", key(Qt::CTRL | Qt::Key_L), true, {}},
       {"ProjektExtraTexteItem", "Zusätzlich einzufügende &Texte...", key(Qt::CTRL | Qt::Key_T), false, {}},
-      {"ProjektErweiterteEinstellungenItem", "&Erweiterte Einstellungen...", key(Qt::CTRL | Qt::Key_E), false, {}},
+      {"ProjektErweiterteEinstellungenItem", "&Erweiterte Einstellungen...", key(Qt::CTRL | Qt::Key_E), false,
+       [this] { ProjektErweiterteEinstellungenItemClick(); }},
   });
   connect(project, &QMenu::aboutToShow, this, [this] { ProjektMenuClick(); });
 
@@ -237,7 +243,7 @@ void TQuarnelForm::ConnectCommands() {
   };
   on("WebsiteDownload", [this] { session_.DownloadWebsite(); });
   on("WebsiteURLdownload", [this] { WebsiteURLdownloadClick(session_.Projects().Current(), ui_); });
-  on("WebsiteFilterBtn", {});
+  on("WebsiteFilterBtn", [this] { WebsiteFilterBtnClick(); });
   on("WebsiteFromDir", [this] { session_.CopyWebsiteFromFolder(); });
   on("DoorwayErstellen", [this] { session_.GenerateDoorwayPages(); });
   on("DoorwayEinbinden", [this] { session_.InsertHiddenLink(); });
@@ -338,6 +344,8 @@ void TQuarnelForm::InfoItemClick() {
   info.exec();
 }
 
+void TQuarnelForm::AddCloseQuestion(std::function<bool()> question) { closeQuestions_.push_back(std::move(question)); }
+
 void TQuarnelForm::closeEvent(QCloseEvent* event) {
   // Closing stops a running operation as its Cancel button would.
   session_.Progress().PressCancel();
@@ -346,7 +354,59 @@ void TQuarnelForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // Then the other windows with unsaved work, in the order they asked.
+  for (const auto& question : closeQuestions_) {
+    if (!question()) {
+      event->ignore();
+      return;
+    }
+  }
   event->accept();
+}
+
+// The settings dialogs and the filter dialog: each made for one opening.
+
+void TQuarnelForm::AllgemeineEinstellungenItemClick() {
+  Application& app = session_.App();
+  TPreferencesForm dialog(this, GeneralSettingsForm::Load(app.Settings()));
+  if (dialog.exec() != QDialog::Accepted) return;
+  try {
+    dialog.Values().Apply(app, session_.Engine().Http());
+  } catch (const std::exception& error) {
+    AppException(app.Log(), app.Ui(), app.Flags(), error);
+  }
+}
+
+void TQuarnelForm::ProjektErweiterteEinstellungenItemClick() {
+  Application& app = session_.App();
+  Project& project = session_.Projects().Current();
+  const std::filesystem::path dataFolder = session_.Engine().DataFolder();
+  TProjectPreferencesForm::Services services{
+      session_.Projects().Environment().language, dataFolder, app.Ui(), [this] {
+        // Acts at once, whatever the dialog's answer will be.
+        TDSAQuarnelStorage& flags = session_.App().DialogFlagStore();
+        if (!flags.ReactivateDialogs()) {
+          MessageRequest failure;
+          failure.kind = MessageKind::Error;
+          failure.text = "Die Datei \"" + FromQt(QString::fromStdString(flags.FilePath().string())) +
+                         "\" konnte nicht gel\xF6scht werden.";
+          ui_.ShowMessage(failure);
+        }
+      }};
+  TProjectPreferencesForm dialog(this, ProjectPreferencesForm::Load(project, dataFolder), std::move(services));
+  if (dialog.exec() != QDialog::Accepted) return;
+  try {
+    dialog.Values().Apply(project, dataFolder, app.Log());
+  } catch (const std::exception& error) {
+    AppException(app.Log(), app.Ui(), app.Flags(), error);
+  }
+  ShowDerivedTexts();
+}
+
+void TQuarnelForm::WebsiteFilterBtnClick() {
+  TWebsiteFilterForm dialog(this, session_.Projects().Current().settings,
+                            [this] { session_.Projects().Current().modified = true; });
+  dialog.exec();
 }
 
 }  // namespace pelmora

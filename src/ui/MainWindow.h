@@ -3,6 +3,8 @@
 // controls that hold the project's settings, the menus and the log pane.
 
 #include <QMainWindow>
+#include <functional>
+#include <vector>
 
 #include "project/ProjectSettingsTable.h"
 
@@ -50,6 +52,14 @@ class TQuarnelForm : public QMainWindow {
   void ProjektSpeichernClick();
   void EinfuehrungAnzeigenItemClick();
   void InfoItemClick();
+  void AllgemeineEinstellungenItemClick();
+  void ProjektErweiterteEinstellungenItemClick();
+  void WebsiteFilterBtnClick();
+
+  // A window with unsaved work of its own (the typo list window) asks after
+  // the project's save question when the program closes; false keeps the
+  // program open.
+  void AddCloseQuestion(std::function<bool()> question);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -72,6 +82,7 @@ class TQuarnelForm : public QMainWindow {
   QPlainTextEdit* logMemo_;
   TProgressForm* progressForm_;
   TIntroductionForm* introductionForm_;
+  std::vector<std::function<bool()>> closeQuestions_;
 };
 
 }  // namespace pelmora

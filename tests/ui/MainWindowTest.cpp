@@ -10,16 +10,19 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "app/GlobalSettings.h"
-#include "formats/Registry.h"
 #include "app/Language.h"
+#include "formats/Registry.h"
+#include "log/ActivityLog.h"
 #include "platform/FtpTestServer.h"
 #include "platform/SecretStore.h"
 #include "project/ProjectSettingsTable.h"
@@ -28,6 +31,7 @@
 #include "ui/KeywordsPage.h"
 #include "ui/KvHyperlink.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgressForm.h"
 #include "ui/QtFrontend.h"
 #include "ui/SettingBinder.h"
 #include "ui/UiTestSupport.h"
@@ -401,11 +405,16 @@ TEST_F(MainWindowTest, EnablingRulesRunWhenTheMenuOpens) {
   EXPECT_FALSE(Main().Item(QStringLiteral("ProjektUmbenennenItem"))->isEnabled());
   EXPECT_FALSE(Main().Item(QStringLiteral("ProjektLoeschenItem"))->isEnabled());
 
-  // Windows still to come are present but cannot be chosen.
-  for (const char* name : {"AllgemeineEinstellungenItem", "FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem",
-                           "ProjektExterneLinksItem", "ProjektExtraTexteItem", "ProjektErweiterteEinstellungenItem"}) {
+  // Windows still to come are present but cannot be chosen; the settings dialogs can.
+  for (const char* name :
+       {"FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem", "ProjektExterneLinksItem",
+        "ProjektExtraTexteItem", "HilfeItem", "ProgrammhilfeItem", "FaqItem"}) {
     EXPECT_FALSE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;
   }
+  EXPECT_FALSE(Find<QPushButton>("DoorwayFilesDelServer")->isEnabled());
+  for (const char* name : {"AllgemeineEinstellungenItem", "ProjektErweiterteEinstellungenItem"})
+    EXPECT_TRUE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;
+  EXPECT_TRUE(Find<QPushButton>("WebsiteFilterBtn")->isEnabled());
 }
 
 TEST_F(MainWindowTest, AtTheMinimumSizeEveryPageFitsWithItsOptionPanelsShown) {
@@ -465,6 +474,189 @@ TEST_F(MainWindowTest, AnEditMakesClosingAskAndCancelKeepsTheWindowOpen) {
   EXPECT_FALSE(Main().close());
   EXPECT_TRUE(asked);
   EXPECT_TRUE(Main().isVisible());
+}
+
+// Answers every message box that comes up while it lives (OK, Yes or the
+// first button), keeping the texts, and notes whether the progress window
+// was seen; press(bar) may press its Cancel.
+class WindowWatcher {
+ public:
+  explicit WindowWatcher(TQuarnelForm& main, std::function<bool(int)> cancelAt = {})
+      : main_(main), cancelAt_(std::move(cancelAt)) {
+    timer_.setInterval(1);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+    timer_.start();
+  }
+  QStringList messages;
+  bool progressSeen = false;
+  bool cancelPressed = false;
+
+ private:
+  void Look() {
+    TProgressForm* progress = main_.ProgressForm();
+    if (progress->isVisible()) {
+      progressSeen = true;
+      if (!cancelPressed && cancelAt_ && cancelAt_(progress->Bar()->value())) {
+        cancelPressed = true;
+        QTest::mouseClick(progress->CancelBtn(), Qt::LeftButton);
+      }
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      messages << box->text();
+      box->accept();
+    }
+  }
+  TQuarnelForm& main_;
+  std::function<bool(int)> cancelAt_;
+  QTimer timer_;
+};
+
+// Clicks the message box's button of that caption (without its "&").
+bool ClickAnswer(QMessageBox& box, const char* caption) {
+  for (QAbstractButton* button : box.buttons()) {
+    if (button->text().remove(QLatin1Char('&')) == QString::fromUtf8(caption)) {
+      button->click();
+      return true;
+    }
+  }
+  ADD_FAILURE() << "no button " << caption;
+  return false;
+}
+
+// A project ready for generation from the default template, with keywords.
+void PrepareGeneration(const std::filesystem::path& dataFolder, Project& project, int keywords) {
+  std::ofstream(dataFolder / "sitemap.tpl", std::ios::binary)
+      << "<html><body>%link_begin%<a href=\"%doorway_url%\">%keywords%</a>%link_end%</body></html>\r\n";
+  std::ofstream(dataFolder / "default_doorwaypage.tpl", std::ios::binary)
+      << "<html><head><title>%keyword%</title></head><body><p>%keyword%</p></body></html>\r\n";
+  project.settings.SetText(Setting::WebsiteUrl, "http://www.example.com/");
+  project.settings.SetBool(Setting::DoorwayUseDefaultPage, true);
+  project.keywords.clear();
+  if (keywords == 1) {
+    project.keywords.push_back(KeywordEntry{"brot", "", "", {}});
+    return;
+  }
+  for (int i = 1; i <= keywords; ++i)
+    project.keywords.push_back(KeywordEntry{"wort" + std::to_string(i), "", "", {}});
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool LogHas(const ActivityLog& log, const std::string& text) {
+  for (const std::string& line : log.WindowLines()) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// "&Erstellen": the pages get the typo variants of the list in memory (not
+// yet saved), and the run's reports come up as message boxes.
+TEST_F(MainWindowTest, GenerationUsesTheTypoListInMemoryAndShowsItsReports) {
+  Project& project = program->Session().Projects().Current();
+  PrepareGeneration(temp / "program" / "data", project, 1);
+  program->Session().Typos().Set("o", "0");
+  ASSERT_FALSE(std::filesystem::exists(temp / "program" / "data" / "mistakes.xml"));
+  Main().PageControl()->setCurrentIndex(2);
+  WindowWatcher watcher(Main());
+  QTest::mouseClick(Find<QPushButton>("DoorwayErstellen"), Qt::LeftButton);
+
+  EXPECT_NE(ReadText(project.DoorwayFolder() / "brot.html").find("br0t"), std::string::npos)
+      << ReadText(project.DoorwayFolder() / "brot.html");
+  EXPECT_TRUE(watcher.messages.contains(QStringLiteral("Es wurden 1 Doorway-Seiten erstellt.")))
+      << watcher.messages.join('|').toStdString();
+  EXPECT_TRUE(watcher.messages.filter(QStringLiteral("Hinweis: Sie benutzen die Standard-Vorlage")).size() ==
+              1)
+      << watcher.messages.join('|').toStdString();
+  EXPECT_TRUE(LogHas(program->Session().App().Log(), "Es wurden 1 Doorway-Seiten erstellt."));
+  EXPECT_FALSE(Main().ProgressForm()->isVisible());
+}
+
+// Cancel in the progress window stops the run before the next page; the
+// pages written so far stay.
+TEST_F(MainWindowTest, CancelInTheProgressWindowStopsTheGeneration) {
+  Project& project = program->Session().Projects().Current();
+  PrepareGeneration(temp / "program" / "data", project, 3000);
+  WindowWatcher watcher(Main(), [](int bar) { return bar >= 5; });
+  Main().PageControl()->setCurrentIndex(2);
+  QTest::mouseClick(Find<QPushButton>("DoorwayErstellen"), Qt::LeftButton);
+
+  EXPECT_TRUE(watcher.progressSeen);
+  EXPECT_TRUE(watcher.cancelPressed);
+  EXPECT_TRUE(LogHas(program->Session().App().Log(), "Warnung: Erstellung wurde vom Benutzer abgebrochen!"));
+  EXPECT_FALSE(LogHas(program->Session().App().Log(), "Es wurden 3000 Doorway-Seiten erstellt."));
+  EXPECT_TRUE(std::filesystem::exists(project.DoorwayFolder() / "wort1.html"));
+  EXPECT_FALSE(std::filesystem::exists(project.DoorwayFolder() / "wort3000.html"));
+  EXPECT_FALSE(Main().ProgressForm()->isVisible());
+  EXPECT_TRUE(Main().PageControl()->isEnabled());
+}
+
+// Switching projects in the name box asks to save the changed one first.
+TEST_F(MainWindowTest, SwitchingProjectsAsksToSaveTheChangedOne) {
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save);
+    const std::string from = program->Session().Projects().ProjectName();
+    const std::string to = from == "Laden" ? "Zweites" : "Laden";
+    Main().PageControl()->setCurrentIndex(0);
+    QLineEdit* index = Find<QLineEdit>("WebsiteIndexdatei");
+    index->clear();
+    const std::string typed = save ? "gespeichert.html" : "verworfen.html";
+    QTest::keyClicks(index, QString::fromStdString(typed));
+    QString asked;
+    testing::WhenModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      asked = box->text();
+      if (!ClickAnswer(*box, save ? "Ja" : "Nein")) box->reject();
+    });
+    Main().Projektname()->setCurrentText(QString::fromStdString(to));
+    QTest::keyClick(Main().Projektname()->lineEdit(), Qt::Key_Return);
+
+    EXPECT_TRUE(asked.contains(QStringLiteral("speichern"))) << asked.toStdString();
+    EXPECT_EQ(program->Session().Projects().ProjectName(), to);
+    EXPECT_EQ(Main().Projektname()->currentText(), QString::fromStdString(to));
+    const std::string written = ReadText(temp / "program" / "data" / from / "project.xml");
+    EXPECT_EQ(written.find(typed) != std::string::npos, save) << written;
+  }
+}
+
+// Closing: first the project's save question, then the other windows'
+// questions, then (when the program ends) the end steps.
+TEST_F(MainWindowTest, ClosingAsksToSaveThenTheOtherWindowsThenRunsTheEndSteps) {
+  Main().show();
+  Main().PageControl()->setCurrentIndex(0);
+  QTest::keyClicks(Find<QLineEdit>("WebsiteIndexdatei"), QStringLiteral("x"));
+  QStringList order;
+  testing::WhenModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    order << QStringLiteral("save");
+    if (!ClickAnswer(*box, "Ja")) box->reject();
+  });
+  bool keepOpen = true;
+  Main().AddCloseQuestion([&] {
+    order << QStringLiteral("typo list");
+    // The project was saved before this question came.
+    EXPECT_FALSE(program->Session().Projects().Current().modified);
+    return !keepOpen;
+  });
+  EXPECT_FALSE(Main().close());
+  EXPECT_EQ(order, QStringList({QStringLiteral("save"), QStringLiteral("typo list")}));
+  EXPECT_TRUE(Main().isVisible());
+
+  keepOpen = false;
+  order.clear();
+  EXPECT_TRUE(Main().close());  // nothing left to save: no save question
+  EXPECT_EQ(order, QStringList({QStringLiteral("typo list")}));
+  EXPECT_NE(ReadText(program->Session().Projects().Current().folder / "project.xml").find("index.htmlx"),
+            std::string::npos);
+  const std::filesystem::path logs = program->Session().App().Folders().LogsFolder();
+  program.reset();
+  std::string logText;
+  for (const auto& file : std::filesystem::directory_iterator(logs)) logText += ReadText(file.path());
+  EXPECT_NE(logText.find("Programm wird beendet..."), std::string::npos);
 }
 
 }  // namespace

@@ -3,16 +3,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
+#include <fstream>
+#include <utility>
 
 #include "app/Language.h"
 #include "app/ProgressWindow.h"
 #include "formats/Registry.h"
 #include "platform/SecretStore.h"
+#include "project/ProjectSettingsTable.h"
 #include "ui/DesktopProgram.h"
 #include "ui/DesktopSession.h"
 #include "keywords/KeywordList.h"
@@ -28,9 +32,12 @@
 #include "ui/IntroductionForm.h"
 #include "ui/KvHyperlink.h"
 #include "ui/MainWindow.h"
+#include "ui/PreferencesForm.h"
 #include "ui/ProgressForm.h"
+#include "ui/ProjectPreferencesForm.h"
 #include "ui/QtFrontend.h"
 #include "ui/StartForm.h"
+#include "ui/WebsiteFilterForm.h"
 
 namespace {
 
@@ -179,6 +186,39 @@ int main(int argc, char** argv) {
   ok &= Save(*main.IntroductionForm(), output, QStringLiteral("TIntroductionForm"));
   pelmora::TInfoForm info(&main, [](const std::string&) {});
   ok &= Save(info, output, QStringLiteral("TInfoForm"));
+
+  // The settings dialogs and the filter dialog, every page.
+  const auto everyPage = [&](QDialog& dialog, QTabWidget* pages) {
+    for (int page = 0; page < pages->count(); ++page) {
+      pages->setCurrentIndex(page);
+      ok &=
+          Save(dialog, output, dialog.objectName() + QStringLiteral("_") + pages->widget(page)->objectName());
+    }
+  };
+  pelmora::DesktopSession& session = program.Session();
+  pelmora::TPreferencesForm general(&main, pelmora::GeneralSettingsForm::Load(session.App().Settings()));
+  everyPage(general, general.Pages());
+  pelmora::Project& project = session.Projects().Current();
+  // Templates for the two template pages, when the data folder has none.
+  for (const auto& [name, text] :
+       {std::pair{"sitemap.tpl",
+                  "<html>\r\n<head><title>%title%</title></head>\r\n<body>\r\n<h1>%title%</h1>\r\n"
+                  "%link_begin%<a href=\"%doorway_url%\">%keywords%</a><br />\r\n%link_end%\r\n"
+                  "<a href=\"%project_url%\">Startseite</a>\r\n</body>\r\n</html>\r\n"},
+        std::pair{"default_doorwaypage.tpl",
+                  "<html>\r\n<head><title>%keyword%</title></head>\r\n<body>\r\n"
+                  "<img src=\"img/seologo.jpg\" alt=\"%keyword%\" />\r\n</body>\r\n</html>\r\n"}}) {
+    const std::filesystem::path file = session.Engine().DataFolder() / name;
+    if (!std::filesystem::exists(file)) std::ofstream(file, std::ios::binary) << text;
+  }
+  pelmora::TProjectPreferencesForm advanced(
+      &main, pelmora::ProjectPreferencesForm::Load(project, session.Engine().DataFolder()),
+      {session.Projects().Environment().language, session.Engine().DataFolder(), ui, {}});
+  everyPage(advanced, advanced.Pages());
+  project.settings.SetText(pelmora::Setting::FilterDirectories, "sonstige\r\nshop/archiv");
+  project.settings.SetText(pelmora::Setting::FilterParameters, "startpos;highlight");
+  pelmora::TWebsiteFilterForm filter(&main, project.settings, {});
+  everyPage(filter, filter.Pages());
   main.hide();
   return ok ? 0 : 1;
 }
