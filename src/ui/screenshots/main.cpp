@@ -198,7 +198,6 @@ int main(int argc, char** argv) {
   pelmora::DesktopSession& session = program.Session();
   pelmora::TPreferencesForm general(&main, pelmora::GeneralSettingsForm::Load(session.App().Settings()));
   everyPage(general, general.Pages());
-  pelmora::Project& project = session.Projects().Current();
   // Templates for the two template pages, when the data folder has none.
   for (const auto& [name, text] :
        {std::pair{"sitemap.tpl",
