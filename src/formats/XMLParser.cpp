@@ -208,8 +208,8 @@ class Reader {
       const std::string_view rawValue = in_.substr(open + 1, close - open - 1);
       TXMLElementAttr attr;
       if (values == Values::Raw) {
-        attr.Name = rawName;
-        attr.Value = rawValue;
+        attr.Name = WithoutXMLForbidden(rawName);
+        attr.Value = WithoutXMLForbidden(rawValue);
       } else {
         attr.Name = Convert(rawName);
         attr.Value = values == Values::Decoded ? DecodeXMLEntities(Convert(rawValue)) : Convert(rawValue);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "formats/XMLError.h"
+#include "formats/XMLFile.h"
 #include "formats/XMLParser.h"
 
 namespace pelmora {
@@ -274,6 +275,9 @@ TEST(XMLReader, NeverHandsOutCharactersXMLForbids) {
       {"<a>\x7F\xC2\x81&#x0A;</a>", "S:a|T:\x7F\x81\n|E:a"},  // DEL and C1 controls are allowed
   };
   for (const auto& [input, events] : cases) EXPECT_EQ(Events(input), events) << input;
+  TXMLFile doc;
+  doc.LoadFromText("<?xml version=\"1.\x00" "0\" ?><r/>"s);
+  EXPECT_EQ(doc.Declaration().Version, "1.0");
 }
 
 }  // namespace
