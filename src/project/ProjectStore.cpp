@@ -65,6 +65,29 @@ std::string Quoted(std::string_view format, std::string_view value) {
 
 std::string FolderText(const std::filesystem::path& folder) { return TextFromNativePath(folder); }
 
+// Replaces project.xml.bak with the current project.xml. A second name for
+// the file, renamed over the backup, costs no copy and is atomic; the atomic
+// write that follows leaves that file to the backup alone. Where the file
+// system has no hard links the bytes are copied (atomically as well).
+void KeepPreviousDocument(const std::filesystem::path& path) {
+  const std::filesystem::path backup = ProjectDocumentBackupPath(path);
+  std::filesystem::path link = backup;
+  link += ".new";
+  std::error_code error;
+  std::filesystem::remove(link, error);
+  std::filesystem::create_hard_link(path, link, error);
+  if (!error) std::filesystem::rename(link, backup, error);
+  if (!error) return;
+  std::filesystem::remove(link, error);
+  const Result<std::string> previous = ReadWholeFile(path);
+  if (!previous)
+    throw std::filesystem::filesystem_error("cannot read the previous project document: " + previous.Error(), path,
+                                            std::make_error_code(std::errc::io_error));
+  if (const Result<void> kept = WriteFileAtomically(backup, *previous); !kept)
+    throw std::filesystem::filesystem_error("cannot keep the previous project document: " + kept.Error(), backup,
+                                            std::make_error_code(std::errc::io_error));
+}
+
 }  // namespace
 
 std::filesystem::path ProjectFolder(const std::filesystem::path& dataFolder, std::string_view name) {
@@ -336,15 +359,7 @@ void ProjectStore::WriteProjectDocument() {
   // The document being replaced stays as project.xml.bak, so that a save that
   // went wrong (or was made from a wrong state) can be undone by hand.
   std::error_code fsError;
-  if (std::filesystem::exists(path, fsError)) {
-    const Result<std::string> previous = ReadWholeFile(path);
-    if (!previous)
-      throw std::filesystem::filesystem_error("cannot read the previous project document: " + previous.Error(),
-                                              path, std::make_error_code(std::errc::io_error));
-    if (const Result<void> kept = WriteFileAtomically(ProjectDocumentBackupPath(path), *previous); !kept)
-      throw std::filesystem::filesystem_error("cannot keep the previous project document: " + kept.Error(), path,
-                                              std::make_error_code(std::errc::io_error));
-  }
+  if (std::filesystem::exists(path, fsError)) KeepPreviousDocument(path);
   project_.Document().SaveToFile(path);
   env_.log.LogLine(Quoted(Tr("Alle \xC4nderungen des Projekts \"%s\" wurden gespeichert."), project_.name),
                    {.NewParagraph = true, .BlankAfter = true});
