@@ -161,7 +161,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       if (part == part.parent_path()) break;
     }
     if (aFile) {
-      err << kProgram << ": --data-dir \"" << options.dataDir->string() << "\" is not a folder\n";
+      err << kProgram << ": --data-dir \"" << options.dataDir->string()
+          << "\" is not a folder: the data folder could not be set up\n";
       return kExitUsage;
     }
   }
