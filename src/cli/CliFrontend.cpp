@@ -86,7 +86,10 @@ MessageAnswer CliFrontend::ShowMessage(const MessageRequest& request) {
   const ButtonResult answer = SafeAnswerOf(request);
   if (!quiet_ || request.kind == MessageKind::Error) {
     ClearProgressLine();
-    err_ << KindLabel(request.kind) << ": " << ForTerminal(request.text) << '\n';
+    // Many of the program's messages name their kind themselves ("Fehler: ...").
+    const std::string label = std::string(KindLabel(request.kind)) + ": ";
+    if (!request.text.starts_with(label)) err_ << label;
+    err_ << ForTerminal(request.text) << '\n';
     if (request.buttons != MessageButtons::Ok)
       err_ << "  -> " << ForTerminal(WithoutShortcutMark(CaptionOf(request, answer))) << '\n';
     err_ << std::flush;

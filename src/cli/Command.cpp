@@ -147,6 +147,26 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
 
+  // A data folder that names a file (or lies below one) can never be the
+  // program's folder: refused like any other wrong argument.
+  if (options.dataDir) {
+    // The nearest part of the path that exists decides.
+    bool aFile = false;
+    std::error_code error;
+    for (std::filesystem::path part = *options.dataDir; !part.empty(); part = part.parent_path()) {
+      if (std::filesystem::exists(part, error)) {
+        aFile = !std::filesystem::is_directory(part, error);
+        break;
+      }
+      if (part == part.parent_path()) break;
+    }
+    if (aFile) {
+      err << kProgram << ": --data-dir \"" << options.dataDir->string()
+          << "\" is not a folder: the data folder could not be set up\n";
+      return kExitUsage;
+    }
+  }
+
   if (rest.empty()) {
     if (help) {
       PrintOverview(out);

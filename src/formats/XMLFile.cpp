@@ -27,6 +27,8 @@ void TXMLFile::Load(Feed&& feed) {
   Clear();
   TXMLSubItemsClass* receiving = &items_;
   TXMLParser parser;
+  parser.MaxDepth = MaxDepth;
+  parser.RequireWholeDocument = RequireWholeDocument;
   parser.OnPrologComplete = [this](const TXMLDeclaration& declaration, const TXMLDoctype& doctype,
                                    const std::vector<TXMLStyleSheet>& styleSheets) {
     declaration_ = declaration;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "formats/XMLNode.h"
+#include "formats/XMLParser.h"
 #include "formats/XMLTypes.h"
 
 namespace pelmora {
@@ -42,6 +43,11 @@ class TXMLFile {
   // The same from text in memory (file bytes, not yet converted).
   void LoadFromText(std::string_view text);
   void LoadFromStream(std::istream& input);
+
+  // What the loads ask of the reader (TXMLParser::MaxDepth and
+  // RequireWholeDocument); the defaults read as tolerantly as ever.
+  int MaxDepth = TXMLParser::kDefaultMaxDepth;
+  bool RequireWholeDocument = false;
 
   // Declaration, instructions and all top-level nodes. The doctype and the
   // style sheets are not written. SaveToFile replaces the file atomically; a

@@ -42,6 +42,8 @@ class Reader {
     if (h_.OnStartDocument) h_.OnStartDocument();
     while (Step()) {
     }
+    if (h_.RequireWholeDocument && (cutOff_ || !open_.empty() || !sawElement_))
+      FailAt(Tr(xml_error_text::kIncomplete), in_.size());
     if (h_.OnEndDocument) h_.OnEndDocument();
   }
 
@@ -51,12 +53,30 @@ class Reader {
     bool preserveSpace;
   };
 
-  [[noreturn]] static void Fail(const char* text) { throw EXMLError(Tr(text)); }
+  XMLPosition PositionOf(std::size_t offset) const {
+    XMLPosition position;
+    position.offset = std::min(offset, in_.size());
+    const std::string_view before = in_.substr(0, position.offset);
+    position.line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n');
+    position.column = position.offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    return position;
+  }
 
-  // Text of the input in the working code page.
+  [[noreturn]] void FailAt(std::string message, std::size_t offset) const {
+    throw EXMLError(message, PositionOf(offset));
+  }
+  // Errors of a construct name the "<" that opened it.
+  [[noreturn]] void Fail(const char* text) const { FailAt(Tr(text), constructStart_); }
+
+  // Text of the input in the working code page, without the control
+  // characters that XML forbids (they would make the document unreadable
+  // once written back).
   std::string Convert(std::string_view text) const {
-    if (decl_.Encoding != kXMLEncodingUtf8 || IsAscii(text)) return std::string(text);
-    return Utf8ToCp1252(text);
+    std::string out =
+        decl_.Encoding != kXMLEncodingUtf8 || IsAscii(text) ? std::string(text) : Utf8ToCp1252(text);
+    DropXMLForbidden(out);
+    return out;
   }
 
   std::size_t Find(std::string_view what, std::size_t from) const {
@@ -80,6 +100,7 @@ class Reader {
       pos_ = in_.size();
       return false;
     }
+    constructStart_ = lt;
     pos_ = lt + 1;
 
     const std::string_view window = in_.substr(pos_, kNameLimit);
@@ -87,6 +108,7 @@ class Reader {
     if (nameEnd == std::string_view::npos) {
       if (in_.size() - pos_ <= kNameLimit) {  // the file ends inside the name
         pos_ = in_.size();
+        cutOff_ = true;
         return false;
       }
       Fail(xml_error_text::kTagName);
@@ -113,6 +135,7 @@ class Reader {
       ReadCData();
     } else if (name[0] == '!') {
       const std::size_t gt = in_.find('>', pos_);
+      if (gt == std::string_view::npos) cutOff_ = true;
       pos_ = gt == std::string_view::npos ? in_.size() : gt + 1;
     } else if (name[0] == '/') {
       ReadEndTag(name);
@@ -185,8 +208,8 @@ class Reader {
       const std::string_view rawValue = in_.substr(open + 1, close - open - 1);
       TXMLElementAttr attr;
       if (values == Values::Raw) {
-        attr.Name = rawName;
-        attr.Value = rawValue;
+        attr.Name = WithoutXMLForbidden(rawName);
+        attr.Value = WithoutXMLForbidden(rawValue);
       } else {
         attr.Name = Convert(rawName);
         attr.Value = values == Values::Decoded ? DecodeXMLEntities(Convert(rawValue)) : Convert(rawValue);
@@ -248,6 +271,7 @@ class Reader {
     if (h_.OnEndElement) h_.OnEndElement(open_.back().name);
     open_.pop_back();
     const std::size_t gt = in_.find('>', pos_);
+    if (gt == std::string_view::npos) cutOff_ = true;
     pos_ = gt == std::string_view::npos ? in_.size() : gt + 1;
   }
 
@@ -260,6 +284,13 @@ class Reader {
       tagName.remove_suffix(1);
       empty = true;
     }
+    if (open_.size() >= static_cast<std::size_t>(std::max(h_.MaxDepth, 0))) {
+      std::string text = Tr(xml_error_text::kTooDeep);
+      if (const std::size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(h_.MaxDepth));
+      FailAt(std::move(text), constructStart_);
+    }
+    sawElement_ = true;
     TXMLElement element;
     element.Name = Convert(tagName);
     element.Attrs = ReadAttributes(p, ">", Values::Decoded);
@@ -291,6 +322,9 @@ class Reader {
   TXMLDoctype doctype_;
   std::vector<TXMLStyleSheet> styleSheets_;
   bool prologReported_ = false;
+  std::size_t constructStart_ = 0;  // the "<" of the construct being read
+  bool cutOff_ = false;             // the input ended inside a tag
+  bool sawElement_ = false;
 };
 
 }  // namespace

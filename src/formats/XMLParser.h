@@ -9,9 +9,12 @@
 // declaration names another one) they are converted, characters the code page
 // lacks becoming "?".
 //
-// Nesting is read without recursion, so depth is limited only by memory.
-// Every error raises EXMLError with one of the texts in XMLError.h; whatever
-// was reported before the error stands.
+// Nesting is read without recursion; it is limited by MaxDepth, because a
+// tree nested hundreds of thousands deep is never a document of this program
+// and writing it back indented would take gigabytes.
+// Every error raises EXMLError with one of the texts in XMLError.h and the
+// position where reading stopped; whatever was reported before the error
+// stands. Control characters that XML 1.0 forbids are never handed out.
 
 #include <filesystem>
 #include <functional>
@@ -38,6 +41,15 @@ class TXMLParser {
   std::function<void(const std::string& text, bool isCData)> OnCharData;
   std::function<void(const std::string& name)> OnEndElement;
   std::function<void()> OnEndDocument;
+
+  static constexpr int kDefaultMaxDepth = 1000;
+  // A start tag that would open more than MaxDepth elements raises EXMLError.
+  int MaxDepth = kDefaultMaxDepth;
+  // Off: an input that ends inside elements just stops reading (the tolerant
+  // default). On: such an input, one that ends inside a tag, or one without
+  // any element raises EXMLError, for callers that must not mistake a
+  // cut-off file for a whole one.
+  bool RequireWholeDocument = false;
 
   void Parse(std::istream& input);
   void Parse(std::string_view input);

@@ -1,8 +1,10 @@
 #include "formats/XMLSave.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "formats/Cp1252.h"
+#include "formats/XMLText.h"
 #include "platform/FileContent.h"
 
 namespace pelmora {
@@ -39,6 +41,13 @@ void AppendAttrs(std::string& token, const TXMLElementAttrs& attrs) {
 }  // namespace
 
 void TXMLSave::WriteToken(std::string_view token) {
+  // Control characters that XML 1.0 forbids (a NUL in a page title) would
+  // leave a file no reader accepts; they are dropped, in every kind of token.
+  std::string cleaned;
+  if (std::any_of(token.begin(), token.end(), IsXMLForbiddenByte)) {
+    cleaned = WithoutXMLForbidden(token);
+    token = cleaned;
+  }
   if (token.empty()) return;
   if (token.size() > 1) {
     const bool opensTag = token[0] == '<';

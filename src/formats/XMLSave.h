@@ -7,7 +7,8 @@
 // an end tag right after the start tag of the same name stays on that line
 // too. The first token gets no line break and the output has no final line
 // break. While the encoding is UTF-8 (the default until a declaration says
-// otherwise) every token is converted from Windows-1252 to UTF-8.
+// otherwise) every token is converted from Windows-1252 to UTF-8. Control
+// characters that XML 1.0 forbids are never written.
 
 #include <cstdint>
 #include <filesystem>

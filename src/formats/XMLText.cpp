@@ -62,13 +62,23 @@ std::string DecodeXMLEntities(std::string_view text) {
     }
     char decoded = 0;
     if (const std::size_t length = MatchReference(text.substr(i), decoded)) {
-      out += decoded;
+      if (!IsXMLForbiddenByte(decoded)) out += decoded;
       i += length;
     } else {
       out += text[i++];
     }
   }
   return out;
+}
+
+std::string WithoutXMLForbidden(std::string_view text) {
+  std::string out(text);
+  DropXMLForbidden(out);
+  return out;
+}
+
+void DropXMLForbidden(std::string& text) {
+  std::erase_if(text, IsXMLForbiddenByte);
 }
 
 std::string NormalizeXMLSpace(std::string_view text) {

@@ -5,8 +5,10 @@
 #include "formats/TextHelpers.h"
 #include "keywords/BestPage.h"
 #include "keywords/KeywordCsv.h"
+#include "keywords/KeywordFileText.h"
 #include "keywords/KeywordList.h"
 #include "keywords/PageTree.h"
+#include "log/ActivityLog.h"
 #include "log/DialogFlags.h"
 #include "platform/FileContent.h"
 #include "platform/Translation.h"
@@ -68,7 +70,35 @@ bool AddKeywordsModel::LoadFromFile(Frontend& ui, TDSAQuarnelStorage& dialogFlag
     ui.ShowMessage(error);
     return false;
   }
-  for (std::string& line : KeywordLinesOf(*text)) pending_.push_back(std::move(line));
+  const KeywordFileText decoded = DecodeKeywordFile(*text);
+  if (decoded.refusal) {
+    MessageRequest error;
+    error.kind = MessageKind::Error;
+    error.text = NoKeywordFileText(TextFromNativePath(*path), *decoded.refusal);
+    ui.ShowMessage(error);
+    return false;
+  }
+  std::size_t tooLong = 0;
+  for (const KeywordFileLine& line : decoded.lines) {
+    if (line.unconvertible) {
+      list_.Log().LogLine(UnconvertibleLineText(line));
+      continue;
+    }
+    std::string keyword = TrimControl(line.text);
+    if (keyword.empty()) continue;
+    if (keyword.size() > maxKeywordLength) {
+      ++tooLong;
+      continue;
+    }
+    pending_.push_back(std::move(keyword));
+  }
+  if (tooLong > 0) {
+    MessageRequest warning;
+    warning.kind = MessageKind::Warning;
+    warning.text = TooLongKeywordsText(tooLong, maxKeywordLength);
+    list_.Log().LogLine(warning.text);
+    ui.ShowMessage(warning);
+  }
   return true;
 }
 

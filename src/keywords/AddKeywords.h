@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "keywords/KeywordFileText.h"
+
 namespace pelmora {
 
 class Frontend;
@@ -33,6 +35,8 @@ class AddKeywordsModel {
   explicit AddKeywordsModel(KeywordList& list);
 
   bool commaSplitting = true;  // "Mehrere durch &Komma getrennt"
+  // Lines longer than this are not taken from a file (counted in a warning).
+  std::size_t maxKeywordLength = kDefaultMaxKeywordLength;
 
   const std::vector<std::string>& Pending() const { return pending_; }
   std::optional<std::size_t> SelectedPending() const { return selected_; }
@@ -41,8 +45,9 @@ class AddKeywordsModel {
   // "OK": the edit's text goes into the pending list.
   void Enter(std::string_view editText);
   // "Datei...": the notice (which the user can switch off), the file chooser,
-  // then every non-empty line. False when nothing was chosen or the file
-  // could not be read (error shown).
+  // then every non-empty line, decoded as DecodeKeywordFile says; lines with
+  // characters Windows-1252 lacks are logged and skipped. False when nothing
+  // was chosen or the file could not be read or is no text (error shown).
   bool LoadFromFile(Frontend& ui, TDSAQuarnelStorage& dialogFlags);
   // "Liste leeren..." after the question; false when the user said no.
   bool ClearPending(Frontend& ui);

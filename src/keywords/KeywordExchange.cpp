@@ -60,14 +60,23 @@ ExchangeResult ExportKeywords(const KeywordList& list, const std::filesystem::pa
   return result;
 }
 
-ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& file, ImportMode mode) {
+ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& file, ImportMode mode,
+                              std::size_t maxKeywordLength) {
   ActivityLog& log = list.Log();
   log.LogLine(Tr("Lade CSV-Datei \"") + TextFromNativePath(file) + "\"...", {.NewParagraph = true});
   ExchangeResult result;
-  const Result<std::string> text = ReadWholeFile(file);
-  result.ok = text.Ok();
-  if (!text) result.error = std::strerror(text.ErrorNumber());
-  if (text) {
+  const Result<std::string> bytes = ReadWholeFile(file);
+  result.ok = bytes.Ok();
+  if (!bytes) result.error = std::strerror(bytes.ErrorNumber());
+  KeywordFileText text;
+  if (bytes) text = DecodeKeywordFile(*bytes);
+  if (text.refusal) {
+    result.ok = false;
+    result.error = NoKeywordFileText(TextFromNativePath(file), *text.refusal);
+    log.LogLine(result.error);
+  }
+  std::size_t tooLong = 0;
+  if (result.ok) {
     if (mode == ImportMode::Replace) {
       list.RemoveAll();
       log.LogLine(Tr("L\xF6sche vorhandene Schlagw\xF6rter..."));
@@ -76,8 +85,13 @@ ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& fi
     std::optional<std::size_t> templateColumn;
     std::optional<std::size_t> groupsColumn;
     bool firstLine = true;
-    for (std::string_view line : TextLines(*text)) {
-      const std::vector<std::string> fields = SplitCsvFields(line);
+    for (const KeywordFileLine& line : text.lines) {
+      if (line.unconvertible) {
+        log.LogLine(UnconvertibleLineText(line));
+        firstLine = false;
+        continue;
+      }
+      const std::vector<std::string> fields = SplitCsvFields(line.text);
       if (firstLine) {
         firstLine = false;
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -90,10 +104,18 @@ ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& fi
       }
       const std::string* keyword = FieldAt(fields, keywordColumn);
       if (keyword == nullptr || keyword->empty()) continue;
+      if (keyword->size() > maxKeywordLength) {
+        ++tooLong;
+        continue;
+      }
       const std::string* page = FieldAt(fields, templateColumn);
       const std::string* groups = FieldAt(fields, groupsColumn);
       list.AddOrUpdateKeyword(*keyword, page ? *page : std::string(), true, false, groups ? *groups : std::string());
     }
+  }
+  if (tooLong > 0) {
+    result.warning = TooLongKeywordsText(tooLong, maxKeywordLength);
+    log.LogLine(result.warning);
   }
   list.MarkModified();
   log.LogLine(Tr("Import abgeschlossen."), {.BlankAfter = true});
@@ -126,6 +148,12 @@ bool ImportKeywordsWithDialog(KeywordList& list, Frontend& ui, ImportMode mode) 
   if (!file) return false;
   const ExchangeResult result = ImportKeywords(list, *file, mode);
   if (!result.ok) ShowError(ui, result.error);
+  if (!result.warning.empty()) {
+    MessageRequest request;
+    request.kind = MessageKind::Warning;
+    request.text = result.warning;
+    ui.ShowMessage(request);
+  }
   return result.ok;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include "keywords/KeywordFileText.h"
 #include "platform/Translation.h"
 
 namespace pelmora {
@@ -20,6 +21,8 @@ inline constexpr const char* kKeywordFileFilter =
 struct ExchangeResult {
   bool ok = true;
   std::string error;  // the system's reason when the file could not be read or written
+  // Keywords that were skipped (too long), for a message beside the log.
+  std::string warning;
 };
 
 // A ".txt" file (any case) gets bare keywords, any other the CSV header and
@@ -29,11 +32,15 @@ ExchangeResult ExportKeywords(const KeywordList& list, const std::filesystem::pa
 
 enum class ImportMode { Add, Replace };
 
-// Reads the file first, so a file that cannot be read leaves the list as it
-// was; with Replace the list is then emptied. A first line naming the columns
-// ("keyword", "template", "groups") sets their positions and adds nothing;
-// every line with a keyword goes through AddOrUpdateKeyword.
-ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& file, ImportMode mode);
+// Reads the file first, so a file that cannot be read, or is no keyword list
+// (binary, see DecodeKeywordFile), leaves the list as it was; with Replace the
+// list is then emptied. A first line naming the columns ("keyword",
+// "template", "groups") sets their positions and adds nothing; every line with
+// a keyword goes through AddOrUpdateKeyword, except lines with characters
+// Windows-1252 lacks (logged) and keywords longer than maxKeywordLength
+// (counted in the warning).
+ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& file, ImportMode mode,
+                              std::size_t maxKeywordLength = kDefaultMaxKeywordLength);
 
 // The context-menu commands with their file dialogs (and, for Replace, the
 // confirmation); errors are shown. False when cancelled or failed.

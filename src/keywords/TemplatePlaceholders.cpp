@@ -10,6 +10,7 @@
 #include "formats/TextHelpers.h"
 #include "formats/XMLNode.h"
 #include "keywords/KeywordCsv.h"
+#include "keywords/KeywordFileText.h"
 #include "keywords/KeywordExchange.h"
 #include "keywords/KeywordList.h"
 #include "keywords/PageText.h"
@@ -59,15 +60,24 @@ PlaceholderImportResult ImportPlaceholders(KeywordList& list, const std::filesys
               {.NewParagraph = true});
   PlaceholderImportResult result;
   const Result<std::string> read = ReadWholeFile(file);
+  KeywordFileText text;
+  if (read) text = DecodeKeywordFile(*read);
   if (!read) {
     result.ok = false;
     result.error = std::strerror(read.ErrorNumber());
+  } else if (text.refusal) {
+    result.ok = false;
+    result.error = NoKeywordFileText(TextFromNativePath(file), *text.refusal);
+    log.LogLine(result.error);
   } else {
-    const std::string& text = *read;
     std::size_t keywordColumn = 0, fieldColumn = 1, valueColumn = 2;
-    const std::vector<std::string_view> lines = TextLines(text);
+    const std::vector<KeywordFileLine>& lines = text.lines;
     for (std::size_t lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
-      const std::vector<std::string> fields = SplitCsvFields(lines[lineIndex]);
+      if (lines[lineIndex].unconvertible) {
+        log.LogLine(UnconvertibleLineText(lines[lineIndex]));
+        continue;
+      }
+      const std::vector<std::string> fields = SplitCsvFields(lines[lineIndex].text);
       auto fieldAt = [&fields](std::size_t column) {
         return column < fields.size() ? fields[column] : std::string();
       };

@@ -79,6 +79,9 @@ class Project {
   std::vector<ExternalLink> links;
   PageIndex pageIndex;
   bool modified = false;
+  // project.xml exists but could not be read as a whole: the project shows
+  // defaults and must never be committed or written, so the file stays as it is.
+  bool documentRefused = false;
   ProjectLabel label = ProjectLabel::New;
   // The keyring reference of the saved FTP password, kept across saves.
   std::string passwordReference;

@@ -4,9 +4,39 @@
 
 #include "formats/Numbers.h"
 #include "formats/TextHelpers.h"
+#include "formats/XMLFile.h"
 #include "formats/XMLNode.h"
 
 namespace pelmora {
+
+namespace {
+
+std::unique_ptr<TXMLFile> StrictDocument() {
+  auto document = std::make_unique<TXMLFile>();
+  document->RequireWholeDocument = true;
+  return document;
+}
+
+}  // namespace
+
+std::unique_ptr<TXMLFile> ReadProjectDocument(const std::filesystem::path& path) {
+  auto document = StrictDocument();
+  document->LoadFromFile(path);
+  return document;
+}
+
+std::unique_ptr<TXMLFile> ParseProjectDocument(std::string_view bytes) {
+  auto document = StrictDocument();
+  document->LoadFromText(bytes);
+  return document;
+}
+
+std::filesystem::path ProjectDocumentBackupPath(const std::filesystem::path& documentPath) {
+  std::filesystem::path backup = documentPath;
+  backup += ".bak";
+  return backup;
+}
+
 namespace {
 
 template <typename Step>

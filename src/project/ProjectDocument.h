@@ -3,6 +3,8 @@
 // hold: taking the settings and lists out when a project is opened, and the
 // commit step that puts them back, creating missing elements.
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,20 @@
 namespace pelmora {
 
 class TXMLElementClass;
+class TXMLFile;
+
+// Reads a project document as a whole or not at all: besides the reader's
+// own errors, a file cut off inside its elements, one without any element
+// and nesting deeper than the reader's limit raise EXMLError with the
+// position. A project must never go on with part of its document, because
+// the next save would make the loss final. A file that cannot be read raises
+// std::filesystem::filesystem_error.
+std::unique_ptr<TXMLFile> ReadProjectDocument(const std::filesystem::path& path);
+// The same from the file's bytes.
+std::unique_ptr<TXMLFile> ParseProjectDocument(std::string_view bytes);
+
+// The copy of the previous project.xml that every save keeps beside it.
+std::filesystem::path ProjectDocumentBackupPath(const std::filesystem::path& documentPath);
 
 // The element at path (names separated by "/") below root, or nullptr.
 TXMLElementClass* FindElementPath(TXMLElementClass& root, std::string_view path);

@@ -12,6 +12,7 @@
 #include "log/ActivityLog.h"
 #include "log/AppException.h"
 #include "log/DialogFlags.h"
+#include "platform/FileContent.h"
 #include "platform/SecretStore.h"
 #include "project/OldProjectConversion.h"
 #include "project/ProjectDocument.h"
@@ -41,6 +42,20 @@ constexpr const char* kRefusedWhileRunning =
     TrLater("Fehler: Das Projekt kann nicht %s werden, solange ein Vorgang l\xE4uft (z. B. der Upload). Bitte warten "
     "Sie, bis er beendet ist, oder brechen Sie ihn ab.");
 
+// A project.xml that cannot be read as a whole.
+constexpr const char* kDocumentRefused =
+    TrLater("Fehler: Die Projektdatei \"%s\" ist besch\xE4"
+    "digt oder unvollst\xE4ndig und wurde nicht geladen.");
+constexpr const char* kDocumentPosition = TrLater(" Stelle: Zeile %s, Spalte %s (Byte %s).");
+constexpr const char* kDocumentKept =
+    TrLater("Die Datei wird nicht ver\xE4ndert. Das Projekt kann erst wieder gespeichert werden, wenn die Datei "
+    "repariert oder ersetzt wurde.");
+constexpr const char* kBackupExists =
+    TrLater("Die vorherige Fassung der Projektdatei liegt als Sicherung in \"%s\".");
+constexpr const char* kRefusedNotSaved =
+    TrLater("Fehler: Das Projekt \"%s\" wurde nicht geladen, weil seine Projektdatei besch\xE4"
+    "digt ist. Es wird nichts gespeichert, damit die Datei erhalten bleibt.");
+
 std::string Quoted(std::string_view format, std::string_view value) {
   std::string text(format);
   const std::size_t at = text.find("%s");
@@ -49,6 +64,29 @@ std::string Quoted(std::string_view format, std::string_view value) {
 }
 
 std::string FolderText(const std::filesystem::path& folder) { return TextFromNativePath(folder); }
+
+// Replaces project.xml.bak with the current project.xml. A second name for
+// the file, renamed over the backup, costs no copy and is atomic; the atomic
+// write that follows leaves that file to the backup alone. Where the file
+// system has no hard links the bytes are copied (atomically as well).
+void KeepPreviousDocument(const std::filesystem::path& path) {
+  const std::filesystem::path backup = ProjectDocumentBackupPath(path);
+  std::filesystem::path link = backup;
+  link += ".new";
+  std::error_code error;
+  std::filesystem::remove(link, error);
+  std::filesystem::create_hard_link(path, link, error);
+  if (!error) std::filesystem::rename(link, backup, error);
+  if (!error) return;
+  std::filesystem::remove(link, error);
+  const Result<std::string> previous = ReadWholeFile(path);
+  if (!previous)
+    throw std::filesystem::filesystem_error("cannot read the previous project document: " + previous.Error(), path,
+                                            std::make_error_code(std::errc::io_error));
+  if (const Result<void> kept = WriteFileAtomically(backup, *previous); !kept)
+    throw std::filesystem::filesystem_error("cannot keep the previous project document: " + kept.Error(), backup,
+                                            std::make_error_code(std::errc::io_error));
+}
 
 }  // namespace
 
@@ -179,20 +217,14 @@ bool ProjectStore::OpenNamedProject() {
     return true;
   }
 
-  auto tree = std::make_unique<TXMLFile>();
+  // Going on with the part of a damaged document that could be read would
+  // let the next save replace the whole file with it: it is refused instead.
+  std::unique_ptr<TXMLFile> tree;
   try {
-    tree->LoadFromFile(document);
+    tree = ReadProjectDocument(document);
   } catch (const std::exception& error) {
-    env_.log.LogError(error);
-    MessageRequest message;
-    message.kind = MessageKind::Error;
-    message.text =
-        Tr("Es trat ein Fehler beim Laden der XML-Datei auf. Zumindest einige Einstellungen konnten nicht "
-        "gelesen "
-        "werden.");
-    message.buttons = MessageButtons::Custom;
-    message.customCaptions = {"&Ignorieren"};
-    env_.ui.ShowMessage(message);
+    RefuseDocument(document, error);
+    return false;
   }
   project_.ReplaceDocument(std::move(tree));
 
@@ -209,6 +241,40 @@ bool ProjectStore::OpenNamedProject() {
   env_.log.LogLine(Quoted(Tr("Projekt \"%s\" wurde geladen."), name), {.NewParagraph = true, .BlankAfter = true});
   project_.label = ProjectLabel::Exists;
   return true;
+}
+
+void ProjectStore::RefuseDocument(const std::filesystem::path& document, const std::exception& error) {
+  std::string text = Quoted(Tr(kDocumentRefused), FolderText(document));
+  const auto* xmlError = dynamic_cast<const EXMLError*>(&error);
+  if (xmlError != nullptr && xmlError->Position()) {
+    const XMLPosition& at = *xmlError->Position();
+    std::string where = Tr(kDocumentPosition);
+    for (const std::size_t number : {at.line, at.column, at.offset}) {
+      const std::size_t slot = where.find("%s");
+      if (slot != std::string::npos) where.replace(slot, 2, std::to_string(number));
+    }
+    text += where;
+  }
+  text += "\r\n";
+  text += xmlError != nullptr ? std::string(error.what()) : Utf8ToCp1252(error.what());
+  text += "\r\n\r\n";
+  text += Tr(kDocumentKept);
+  const std::filesystem::path backup = ProjectDocumentBackupPath(document);
+  std::error_code fsError;
+  if (std::filesystem::is_regular_file(backup, fsError))
+    text += "\r\n" + Quoted(Tr(kBackupExists), FolderText(backup));
+  env_.log.LogError(ErrorTypeName(error), text);
+  MessageRequest message;
+  message.kind = MessageKind::Error;
+  message.text = text;
+  env_.ui.ShowMessage(message);
+  SetNewProjectDefaults();
+  project_.documentRefused = true;
+  project_.label = ProjectLabel::Exists;
+}
+
+void ProjectStore::ThrowIfRefused() const {
+  if (project_.documentRefused) throw EProjectError(Quoted(Tr(kRefusedNotSaved), project_.name));
 }
 
 void ProjectStore::ResolvePassword() {
@@ -235,6 +301,7 @@ void ProjectStore::SetNewProjectDefaults() {
   project_.keywords.clear();
   project_.links.clear();
   project_.passwordReference.clear();
+  project_.documentRefused = false;
   auto document = std::make_unique<TXMLFile>();
   document->Items().FindOrAddElement(kProjectRootName).Attrs().Set("version", kProjectDocumentVersion);
   project_.ReplaceDocument(std::move(document));
@@ -272,6 +339,7 @@ std::string ProjectStore::PasswordForDocument() {
 }
 
 void ProjectStore::CommitProjectSettings() {
+  ThrowIfRefused();
   project_.folder = ProjectFolder(env_.dataFolder, project_.name);
   std::filesystem::create_directories(project_.folder);
   if (!IsInProjectList(project_.name)) {
@@ -286,7 +354,13 @@ void ProjectStore::CommitProjectSettings() {
 }
 
 void ProjectStore::WriteProjectDocument() {
-  project_.Document().SaveToFile(project_.DocumentPath());
+  ThrowIfRefused();
+  const std::filesystem::path path = project_.DocumentPath();
+  // The document being replaced stays as project.xml.bak, so that a save that
+  // went wrong (or was made from a wrong state) can be undone by hand.
+  std::error_code fsError;
+  if (std::filesystem::exists(path, fsError)) KeepPreviousDocument(path);
+  project_.Document().SaveToFile(path);
   env_.log.LogLine(Quoted(Tr("Alle \xC4nderungen des Projekts \"%s\" wurden gespeichert."), project_.name),
                    {.NewParagraph = true, .BlankAfter = true});
   project_.modified = false;
@@ -398,6 +472,15 @@ bool ProjectStore::DeleteProjectFolder(bool toTrash) {
 }
 
 bool ProjectStore::CheckWebsiteAddress() {
+  // Every operation on the project's files starts with this check: none of
+  // them may run on the defaults shown for a refused document.
+  if (project_.documentRefused) {
+    MessageRequest message;
+    message.kind = MessageKind::Error;
+    message.text = Quoted(Tr(kRefusedNotSaved), project_.name);
+    env_.ui.ShowMessage(message);
+    return false;
+  }
   std::string url = project_.settings.Text(Setting::WebsiteUrl);
   if (!url.empty() && url.back() != '/') {
     url += '/';

@@ -81,15 +81,19 @@ class ProjectStore {
   void SelectProjectName(std::string_view name) { nameBox_ = std::string(name); }
 
   // Opens the project named in the name box. False when opening ended with an
-  // error (already reported); the project is then half-filled or new.
+  // error (already reported); the project is then half-filled or new. A
+  // project.xml that cannot be read as a whole is refused: the project shows
+  // defaults, and committing or writing it fails until another one is opened.
   bool OpenProject();
   // Every setting at its default and an empty document (version 1.3.2).
   void SetNewProjectDefaults();
   // Copies the settings and lists into the document, creating the project
-  // folder and missing elements. Throws on a folder that cannot be created.
+  // folder and missing elements. Throws on a folder that cannot be created,
+  // and EProjectError for a project whose document was refused.
   void CommitProjectSettings();
-  // Writes project.xml as a whole and clears ProjectModified. Throws on
-  // failure; the old file is then intact and ProjectModified stays set.
+  // Writes project.xml as a whole, keeping the file it replaces as
+  // project.xml.bak, and clears ProjectModified. Throws on failure (and for a
+  // refused document); the old file is then intact and ProjectModified stays set.
   void WriteProjectDocument();
   // The command "Speichern": commit, then write; errors go to the error
   // handler. True when the file was written.
@@ -119,6 +123,11 @@ class ProjectStore {
   // are refused with a message that says why. True when refused.
   bool RefusedWhileOperationRuns(std::string_view action);
   bool OpenNamedProject();
+  // Reports a project.xml that could not be read and leaves the project
+  // refused (defaults on screen, nothing written).
+  void RefuseDocument(const std::filesystem::path& document, const std::exception& error);
+  // Throws EProjectError when the open project's document was refused.
+  void ThrowIfRefused() const;
   void ResolvePassword();
   std::string PasswordForDocument();
   void ReportError(const std::exception& error);

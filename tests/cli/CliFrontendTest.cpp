@@ -56,6 +56,10 @@ TEST(CliFrontend, QuietKeepsErrorsAndDropsTheRest) {
   error.text = "Kaputt.\r\nZweite Zeile";
   ui.ShowMessage(error);
   EXPECT_EQ(err.str(), "Fehler: Kaputt.\nZweite Zeile\n");
+  err.str("");
+  error.text = "Fehler: Die Datei fehlt.";  // a message that names its kind itself
+  ui.ShowMessage(error);
+  EXPECT_EQ(err.str(), "Fehler: Die Datei fehlt.\n");
 }
 
 TEST(CliFrontend, ProgressIsDrawnOnlyOnATerminal) {

@@ -100,7 +100,7 @@ TEST_F(ProgramEndTest, UsageErrorsEndNothing) {
 // before it starts: an error, exit code 1, and nothing written anywhere.
 TEST_F(ProgramEndTest, DataFolderThatCannotBeSetUpStopsTheCommand) {
   Write(root_ / "data", "a file, not a folder");
-  EXPECT_EQ(Run({"projects"}), kExitFailed);
+  EXPECT_EQ(Run({"projects"}), kExitUsage) << "a wrong argument, refused before the program starts";
   EXPECT_NE(err.str().find("could not be set up"), std::string::npos) << err.str();
   EXPECT_EQ(Read(root_ / "data"), "a file, not a folder");
   EXPECT_FALSE(fs::exists(root_ / "appdata"));

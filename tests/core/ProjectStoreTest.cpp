@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProjectTestSupport.h"
+#include "formats/PathHelpers.h"
 #include "formats/XMLNode.h"
 #include "platform/FileContent.h"
 #include "project/ProjectDocument.h"
@@ -234,17 +235,116 @@ TEST(ProjectStore, DocumentsOfOlderLayoutsAreUpgradedInMemory) {
   }
 }
 
-TEST(ProjectStore, PartlyReadableDocumentOpensWithWhatWasRead) {
+// A damaged project.xml is refused as a whole: going on with the part that
+// was read would let the next save replace the file with it.
+TEST(ProjectStore, DamagedDocumentIsRefusedAndNeverWrittenOver) {
   ProjectWorld world;
-  WriteFile(
-      world.Folder("Kaputt") / "project.xml",
-      "<qnl version=\"1.3.2\"><options><website url=\"http://x.example/\" /></options><keywords></qnl>");
-  ASSERT_TRUE(world.store->ChangeProjectName("Kaputt"));
-  EXPECT_EQ(Setting(*world.store, Setting::WebsiteUrl), "http://x.example/");
+  world.store->ChangeProjectName("Gut");
+  world.store->Current().settings.SetText(Setting::WebsiteUrl, "http://gut.example/");
+  world.store->Current().keywords.push_back({"Hotel Berlin", "", "", {}});
+  ASSERT_TRUE(world.store->SaveProject());
+  const std::string saved = ReadFile(world.Folder("Gut") / "project.xml");
+  ASSERT_GT(saved.size(), 1000u);
+  std::string random;
+  for (unsigned i = 0; i < 3000; ++i) random += static_cast<char>((i * 7919u + (i >> 3) * 104729u) % 256u);
+  struct Case {
+    std::string document;
+    std::string position;  // as the message names it
+  };
+  const Case cases[] = {
+      {saved.substr(0, 700), "(Byte 700)"},  // cut off inside the elements
+      {saved.substr(0, saved.size() - 1), "(Byte " + std::to_string(saved.size() - 1) + ")"},  // "</qnl"
+      {"", "Zeile 1, Spalte 1 (Byte 0)"},
+      {"<qnl version=\"1.3.2\"><options><website url=\"http://x.example/\" /></options><keywords></qnl>",
+       "Zeile 1, Spalte 86 (Byte 85)"},
+      {random, "Zeile "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document.substr(0, 60));
+    ProjectWorld damaged;
+    const std::filesystem::path file = damaged.Folder("Kaputt") / "project.xml";
+    WriteFile(file, c.document);
+    damaged.store->FillProjectList();
+    EXPECT_FALSE(damaged.store->ChangeProjectName("Kaputt"));
+    ASSERT_EQ(damaged.ui.messages.size(), 1u);
+    const MessageRequest& message = damaged.ui.messages[0];
+    EXPECT_EQ(message.kind, MessageKind::Error);
+    EXPECT_NE(message.text.find("Fehler: Die Projektdatei \"" + TextFromNativePath(file) +
+                                "\" ist besch\xE4" "digt oder unvollst\xE4ndig und wurde nicht geladen."),
+              std::string::npos)
+        << message.text;
+    EXPECT_NE(message.text.find(c.position), std::string::npos) << message.text;
+    EXPECT_EQ(message.text.find("Sicherung"), std::string::npos) << "there is no backup yet";
+    EXPECT_TRUE(damaged.Logged("Fehlertext: "));
+    EXPECT_FALSE(damaged.Logged("wurde geladen."));
+    EXPECT_EQ(damaged.store->Current().label, ProjectLabel::Exists);
+
+    // Neither a save nor an operation writes over the file.
+    damaged.store->Current().settings.SetText(Setting::WebsiteUrl, "http://neu.example/");
+    damaged.store->Current().modified = true;
+    EXPECT_FALSE(damaged.store->SaveProject());
+    EXPECT_THROW(damaged.store->WriteProjectDocument(), EProjectError);
+    EXPECT_FALSE(damaged.store->CheckWebsiteAddress());
+    EXPECT_EQ(ReadFile(file), c.document);
+    EXPECT_FALSE(std::filesystem::exists(damaged.Folder("Kaputt") / "project.xml.bak"));
+
+    // Another project opens and saves as ever.
+    damaged.ui.QueueAnswer(ButtonResult::Yes);  // the unsaved changes of the refused one
+    EXPECT_TRUE(damaged.store->ChangeProjectName("Neu"));
+    EXPECT_TRUE(damaged.store->SaveProject());
+    EXPECT_EQ(ReadFile(file), c.document);
+  }
+}
+
+TEST(ProjectStore, EverySaveKeepsThePreviousDocumentAsBackup) {
+  ProjectWorld world;
+  const std::filesystem::path file = world.Folder("Demo") / "project.xml";
+  const std::filesystem::path backup = world.Folder("Demo") / "project.xml.bak";
+  world.store->ChangeProjectName("Demo");
+  ASSERT_TRUE(world.store->SaveProject());
+  EXPECT_FALSE(std::filesystem::exists(backup)) << "nothing was replaced";
+  const std::string first = ReadFile(file);
+  world.store->Current().settings.SetText(Setting::FtpHost, "ftp.demo.example");
+  ASSERT_TRUE(world.store->SaveProject());
+  EXPECT_EQ(ReadFile(backup), first);
+  const std::string second = ReadFile(file);
+  EXPECT_NE(second, first);
+  ASSERT_TRUE(world.store->SaveProject());
+  EXPECT_EQ(ReadFile(backup), second);
+
+  // Damaged later on: the refusal points to the backup.
+  WriteFile(file, second.substr(0, 300));
+  auto again = world.Restart(UiLanguage::German);
+  again->FillProjectList();
+  world.ui.messages.clear();
+  EXPECT_FALSE(again->ChangeProjectName("Demo"));
   ASSERT_EQ(world.ui.messages.size(), 1u);
-  EXPECT_EQ(world.ui.messages[0].customCaptions, std::vector<std::string>{"&Ignorieren"});
-  EXPECT_TRUE(world.Logged("Fehlertext: Fehler in Zusammenhang mit Tags."));
-  EXPECT_EQ(world.store->Current().label, ProjectLabel::Exists);
+  EXPECT_NE(world.ui.messages[0].text.find("Die vorherige Fassung der Projektdatei liegt als Sicherung in \"" +
+                                           TextFromNativePath(backup) + "\"."),
+            std::string::npos)
+      << world.ui.messages[0].text;
+  EXPECT_FALSE(again->SaveProject());
+  EXPECT_EQ(ReadFile(backup), second) << "the backup is left alone too";
+}
+
+TEST(ProjectStore, DeeplyNestedDocumentIsRefusedBeforeItCanBeWrittenBack) {
+  ProjectWorld world;
+  std::string document = "<qnl version=\"1.3.2\">";
+  for (int i = 0; i < 200'000; ++i) document += "<x>";
+  for (int i = 0; i < 200'000; ++i) document += "</x>";
+  document += "</qnl>";
+  const std::filesystem::path file = world.Folder("Tief") / "project.xml";
+  WriteFile(file, document);
+  world.store->FillProjectList();
+  EXPECT_FALSE(world.store->ChangeProjectName("Tief"));
+  ASSERT_EQ(world.ui.messages.size(), 1u);
+  EXPECT_NE(world.ui.messages[0].text.find("Die Elemente sind zu tief verschachtelt (mehr als 1000 Ebenen)."),
+            std::string::npos);
+  EXPECT_NE(world.ui.messages[0].text.find("Zeile 1, Spalte 3019 (Byte 3018)"), std::string::npos)
+      << world.ui.messages[0].text;
+  world.store->Current().modified = true;
+  EXPECT_FALSE(world.store->SaveProject());
+  EXPECT_EQ(std::filesystem::file_size(file), document.size());
 }
 
 TEST(ProjectStore, MissingTitleFileRebuildsThePageIndexFromTheRecords) {

@@ -191,6 +191,7 @@ TEST(XMLDocument, MillionNestedElementsAreBuiltAndFreedWithoutRecursion) {
   for (int i = 0; i < kDepth; ++i) input += "<a>";
   input += "x";
   TXMLFile doc;
+  doc.MaxDepth = kDepth;    // far past the default limit, to show the stack holds
   doc.LoadFromText(input);  // ends inside the elements: no error
   int depth = 0;
   TXMLSubItemsClass* items = &doc.Items();
@@ -232,6 +233,7 @@ TEST(XMLDocument, DeepTreeIsWrittenWithoutRecursion) {
   for (int i = 0; i < 5000; ++i) tail += "</a>";  // every end tag matches the last start tag's name
   EXPECT_TRUE(written.ends_with(tail));
   TXMLFile back;
+  back.MaxDepth = 5000;
   back.LoadFromText(written);
   EXPECT_EQ(back.SaveToText(), written);
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "formats/XMLError.h"
+#include "formats/XMLFile.h"
 #include "formats/XMLParser.h"
 
 namespace pelmora {
@@ -185,11 +187,97 @@ TEST(XMLReader, MillionNestedElementsDoNotExhaustTheStack) {
   for (int i = 0; i < kDepth; ++i) input += "</a>";
   int starts = 0, ends = 0;
   TXMLParser parser;
+  parser.MaxDepth = kDepth;  // far past the default limit, to show the stack holds
   parser.OnStartElement = [&](TXMLElement&) { ++starts; };
   parser.OnEndElement = [&](const std::string&) { ++ends; };
   parser.Parse(input);
   EXPECT_EQ(starts, kDepth);
   EXPECT_EQ(ends, kDepth);
+}
+
+// The error a parser with the given settings raises, with its position as
+// " @line:column/offset", or "(no error)".
+std::string ErrorAt(std::string_view input, int maxDepth, bool whole) {
+  TXMLParser parser;
+  parser.MaxDepth = maxDepth;
+  parser.RequireWholeDocument = whole;
+  try {
+    parser.Parse(input);
+  } catch (const EXMLError& e) {
+    if (!e.Position()) return std::string(e.what()) + " (no position)";
+    return std::string(e.what()) + " @" + std::to_string(e.Position()->line) + ":" +
+           std::to_string(e.Position()->column) + "/" + std::to_string(e.Position()->offset);
+  }
+  return "(no error)";
+}
+
+std::string Nested(int depth, bool closed) {
+  std::string input;
+  for (int i = 0; i < depth; ++i) input += "<a>";
+  if (closed)
+    for (int i = 0; i < depth; ++i) input += "</a>";
+  return input;
+}
+
+TEST(XMLReader, NestingDeeperThanTheLimitIsRefusedWhereItStarts) {
+  EXPECT_EQ(ErrorAt(Nested(1000, true), TXMLParser::kDefaultMaxDepth, false), "(no error)");
+  EXPECT_EQ(ErrorAt(Nested(1001, true), TXMLParser::kDefaultMaxDepth, false),
+            "Die Elemente sind zu tief verschachtelt (mehr als 1000 Ebenen). @1:3001/3000");
+  // An empty element one level too deep is too deep as well.
+  EXPECT_EQ(ErrorAt("<a>\n <b>\n  <c/></b></a>", 2, false),
+            "Die Elemente sind zu tief verschachtelt (mehr als 2 Ebenen). @3:3/11");
+  // 200,000 levels stop at the limit: nothing near the size they would write back.
+  int starts = 0;
+  TXMLParser parser;
+  parser.OnStartElement = [&](TXMLElement&) { ++starts; };
+  EXPECT_THROW(parser.Parse(Nested(200'000, false)), EXMLError);
+  EXPECT_EQ(starts, 1000);
+}
+
+TEST(XMLReader, ErrorsCarryLineColumnAndOffsetOfTheirConstruct) {
+  EXPECT_EQ(ErrorAt("<r>\r\n <a>\r\n  <b></a>", 1000, false), "Fehler in Zusammenhang mit Tags. @3:6/16");
+  EXPECT_EQ(ErrorAt("<r><a b>", 1000, false), "Fehler in Zusammenhang mit einem Tag-Attribut. @1:4/3");
+}
+
+TEST(XMLReader, AWholeDocumentIsRequiredOnlyWhenAskedFor) {
+  const char* const cutOff[] = {
+      "",
+      "   \r\n",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n",
+      "<r><a>x</a>",
+      "<r><a>x</a></r",  // inside the end tag's name
+      "<r><a>x</a></r ",  // an end tag without ">"
+      "<r></r><!x",
+      "<r><aaaa",
+  };
+  for (const char* input : cutOff) {
+    EXPECT_EQ(ErrorAt(input, 1000, false), "(no error)") << input;
+    const std::string whole = ErrorAt(input, 1000, true);
+    EXPECT_TRUE(whole.starts_with("Die XML-Datei endet vorzeitig: Elemente oder Tags sind nicht abgeschlossen. @"))
+        << input << ": " << whole;
+    EXPECT_TRUE(whole.ends_with("/" + std::to_string(std::string_view(input).size())))
+        << "the position is the end of the input: " << whole;
+  }
+  const char* const whole[] = {
+      "<r/>",
+      "<?xml version=\"1.0\" ?>\r\n<r><a>x</a></r>\r\n",
+      "<!-- c --><r></r><!-- after -->",
+  };
+  for (const char* input : whole) EXPECT_EQ(ErrorAt(input, 1000, true), "(no error)") << input;
+}
+
+TEST(XMLReader, NeverHandsOutCharactersXMLForbids) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"<a t=\"x\x01y\">p\x00q\x1Fr</a>"s, "S:a[t=xy]|T:pqr|E:a"},
+      {"<a>&#x00;&#x0B;&#000;&#031;&#x09;z</a>", "S:a|T:\tz|E:a"},
+      {"<a t=\"&#x01;&#007;\"><![CDATA[c\x02" "d]]><!--\x08--></a>", "S:a[t=]|D:cd|!:|E:a"},
+      {"<a>\x7F\xC2\x81&#x0A;</a>", "S:a|T:\x7F\x81\n|E:a"},  // DEL and C1 controls are allowed
+  };
+  for (const auto& [input, events] : cases) EXPECT_EQ(Events(input), events) << input;
+  TXMLFile doc;
+  doc.LoadFromText("<?xml version=\"1.\x00" "0\" ?><r/>"s);
+  EXPECT_EQ(doc.Declaration().Version, "1.0");
 }
 
 }  // namespace

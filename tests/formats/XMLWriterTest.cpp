@@ -1,6 +1,7 @@
 // Byte-exact output of the writer and of whole documents.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "formats/XMLError.h"
@@ -166,6 +167,23 @@ TEST(XMLWriter, CDataHoldingTheSectionEndIsSplitAndReadBackWhole) {
   }
   ASSERT_NE(root.Items().FindElement("after"), nullptr);
   EXPECT_EQ(back.SaveToText(), doc.SaveToText());
+}
+
+TEST(XMLWriter, CharactersXMLForbidsAreNeverWritten) {
+  using namespace std::string_literals;
+  TXMLFile doc;
+  auto& r = doc.Items().AppendElement("r");
+  auto& page = r.Items().AppendElement("page");
+  page.Attrs().Set("title", "Start\x00seite\x0B"s);
+  page.Items().AddCharData("T\x01\tx\r\n"s, true);
+  r.Items().AppendElement("t").Items().AddCharData("\x1F"s, false);
+  r.Items().AddNode(std::make_unique<TXMLCommentClass>("c\x07"s));
+  const std::string written = doc.SaveToText();
+  EXPECT_EQ(written, kDecl + "\r\n<r>\r\n <page title=\"Startseite\"><![CDATA[T\tx\r\n]]></page>\r\n <t></t>\r\n <!--c-->\r\n</r>");
+  TXMLFile back;
+  back.RequireWholeDocument = true;
+  back.LoadFromText(written);
+  EXPECT_EQ(back.Items().FindElement("r")->Items().FindElement("page")->Attrs().Get("title"), "Startseite");
 }
 
 TEST(XMLWriter, BaseNodeRefusesToWrite) {
