@@ -17,6 +17,7 @@ namespace pelmora {
 class DesktopSession;
 class QtFrontend;
 class TIntroductionForm;
+class TMistakesForm;
 class TKeywordsPage;
 class SettingBinder;
 class TProgressForm;
@@ -34,6 +35,7 @@ class TQuarnelForm : public QMainWindow {
   TKeywordsPage* KeywordsPage() const { return keywordsPage_; }
   TProgressForm* ProgressForm() const { return progressForm_; }
   TIntroductionForm* IntroductionForm() const { return introductionForm_; }
+  TMistakesForm* MistakesForm() const { return mistakesForm_; }
   QAction* Item(const QString& objectName) const;
 
   // The start timer's tick: the introduction window when it is switched on,
@@ -50,6 +52,9 @@ class TQuarnelForm : public QMainWindow {
   void ProjektSpeichernClick();
   void EinfuehrungAnzeigenItemClick();
   void InfoItemClick();
+  void FehlerlisteBearbeitenItemClick();
+  // Shows the Upload page, then the removal dialog when the FTP data is set.
+  void VonWebserverEntfernenItemClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -72,6 +77,7 @@ class TQuarnelForm : public QMainWindow {
   QPlainTextEdit* logMemo_;
   TProgressForm* progressForm_;
   TIntroductionForm* introductionForm_;
+  TMistakesForm* mistakesForm_;
 };
 
 }  // namespace pelmora

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <fstream>
+
+#include "formats/Registry.h"
+#include "app/Language.h"
+#include "generation/TypoList.h"
+#include "platform/FtpTestServer.h"
+#include "platform/SecretStore.h"
+#include "project/ProjectSettingsTable.h"
+#include "ui/DesktopProgram.h"
+#include "ui/DesktopSession.h"
+#include "ui/FTPDeleteForm.h"
+#include "ui/MainWindow.h"
+#include "ui/MistakesForm.h"
+#include "ui/QtFrontend.h"
+#include "ui/UiTestSupport.h"
+
+namespace pelmora {
+namespace {
+
+using testing::TestOptions;
+using testing::UiTempFolder;
+
+// Presses the message box button with this caption ("OK", "&Ja", "&Nein", "Abbrechen").
+void Press(QWidget* widget, const QString& caption) {
+  auto* box = qobject_cast<QMessageBox*>(widget);
+  ASSERT_NE(box, nullptr);
+  for (QAbstractButton* button : box->buttons()) {
+    if (button->text() == caption) {
+      button->click();
+      return;
+    }
+  }
+  FAIL() << "no button " << caption.toStdString();
+}
+
+// Answers the next message box with the given button and keeps its text.
+void AnswerBox(QString* text, const QString& caption) {
+  testing::WhenModal([text, caption](QWidget* widget) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && text != nullptr) *text = box->text();
+    Press(widget, caption);
+  });
+}
+
+// One program with its main window and a project "Laden" opened at start.
+class EditingWindowsTest : public ::testing::Test {
+ protected:
+  EditingWindowsTest() {
+    auto options = TestOptions(temp, secrets);
+    std::filesystem::create_directories(temp / "program" / "data" / "Laden");
+    WriteRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "warning", 1, temp / "registry.ini");
+    program = std::make_unique<DesktopProgram>(ui, options);
+    program->Start();
+  }
+  TQuarnelForm& Main() { return program->MainWindow(); }
+  DesktopSession& Session() { return program->Session(); }
+  Project& Current() { return Session().Projects().Current(); }
+  std::filesystem::path DataFolder() { return Session().Engine().DataFolder(); }
+
+  UiTempFolder temp;
+  MemorySecretStore secrets;
+  QtFrontend ui;
+  std::unique_ptr<DesktopProgram> program;
+};
+
+// --- typo list window ---
+
+TEST_F(EditingWindowsTest, TypoWindowEditsTheListInMemoryWithUniqueKeys) {
+  Main().Item(QStringLiteral("FehlerlisteBearbeitenItem"))->trigger();
+  TMistakesForm* form = Main().MistakesForm();
+  ASSERT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->isModal());
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Fehlerliste bearbeiten"));
+  QTableWidget* editor = form->Editor();
+  EXPECT_EQ(editor->horizontalHeaderItem(0)->text(), QStringLiteral("Richtig"));
+  EXPECT_EQ(editor->horizontalHeaderItem(1)->text(), QStringLiteral("Fehler"));
+  EXPECT_EQ(form->SchliessenBtn()->text(), QStringLiteral("S&chließen"));
+  const int before = static_cast<int>(Session().Typos().Count());
+  ASSERT_EQ(editor->rowCount(), before + 1);  // the empty row for a new pair
+
+  editor->item(before, 0)->setText(QStringLiteral("qu"));
+  editor->item(before, 1)->setText(QStringLiteral("kw"));
+  EXPECT_EQ(Session().Typos().Find("qu"), std::optional<std::string>("kw"));
+  EXPECT_TRUE(Session().Typos().Changed());
+  EXPECT_EQ(editor->rowCount(), before + 2);
+
+  // A second row with the same correct part is refused and the editor shows the list again.
+  QString error;
+  AnswerBox(&error, QStringLiteral("OK"));
+  editor->item(before + 1, 0)->setText(QStringLiteral("qu"));
+  EXPECT_TRUE(error.contains(QStringLiteral("\"qu\"")));
+  EXPECT_EQ(Session().Typos().Count(), static_cast<std::size_t>(before + 1));
+  EXPECT_EQ(editor->item(before + 1, 0)->text(), QString());
+
+  // Delete removes the current row.
+  editor->setCurrentCell(before, 0);
+  QTest::keyClick(editor, Qt::Key_Delete);
+  EXPECT_FALSE(Session().Typos().Find("qu"));
+  EXPECT_EQ(editor->rowCount(), before + 1);
+
+  // "Speichern" writes mistakes.xml; "Neu laden" reads it back, dropping later edits.
+  editor->item(before, 0)->setText(QStringLiteral("ph"));
+  form->SpeichernBtn()->click();
+  EXPECT_FALSE(Session().Typos().Changed());
+  editor->item(before + 1, 0)->setText(QStringLiteral("th"));
+  form->NeuLadenBtn()->click();
+  EXPECT_FALSE(Session().Typos().Find("th"));
+  EXPECT_TRUE(Session().Typos().Find("ph"));
+  EXPECT_FALSE(Session().Typos().Changed());
+}
+
+TEST_F(EditingWindowsTest, ClosingTheTypoWindowWithChangesAsksEachAnswer) {
+  struct Case {
+    const char* answer;
+    bool closes;
+    bool saved;
+  };
+  for (const Case& c : {Case{"&Ja", true, true}, Case{"&Nein", true, false}, Case{"Abbrechen", false, false}}) {
+    std::filesystem::remove(DataFolder() / "mistakes.xml");
+    Main().Item(QStringLiteral("FehlerlisteBearbeitenItem"))->trigger();
+    TMistakesForm* form = Main().MistakesForm();
+    Session().Typos().Set("ie", "ei");
+    QString question;
+    AnswerBox(&question, QString::fromLatin1(c.answer));
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_EQ(question,
+              QStringLiteral("Die vorgenommenen Änderungen in der Fehlerliste wurden noch nicht gespeichert. Jetzt speichern?"));
+    EXPECT_EQ(!form->isVisible(), c.closes);
+    EXPECT_EQ(std::filesystem::exists(DataFolder() / "mistakes.xml"), c.saved);
+    form->hide();
+    Session().Typos().SetChanged(false);
+  }
+  // Unchanged: "S&chließen" closes without a question.
+  Main().Item(QStringLiteral("FehlerlisteBearbeitenItem"))->trigger();
+  Main().MistakesForm()->SchliessenBtn()->click();
+  EXPECT_FALSE(Main().MistakesForm()->isVisible());
+}
+
+TEST_F(EditingWindowsTest, ClosingTheMainWindowAsksAboutTheTypoListAfterTheProject) {
+  Main().show();
+  Current().modified = true;
+  Session().Typos().Set("ie", "ei");
+  QStringList questions;
+  testing::WhenModal([&](QWidget* first) {
+    questions << qobject_cast<QMessageBox*>(first)->text();
+    testing::WhenModal([&](QWidget* second) {
+      questions << qobject_cast<QMessageBox*>(second)->text();
+      Press(second, QStringLiteral("Abbrechen"));
+    });
+    Press(first, QStringLiteral("&Nein"));
+  });
+  EXPECT_FALSE(Main().close());
+  ASSERT_EQ(questions.size(), 2);
+  EXPECT_TRUE(questions[0].contains(QStringLiteral("im noch geöffneten Projekt")));
+  EXPECT_TRUE(questions[1].contains(QStringLiteral("in der Fehlerliste")));
+  EXPECT_TRUE(Main().isVisible());
+}
+
+// --- removal dialog ---
+
+void Stamp(RecordList& list, const char* relUrl, const char* stamp) {
+  list.FindOrAdd(relUrl).Attrs().Set("upload", stamp);
+}
+
+TEST_F(EditingWindowsTest, RemovalNeedsTheFtpDataAndShowsTheUploadPage) {
+  Main().PageControl()->setCurrentIndex(0);
+  QString error;
+  AnswerBox(&error, QStringLiteral("OK"));
+  Main().Item(QStringLiteral("VonWebserverEntfernenItem"))->trigger();
+  EXPECT_EQ(Main().PageControl()->currentIndex(), 4);
+  EXPECT_EQ(error, QStringLiteral("Sie müssen zuerst die Angaben zum FTP-Server und die Zugangsdaten richtig setzen!"));
+}
+
+TEST_F(EditingWindowsTest, RemovalDialogLabelsAndEnablingFollowTheStamps) {
+  ProjectSettings& settings = Current().settings;
+  settings.SetText(Setting::FtpHost, "127.0.0.1");
+  settings.SetText(Setting::FtpUser, "ich");
+  settings.SetText(Setting::FtpPassword, "geheim");
+  struct Case {
+    const char* files;    // a doorway_files stamp, or nullptr
+    const char* website;  // a doorway_website stamp, or nullptr
+    const char* lastUpload;
+    QDate date;
+    bool alte;
+    bool alles;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "(Kein Upload erfolgt.)", QDate::currentDate(), false, false},
+      {nullptr, "2007-09-18 10:00:00", "(Kein Upload erfolgt.)", QDate::currentDate(), false, true},
+      {"2007-09-18 15:30:05", nullptr, "18.09.2007 15:30:05", QDate(2007, 9, 18), true, true},
+  };
+  for (const Case& c : cases) {
+    Current().DoorwayFiles().Clear();
+    Current().DoorwayWebsite().Clear();
+    if (c.files) Stamp(Current().DoorwayFiles(), "a.html", c.files);
+    if (c.website) Stamp(Current().DoorwayWebsite(), "index.html", c.website);
+    TFTPDeleteForm dialog(Session(), &Main());
+    auto find = [&](const char* name) { return dialog.findChild<QWidget*>(QString::fromLatin1(name)); };
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Doorway-Seiten von Webserver entfernen"));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());  // fixed size
+    EXPECT_EQ(qobject_cast<QLabel*>(find("LastUpload"))->text(), QString::fromUtf8(c.lastUpload));
+    EXPECT_EQ(qobject_cast<QDateEdit*>(find("NurVorDatum"))->date(), c.date);
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(find("SicherLoeschen1"))->isChecked());
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(find("SicherLoeschen2"))->isChecked());
+    EXPECT_EQ(find("AlteDwEntfernen")->isEnabled(), c.alte) << c.lastUpload;
+    EXPECT_EQ(find("AllesEntfernen")->isEnabled(), c.alles) << c.lastUpload;
+    EXPECT_EQ(qobject_cast<QPushButton*>(find("Schliessen"))->text(), QStringLiteral("S&chließen"));
+  }
+}
+
+TEST_F(EditingWindowsTest, RemovalOfOldPagesAgainstTheTestServerKeepsTheDialogOpen) {
+  test::FtpTestServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  for (const char* name : {"alt.html", "neu.html"}) {
+    std::ofstream out(server.Root() / name, std::ios::binary);
+    out << "<!--doorway_page--><html></html>\r\n";
+  }
+  ProjectSettings& settings = Current().settings;
+  settings.SetText(Setting::FtpHost, server.HostText());
+  settings.SetText(Setting::FtpUser, server.User());
+  settings.SetText(Setting::FtpPassword, server.Password());
+  Stamp(Current().DoorwayFiles(), "alt.html", "2007-09-17 23:59:59");
+  Stamp(Current().DoorwayFiles(), "neu.html", "2007-09-18 08:00:00");
+  bool stillOpen = false;
+  testing::WhenModal([&](QWidget* dialog) {
+    ASSERT_EQ(dialog->objectName(), QStringLiteral("TFTPDeleteForm"));
+    dialog->findChild<QPushButton*>(QStringLiteral("AlteDwEntfernen"))->click();
+    stillOpen = dialog->isVisible();
+    dialog->findChild<QPushButton*>(QStringLiteral("Schliessen"))->click();
+  });
+  Main().findChild<QPushButton*>(QStringLiteral("DoorwayFilesDelServer"))->click();
+  EXPECT_TRUE(stillOpen);
+  EXPECT_FALSE(std::filesystem::exists(server.Root() / "alt.html"));
+  EXPECT_TRUE(std::filesystem::exists(server.Root() / "neu.html"));
+  EXPECT_EQ(Current().DoorwayFiles().Find("alt.html")->Attrs().Get("upload"), "");
+  EXPECT_EQ(Current().DoorwayFiles().Find("neu.html")->Attrs().Get("upload"), "2007-09-18 08:00:00");
+  const std::string log = Main().LogMemo()->toPlainText().toStdString();
+  EXPECT_NE(log.find("Das L\xC3\xB6schen der Dateien war erfolgreich."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pelmora
