@@ -29,6 +29,7 @@
 #include "ui/DesktopSession.h"
 #include "generation/TypoList.h"
 #include "publishing/RemovalDialog.h"
+#include "ui/ExternLinksForm.h"
 #include "ui/FTPDeleteForm.h"
 #include "ui/InfoForm.h"
 #include "ui/MistakesForm.h"
@@ -207,7 +208,11 @@ void TQuarnelForm::BuildMenus() {
          session_.Projects().AskAndDeleteProject();
          ShowProjectName();
        }},
-      {"ProjektExterneLinksItem", "Externe Lin&ks verwalten...", key(Qt::CTRL | Qt::Key_L), true, {}},
+      {"ProjektExterneLinksItem", "Externe Lin&ks verwalten...", key(Qt::CTRL | Qt::Key_L), true,
+       [this] {
+         TExternLinksForm dialog(session_.Projects().Current(), this);
+         dialog.exec();
+       }},
       {"ProjektExtraTexteItem", "Zusätzlich einzufügende &Texte...", key(Qt::CTRL | Qt::Key_T), false, {}},
       {"ProjektErweiterteEinstellungenItem", "&Erweiterte Einstellungen...", key(Qt::CTRL | Qt::Key_E), false, {}},
   });

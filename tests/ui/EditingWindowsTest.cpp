@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include "project/ProjectSettingsTable.h"
 #include "ui/DesktopProgram.h"
 #include "ui/DesktopSession.h"
+#include "ui/ExternLinksForm.h"
 #include "ui/FTPDeleteForm.h"
 #include "ui/MainWindow.h"
 #include "ui/MistakesForm.h"
@@ -247,6 +251,91 @@ TEST_F(EditingWindowsTest, RemovalOfOldPagesAgainstTheTestServerKeepsTheDialogOp
   EXPECT_EQ(Current().DoorwayFiles().Find("neu.html")->Attrs().Get("upload"), "2007-09-18 08:00:00");
   const std::string log = Main().LogMemo()->toPlainText().toStdString();
   EXPECT_NE(log.find("Das L\xC3\xB6schen der Dateien war erfolgreich."), std::string::npos);
+}
+
+// --- external links window ---
+
+TEST_F(EditingWindowsTest, LinksWindowFieldsButtonsAndList) {
+  TExternLinksForm form(Current(), &Main());
+  form.show();
+  QTreeWidget* list = form.LinkList();
+  ASSERT_EQ(list->columnCount(), 3);
+  EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("URL"));
+  EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Beschriftung"));
+  EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Anzahl"));
+  EXPECT_TRUE(form.isModal());
+  auto button = [&](const char* name) { return form.findChild<QPushButton*>(QString::fromLatin1(name)); };
+  EXPECT_EQ(form.LinkURL()->text(), QStringLiteral("http://www."));
+  EXPECT_EQ(form.LinkAnzahl()->minimum(), 0);
+  EXPECT_EQ(form.LinkAnzahl()->maximum(), 999);
+  EXPECT_EQ(form.LinkAnzahl()->value(), 20);
+  EXPECT_FALSE(button("Ersetzen")->isEnabled());
+  EXPECT_FALSE(button("Entfernen")->isEnabled());
+
+  // Adding just the start text does nothing; emptying the field refills it with the cursor at the end.
+  button("Hinzufuegen")->click();
+  EXPECT_TRUE(Current().links.empty());
+  form.LinkURL()->clear();
+  EXPECT_EQ(form.LinkURL()->text(), QStringLiteral("http://www."));
+  EXPECT_EQ(form.LinkURL()->cursorPosition(), 11);
+
+  Current().modified = false;
+  form.LinkURL()->setText(QStringLiteral("http://www.a.example/"));
+  form.LinkText()->setText(QStringLiteral("Schuhe & mehr"));
+  form.LinkAnzahl()->setValue(2);
+  button("Hinzufuegen")->click();
+  form.LinkURL()->setText(QStringLiteral("http://www.b.example/"));
+  form.LinkText()->setText(QStringLiteral("B"));
+  button("Hinzufuegen")->click();
+  ASSERT_EQ(Current().links.size(), 2u);
+  EXPECT_TRUE(Current().modified);
+  EXPECT_EQ(Current().links[0].max, "2");
+  EXPECT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+
+  // Selecting copies the entry into the fields; a maximum that is no number shows as 20.
+  Current().links[1].max = "viel";
+  list->setCurrentItem(list->topLevelItem(0));
+  EXPECT_EQ(form.LinkText()->text(), QStringLiteral("Schuhe & mehr"));
+  EXPECT_EQ(form.LinkAnzahl()->value(), 2);
+  EXPECT_TRUE(button("Ersetzen")->isEnabled());
+  list->setCurrentItem(list->topLevelItem(1));
+  EXPECT_EQ(form.LinkAnzahl()->value(), 20);
+  form.LinkText()->setText(QStringLiteral("C"));
+  button("Ersetzen")->click();
+  EXPECT_EQ(Current().links[1].label, "C");
+  EXPECT_EQ(Current().links[1].max, "20");
+
+  // Delete in the list removes the entry and selects the one now at its place (or the last).
+  list->setCurrentItem(list->topLevelItem(0));
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Delete);
+  ASSERT_EQ(Current().links.size(), 1u);
+  EXPECT_EQ(Current().links[0].label, "C");
+  ASSERT_EQ(list->selectedItems().size(), 1);
+  EXPECT_EQ(list->indexOfTopLevelItem(list->selectedItems().front()), 0);
+}
+
+TEST_F(EditingWindowsTest, LinksWindowDefaultButtonFollowsTheFocusAndEscapeCloses) {
+  Current().links.push_back({"http://www.a.example/", "A", "5"});
+  TExternLinksForm form(Current(), &Main());
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto isDefault = [&](const char* name) { return form.findChild<QPushButton*>(QString::fromLatin1(name))->isDefault(); };
+  form.LinkURL()->setFocus();
+  EXPECT_TRUE(isDefault("Hinzufuegen"));
+  form.LinkList()->setFocus();
+  EXPECT_TRUE(isDefault("Schliessen"));
+  form.LinkList()->setCurrentItem(form.LinkList()->topLevelItem(0));
+  form.LinkText()->setFocus();
+  EXPECT_TRUE(isDefault("Ersetzen"));
+  // Enter in a field presses the default button.
+  form.LinkText()->setText(QStringLiteral("Neu"));
+  QTest::keyClick(form.LinkText(), Qt::Key_Return);
+  EXPECT_EQ(Current().links[0].label, "Neu");
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

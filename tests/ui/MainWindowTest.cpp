@@ -402,11 +402,10 @@ TEST_F(MainWindowTest, EnablingRulesRunWhenTheMenuOpens) {
   EXPECT_FALSE(Main().Item(QStringLiteral("ProjektLoeschenItem"))->isEnabled());
 
   // Windows still to come are present but cannot be chosen.
-  for (const char* name : {"AllgemeineEinstellungenItem", "ProjektExterneLinksItem", "ProjektExtraTexteItem",
-                           "ProjektErweiterteEinstellungenItem"}) {
+  for (const char* name : {"AllgemeineEinstellungenItem", "ProjektExtraTexteItem", "ProjektErweiterteEinstellungenItem"}) {
     EXPECT_FALSE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;
   }
-  for (const char* name : {"FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem"}) {
+  for (const char* name : {"FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem", "ProjektExterneLinksItem"}) {
     EXPECT_TRUE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;
   }
 }
