@@ -17,6 +17,48 @@ int AddTextGroup(Project& project, std::string_view text) {
   return id;
 }
 
+std::optional<std::size_t> GroupTextEdited(Project& project, std::optional<std::size_t> selected,
+                                           std::string_view text) {
+  if (selected && *selected < project.groups.size()) {
+    std::string& current = project.groups[*selected].text;
+    if (current != text) {
+      current = text;
+      project.modified = true;
+    }
+    return selected;
+  }
+  if (text.empty()) return std::nullopt;
+  AddTextGroup(project, text);
+  return project.groups.size() - 1;
+}
+
+GroupImportOptions MakeGroupImportOptions(bool useDelimiter, std::string_view delimiter, bool appendDelimiter) {
+  return GroupImportOptions{useDelimiter && !delimiter.empty(), std::string(delimiter), appendDelimiter};
+}
+
+void PrepareGroupAssignOptions(GroupAssignOptions& options, std::size_t groups) {
+  if (options.minimum == 0) {
+    options.minimum = 1;
+    options.useLength = false;
+  }
+  if (options.maximum == 0) {
+    options.maximum = static_cast<int>(std::min<std::size_t>(kGroupSpinMaximum, groups));
+    options.useLength = false;
+  }
+}
+
+GroupAssignCall RandomGroupAssignCall(const GroupAssignOptions& options, std::size_t groups) {
+  GroupAssignCall call{options.onlyUndefinedKeywords, -1, -1};
+  if (!options.useLength) return call;
+  int maximum = options.maximum;
+  const int groupCount = static_cast<int>(std::min<std::size_t>(groups, 1u << 30));
+  if (maximum > groupCount) maximum = groupCount;
+  if (maximum < 0) maximum = 1;
+  call.maximum = maximum;
+  call.minimum = std::min(options.minimum, maximum);
+  return call;
+}
+
 std::optional<std::size_t> FindTextGroup(const Project& project, int id) {
   for (std::size_t i = 0; i < project.groups.size(); ++i) {
     if (project.groups[i].id == id) return i;
