@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Frontend.h"
 #include "formats/TextHelpers.h"
 #include "pages/PageFiles.h"
 #include "generation/TextGroups.h"
@@ -74,6 +75,17 @@ void RemoveTextGroup(Project& project, std::size_t index) {
   project.groupCounter = std::max(project.groupCounter, id);
   project.groups.erase(project.groups.begin() + static_cast<std::ptrdiff_t>(index));
   project.modified = true;
+}
+
+bool AskAndRemoveTextGroup(Project& project, std::size_t index, Frontend& ui) {
+  if (index >= project.groups.size()) return false;
+  MessageRequest request;
+  request.kind = MessageKind::Confirmation;
+  request.buttons = MessageButtons::YesNo;
+  request.text = Tr("Soll diese Gruppe endg\xFCltig gel\xF6scht werden?");
+  if (ui.ShowMessage(request).button != ButtonResult::Yes) return false;
+  RemoveTextGroup(project, index);
+  return true;
 }
 
 bool MoveTextGroup(Project& project, std::size_t index, bool up) {

@@ -16,6 +16,7 @@
 namespace pelmora {
 
 class ActivityLog;
+class Frontend;
 
 // Appends a group with the next free number; returns that number.
 int AddTextGroup(Project& project, std::string_view text);
@@ -30,6 +31,9 @@ std::optional<std::size_t> FindTextGroup(const Project& project, int id);
 // Deletes the group at index and takes it off every keyword. Its number is
 // never handed out again.
 void RemoveTextGroup(Project& project, std::size_t index);
+// "Markierte Gruppe entfernen": asks first; false when the user said No.
+bool AskAndRemoveTextGroup(Project& project, std::size_t index, Frontend& ui);
+
 // Swaps the group at index with its neighbour; false at the end of the list.
 bool MoveTextGroup(Project& project, std::size_t index, bool up);
 

@@ -30,6 +30,7 @@
 #include "generation/TypoList.h"
 #include "publishing/RemovalDialog.h"
 #include "ui/ExternLinksForm.h"
+#include "ui/ExtraTextForm.h"
 #include "ui/FTPDeleteForm.h"
 #include "ui/InfoForm.h"
 #include "ui/MistakesForm.h"
@@ -213,7 +214,11 @@ void TQuarnelForm::BuildMenus() {
          TExternLinksForm dialog(session_.Projects().Current(), this);
          dialog.exec();
        }},
-      {"ProjektExtraTexteItem", "Zusätzlich einzufügende &Texte...", key(Qt::CTRL | Qt::Key_T), false, {}},
+      {"ProjektExtraTexteItem", "Zusätzlich einzufügende &Texte...", key(Qt::CTRL | Qt::Key_T), false,
+       [this] {
+         TExtraTextForm dialog(session_, groupAssignOptions_, this);
+         dialog.exec();
+       }},
       {"ProjektErweiterteEinstellungenItem", "&Erweiterte Einstellungen...", key(Qt::CTRL | Qt::Key_E), false, {}},
   });
   connect(project, &QMenu::aboutToShow, this, [this] { ProjektMenuClick(); });
@@ -312,8 +317,11 @@ void TQuarnelForm::ShowDerivedTexts() {
 
 void TQuarnelForm::ProjektnameChange() {
   ProjectStore& projects = session_.Projects();
-  if (FromQt(projektname_->currentText()) != projects.ProjectName()) {
+  const std::string before = projects.ProjectName();
+  if (FromQt(projektname_->currentText()) != before) {
     projects.ChangeProjectName(FromQt(projektname_->currentText()));
+    // Another project: the group assignment starts from its defaults again.
+    if (projects.ProjectName() != before) groupAssignOptions_ = {};
   }
   ShowProjectName();
 }

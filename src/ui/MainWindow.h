@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include "generation/TextGroupList.h"
 #include "project/ProjectSettingsTable.h"
 
 class QAction;
@@ -78,6 +79,8 @@ class TQuarnelForm : public QMainWindow {
   TProgressForm* progressForm_;
   TIntroductionForm* introductionForm_;
   TMistakesForm* mistakesForm_;
+  // The text group window's assignment settings: they last while the project stays open.
+  GroupAssignOptions groupAssignOptions_;
 };
 
 }  // namespace pelmora

@@ -68,6 +68,24 @@ TEST(TextGroupList, NumbersComeFromTheCounterAndAreNeverReused) {
   EXPECT_EQ(AddTextGroup(world.project(), "b"), 129);
 }
 
+TEST(TextGroupList, RemovingAsksFirst) {
+  GroupWorld world;
+  world.Groups(2);
+  world.Keywords(1);
+  world.project().keywords[0].groups = "1 2";
+  world.ui.QueueAnswer(ButtonResult::No);
+  EXPECT_FALSE(AskAndRemoveTextGroup(world.project(), 0, world.ui));
+  EXPECT_EQ(world.project().groups.size(), 2u);
+  world.ui.QueueAnswer(ButtonResult::Yes);
+  EXPECT_TRUE(AskAndRemoveTextGroup(world.project(), 0, world.ui));
+  ASSERT_EQ(world.ui.messages.size(), 2u);
+  EXPECT_EQ(world.ui.messages[1].text, "Soll diese Gruppe endg\xFCltig gel\xF6scht werden?");
+  EXPECT_EQ(world.ui.messages[1].buttons, MessageButtons::YesNo);
+  EXPECT_EQ(world.project().keywords[0].groups, "2");
+  ASSERT_EQ(world.project().groups.size(), 1u);
+  EXPECT_EQ(world.project().groups[0].id, 2);
+}
+
 TEST(TextGroupList, MovingSwapsNeighboursAndKeepsNumbers) {
   GroupWorld world;
   world.Groups(3);

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -17,6 +19,7 @@
 
 #include "formats/Registry.h"
 #include "app/Language.h"
+#include "generation/TextGroupList.h"
 #include "generation/TypoList.h"
 #include "platform/FtpTestServer.h"
 #include "platform/SecretStore.h"
@@ -24,6 +27,7 @@
 #include "ui/DesktopProgram.h"
 #include "ui/DesktopSession.h"
 #include "ui/ExternLinksForm.h"
+#include "ui/ExtraTextForm.h"
 #include "ui/FTPDeleteForm.h"
 #include "ui/MainWindow.h"
 #include "ui/MistakesForm.h"
@@ -336,6 +340,166 @@ TEST_F(EditingWindowsTest, LinksWindowDefaultButtonFollowsTheFocusAndEscapeClose
   EXPECT_EQ(Current().links[0].label, "Neu");
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
+}
+
+// --- text group window ---
+
+class TextGroupWindowTest : public EditingWindowsTest {
+ protected:
+  TextGroupWindowTest() {
+    for (const char* keyword : {"Brot", "Kuchen", "Torte"}) Current().keywords.push_back(KeywordEntry{keyword, "", "", {}});
+    AddTextGroup(Current(), "Erste");
+    AddTextGroup(Current(), "Zweite");
+    Current().modified = false;
+  }
+  GroupAssignOptions options;
+};
+
+TEST_F(TextGroupWindowTest, TypingWithoutAGroupCreatesTheNextAndTickingLinksKeywords) {
+  TExtraTextForm form(Session(), options, &Main());
+  form.show();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Zusätzlich einzufügende Texte erweitern"));
+  QTreeWidget* groups = form.GruppenList();
+  EXPECT_EQ(groups->headerItem()->text(0), QStringLiteral("Nr."));
+  EXPECT_EQ(groups->headerItem()->text(1), QStringLiteral("Inhalt"));
+  ASSERT_EQ(groups->topLevelItemCount(), 2);
+  EXPECT_TRUE(groups->selectedItems().isEmpty());
+  EXPECT_TRUE(form.GruppeText()->toPlainText().isEmpty());
+  EXPECT_FALSE(form.GruppeKeywList()->isEnabled());
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label28"))->text(),
+            QStringLiteral("Beste Anzahl der Gruppen (Empfehlung): 2"));
+
+  form.GruppeText()->setFocus();
+  QTest::keyClicks(form.GruppeText(), QStringLiteral("Dritte"));
+  ASSERT_EQ(Current().groups.size(), 3u);  // one group, not one per key
+  EXPECT_EQ(Current().groups[2].text, "Dritte");
+  EXPECT_EQ(Current().groups[2].id, 3);
+  EXPECT_TRUE(Current().modified);
+  ASSERT_EQ(groups->topLevelItemCount(), 3);
+  EXPECT_EQ(groups->topLevelItem(2)->text(0), QStringLiteral("3"));
+  EXPECT_EQ(groups->topLevelItem(2)->text(1), QStringLiteral("Dritte"));
+  EXPECT_TRUE(groups->topLevelItem(2)->isSelected());
+  EXPECT_TRUE(form.GruppeKeywList()->isEnabled());
+
+  // Ticking and unticking a keyword edits its group list.
+  Current().keywords[1].groups = "1";
+  groups->setCurrentItem(groups->topLevelItem(2));
+  form.GruppeKeywList()->item(1)->setCheckState(Qt::Checked);
+  EXPECT_EQ(Current().keywords[1].groups, "1 3");
+  form.GruppeKeywList()->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(Current().keywords[1].groups, "1");
+  groups->setCurrentItem(groups->topLevelItem(0));
+  EXPECT_EQ(form.GruppeText()->toPlainText(), QStringLiteral("Erste"));
+  EXPECT_EQ(form.GruppeKeywList()->item(1)->checkState(), Qt::Checked);
+  EXPECT_EQ(form.GruppeKeywList()->item(0)->checkState(), Qt::Unchecked);
+
+  // The marked keywords, all at once; then the text field's insertion.
+  form.GruppeKeywList()->item(0)->setSelected(true);
+  form.GruppeKeywList()->item(2)->setSelected(true);
+  form.MarkierteZuordnenClick();
+  EXPECT_EQ(Current().keywords[0].groups, "1");
+  EXPECT_EQ(Current().keywords[2].groups, "1");
+  form.MarkierteAufhebenClick();
+  EXPECT_EQ(Current().keywords[0].groups, "");
+  form.GruppeText()->moveCursor(QTextCursor::End);
+  form.KeywordInsertClick();
+  EXPECT_EQ(Current().groups[0].text, "Erste%keyword%");
+}
+
+TEST_F(TextGroupWindowTest, MovingRenumbersAndRemovingAsks) {
+  AddTextGroup(Current(), "Dritte");
+  TExtraTextForm form(Session(), options, &Main());
+  QTreeWidget* groups = form.GruppenList();
+  groups->setCurrentItem(groups->topLevelItem(0));
+  form.NachUntenClick();
+  EXPECT_EQ(Current().groups[0].id, 2);
+  EXPECT_EQ(Current().groups[1].id, 1);
+  EXPECT_EQ(groups->topLevelItem(0)->text(0), QStringLiteral("1"));
+  EXPECT_EQ(groups->topLevelItem(0)->text(1), QStringLiteral("Zweite"));
+  EXPECT_EQ(groups->topLevelItem(1)->text(1), QStringLiteral("Erste"));
+  EXPECT_TRUE(groups->topLevelItem(1)->isSelected());  // the moved group stays selected
+  form.NachObenClick();
+  form.NachObenClick();  // already at the top
+  EXPECT_EQ(Current().groups[0].id, 1);
+
+  Current().keywords[0].groups = "1 3";
+  groups->setCurrentItem(groups->topLevelItem(0));
+  AnswerBox(nullptr, QStringLiteral("&Nein"));
+  form.GruppeEntfernenClick();
+  EXPECT_EQ(Current().groups.size(), 3u);
+  QString question;
+  AnswerBox(&question, QStringLiteral("&Ja"));
+  form.GruppeEntfernenClick();
+  EXPECT_EQ(question, QStringLiteral("Soll diese Gruppe endgültig gelöscht werden?"));
+  ASSERT_EQ(Current().groups.size(), 2u);
+  EXPECT_EQ(Current().keywords[0].groups, "3");
+  EXPECT_EQ(groups->topLevelItem(1)->text(0), QStringLiteral("2"));
+  EXPECT_TRUE(groups->selectedItems().isEmpty());
+}
+
+TEST_F(TextGroupWindowTest, AssignmentPageStatisticsSpinEditsAndButtons) {
+  TExtraTextForm form(Session(), options, &Main());
+  form.show();
+  auto* useLength = form.findChild<QCheckBox*>(QStringLiteral("AutoAssignGrp_Len"));
+  auto* minimum = form.findChild<QSpinBox*>(QStringLiteral("AutoAssignGrp_Min"));
+  auto* maximum = form.findChild<QSpinBox*>(QStringLiteral("AutoAssignGrp_Max"));
+  EXPECT_EQ(maximum->maximum(), 62);
+  form.Pages()->setCurrentIndex(1);
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("StatZeichen"))->text(), QStringLiteral("11 Zeichen"));
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("StatZeichenProGruppe"))->text(), QStringLiteral("5 Zeichen/Gruppe"));
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("StatKonstellationen"))->text(), QStringLiteral("3"));
+  EXPECT_EQ(minimum->value(), 1);
+  EXPECT_EQ(maximum->value(), 2);
+  EXPECT_FALSE(useLength->isChecked());
+  minimum->setValue(2);
+  EXPECT_TRUE(useLength->isChecked());
+  EXPECT_EQ(options.minimum, 2);
+
+  // With the length option at least two groups go to every keyword here.
+  form.findChild<QPushButton*>(QStringLiteral("AssignGroupsRandBtn"))->click();
+  for (const KeywordEntry& entry : Current().keywords) {
+    EXPECT_NE(entry.groups.find('1'), std::string::npos) << entry.groups;
+    EXPECT_NE(entry.groups.find('2'), std::string::npos) << entry.groups;
+  }
+  form.findChild<QPushButton*>(QStringLiteral("ClearAssignmentsBtn"))->click();
+  for (const KeywordEntry& entry : Current().keywords) EXPECT_EQ(entry.groups, "");
+  Main().LogMemo()->clear();
+  form.findChild<QPushButton*>(QStringLiteral("AssignGroupsVarBtn"))->click();
+  EXPECT_TRUE(Main().LogMemo()->toPlainText().contains(QStringLiteral("Zuteilung abgeschlossen.")));
+}
+
+TEST_F(TextGroupWindowTest, ImportWithDelimiterAndLineBreak) {
+  const auto file = temp / "gruppen.txt";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "a##b##c";
+  }
+  TExtraTextForm form(Session(), options, &Main());
+  auto* name = form.findChild<QLineEdit*>(QStringLiteral("ImportFilenameEdit"));
+  auto* use = form.findChild<QCheckBox*>(QStringLiteral("ImportUseDelimiter"));
+  auto* delimiter = form.findChild<QLineEdit*>(QStringLiteral("ImportDelimiter"));
+  name->setText(QString::fromStdString(file.string()));
+  delimiter->setText(QStringLiteral("##"));
+  use->setChecked(true);
+  form.ImportBtnClick();
+  ASSERT_EQ(Current().groups.size(), 5u);
+  EXPECT_EQ(Current().groups[2].text, "a");
+  EXPECT_EQ(Current().groups[3].text, "#b");
+  EXPECT_EQ(Current().groups[4].text, "#c");
+  EXPECT_EQ(form.GruppenList()->topLevelItemCount(), 5);
+
+  delimiter->clear();
+  EXPECT_FALSE(use->isChecked());  // an empty delimiter is not used
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "eins\r\nzwei\r\ndrei\r\n";
+  }
+  form.findChild<QPushButton*>(QStringLiteral("ImportLineBreakBtn"))->click();
+  EXPECT_TRUE(use->isChecked());
+  form.ImportBtnClick();
+  ASSERT_EQ(Current().groups.size(), 8u);
+  EXPECT_EQ(Current().groups[5].text, "eins");
+  EXPECT_EQ(Current().groups[7].text, "drei");
 }
 
 }  // namespace

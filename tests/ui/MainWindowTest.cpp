@@ -402,10 +402,11 @@ TEST_F(MainWindowTest, EnablingRulesRunWhenTheMenuOpens) {
   EXPECT_FALSE(Main().Item(QStringLiteral("ProjektLoeschenItem"))->isEnabled());
 
   // Windows still to come are present but cannot be chosen.
-  for (const char* name : {"AllgemeineEinstellungenItem", "ProjektExtraTexteItem", "ProjektErweiterteEinstellungenItem"}) {
+  for (const char* name : {"AllgemeineEinstellungenItem", "ProjektErweiterteEinstellungenItem"}) {
     EXPECT_FALSE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;
   }
-  for (const char* name : {"FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem", "ProjektExterneLinksItem"}) {
+  for (const char* name : {"FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem", "ProjektExterneLinksItem",
+                           "ProjektExtraTexteItem"}) {
     EXPECT_TRUE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;
   }
 }
