@@ -166,6 +166,17 @@ void TExternLinksForm::EntfernenClick() {
   LinkListChange();
 }
 
+void TExternLinksForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The address field starts with the cursor after "http://www.", not with
+  // the text selected as the first focus would leave it.
+  QTimer::singleShot(0, this, [this] {
+    linkUrl_->setFocus();
+    linkUrl_->deselect();
+    linkUrl_->end(false);
+  });
+}
+
 bool TExternLinksForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == linkList_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {

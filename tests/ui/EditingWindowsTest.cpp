@@ -262,6 +262,12 @@ TEST_F(EditingWindowsTest, RemovalOfOldPagesAgainstTheTestServerKeepsTheDialogOp
 TEST_F(EditingWindowsTest, LinksWindowFieldsButtonsAndList) {
   TExternLinksForm form(Current(), &Main());
   form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::qWait(20);
+  EXPECT_EQ(form.focusWidget(), form.LinkURL());
+  EXPECT_FALSE(form.LinkURL()->hasSelectedText());
+  EXPECT_EQ(form.LinkURL()->cursorPosition(), 11);
   QTreeWidget* list = form.LinkList();
   ASSERT_EQ(list->columnCount(), 3);
   EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("URL"));
