@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QMessageBox>
@@ -506,6 +507,30 @@ TEST_F(TextGroupWindowTest, ImportWithDelimiterAndLineBreak) {
   ASSERT_EQ(Current().groups.size(), 8u);
   EXPECT_EQ(Current().groups[5].text, "eins");
   EXPECT_EQ(Current().groups[7].text, "drei");
+}
+
+TEST_F(EditingWindowsTest, AssignmentSpinEditsLastUntilAnotherProjectOpens) {
+  std::filesystem::create_directories(temp / "program" / "data" / "Zweites");
+  AddTextGroup(Current(), "Erste");
+  Current().modified = false;
+  // Opens the window from its menu item and reads or sets the minimum.
+  auto openAndRead = [&](std::optional<int> set) {
+    int shown = -1;
+    testing::WhenModal([&](QWidget* dialog) {
+      auto* minimum = dialog->findChild<QSpinBox*>(QStringLiteral("AutoAssignGrp_Min"));
+      shown = minimum->value();
+      if (set) minimum->setValue(*set);
+      qobject_cast<QDialog*>(dialog)->reject();
+    });
+    Main().Item(QStringLiteral("ProjektExtraTexteItem"))->trigger();
+    return shown;
+  };
+  EXPECT_EQ(openAndRead(5), 0);
+  EXPECT_EQ(openAndRead(std::nullopt), 5);
+  Main().Projektname()->setCurrentText(QStringLiteral("Zweites"));
+  Main().ProjektnameChange();
+  ASSERT_EQ(Session().Projects().ProjectName(), "Zweites");
+  EXPECT_EQ(openAndRead(std::nullopt), 0);
 }
 
 }  // namespace
