@@ -16,6 +16,15 @@ int ExternalLinkMax(const ExternalLink& link) {
   return value;
 }
 
+std::string LinkUrlFieldText(std::string_view typed) {
+  return typed.empty() ? std::string(kExternalLinkUrlStart) : std::string(typed);
+}
+
+LinkFormButton DefaultLinkButton(bool listHasFocus, bool entrySelected) {
+  if (listHasFocus) return LinkFormButton::Schliessen;
+  return entrySelected ? LinkFormButton::Ersetzen : LinkFormButton::Hinzufuegen;
+}
+
 bool AddExternalLink(Project& project, std::string_view url, std::string_view text, int max) {
   if (url.empty() || url == kExternalLinkUrlStart) return false;
   project.links.push_back(ExternalLink{std::string(url), std::string(text), std::to_string(max)});

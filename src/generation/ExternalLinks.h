@@ -21,6 +21,15 @@ inline constexpr int kDefaultExternalLinkMax = 20;
 // The maximum of a link as the window shows it: 20 when not a number.
 int ExternalLinkMax(const ExternalLink& link);
 
+// The address field as the window shows it: "http://www." whenever it
+// would be empty, so the user only types the rest.
+std::string LinkUrlFieldText(std::string_view typed);
+
+// The window's default button follows the focus: "Schließen" in the list,
+// "Ersetzen" in the fields with an entry selected, else "Hinzufügen".
+enum class LinkFormButton { Hinzufuegen, Ersetzen, Schliessen };
+LinkFormButton DefaultLinkButton(bool listHasFocus, bool entrySelected);
+
 // "Hinzufügen": false (nothing added) for an empty address or "http://www.".
 bool AddExternalLink(Project& project, std::string_view url, std::string_view text, int max);
 // "Ersetzen": writes the three fields into the entry at index.

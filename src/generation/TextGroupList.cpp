@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Frontend.h"
 #include "formats/TextHelpers.h"
 #include "pages/PageFiles.h"
 #include "generation/TextGroups.h"
@@ -15,6 +16,48 @@ int AddTextGroup(Project& project, std::string_view text) {
   project.groups.push_back(TextGroup{std::string(text), id});
   project.modified = true;
   return id;
+}
+
+std::optional<std::size_t> GroupTextEdited(Project& project, std::optional<std::size_t> selected,
+                                           std::string_view text) {
+  if (selected && *selected < project.groups.size()) {
+    std::string& current = project.groups[*selected].text;
+    if (current != text) {
+      current = text;
+      project.modified = true;
+    }
+    return selected;
+  }
+  if (text.empty()) return std::nullopt;
+  AddTextGroup(project, text);
+  return project.groups.size() - 1;
+}
+
+GroupImportOptions MakeGroupImportOptions(bool useDelimiter, std::string_view delimiter, bool appendDelimiter) {
+  return GroupImportOptions{useDelimiter && !delimiter.empty(), std::string(delimiter), appendDelimiter};
+}
+
+void PrepareGroupAssignOptions(GroupAssignOptions& options, std::size_t groups) {
+  if (options.minimum == 0) {
+    options.minimum = 1;
+    options.useLength = false;
+  }
+  if (options.maximum == 0) {
+    options.maximum = static_cast<int>(std::min<std::size_t>(kGroupSpinMaximum, groups));
+    options.useLength = false;
+  }
+}
+
+GroupAssignCall RandomGroupAssignCall(const GroupAssignOptions& options, std::size_t groups) {
+  GroupAssignCall call{options.onlyUndefinedKeywords, -1, -1};
+  if (!options.useLength) return call;
+  int maximum = options.maximum;
+  const int groupCount = static_cast<int>(std::min<std::size_t>(groups, 1u << 30));
+  if (maximum > groupCount) maximum = groupCount;
+  if (maximum < 0) maximum = 1;
+  call.maximum = maximum;
+  call.minimum = std::min(options.minimum, maximum);
+  return call;
 }
 
 std::optional<std::size_t> FindTextGroup(const Project& project, int id) {
@@ -32,6 +75,17 @@ void RemoveTextGroup(Project& project, std::size_t index) {
   project.groupCounter = std::max(project.groupCounter, id);
   project.groups.erase(project.groups.begin() + static_cast<std::ptrdiff_t>(index));
   project.modified = true;
+}
+
+bool AskAndRemoveTextGroup(Project& project, std::size_t index, Frontend& ui) {
+  if (index >= project.groups.size()) return false;
+  MessageRequest request;
+  request.kind = MessageKind::Confirmation;
+  request.buttons = MessageButtons::YesNo;
+  request.text = Tr("Soll diese Gruppe endg\xFCltig gel\xF6scht werden?");
+  if (ui.ShowMessage(request).button != ButtonResult::Yes) return false;
+  RemoveTextGroup(project, index);
+  return true;
 }
 
 bool MoveTextGroup(Project& project, std::size_t index, bool up) {

@@ -16,14 +16,24 @@
 namespace pelmora {
 
 class ActivityLog;
+class Frontend;
 
 // Appends a group with the next free number; returns that number.
 int AddTextGroup(Project& project, std::string_view text);
+// Typing in the group text: with a group selected it takes the text; with
+// none selected a non-empty text becomes a new group. The group now selected
+// (nothing when none was selected and the text is empty).
+std::optional<std::size_t> GroupTextEdited(Project& project, std::optional<std::size_t> selected,
+                                           std::string_view text);
+
 // The list position of the group with this number.
 std::optional<std::size_t> FindTextGroup(const Project& project, int id);
 // Deletes the group at index and takes it off every keyword. Its number is
 // never handed out again.
 void RemoveTextGroup(Project& project, std::size_t index);
+// "Markierte Gruppe entfernen": asks first; false when the user said No.
+bool AskAndRemoveTextGroup(Project& project, std::size_t index, Frontend& ui);
+
 // Swaps the group at index with its neighbour; false at the end of the list.
 bool MoveTextGroup(Project& project, std::size_t index, bool up);
 
@@ -44,6 +54,9 @@ struct GroupImportOptions {
 std::optional<int> ImportTextGroups(Project& project, const std::filesystem::path& file,
                                     GroupImportOptions options, ActivityLog& log);
 
+// The import settings as the window holds them: an empty delimiter is not used.
+GroupImportOptions MakeGroupImportOptions(bool useDelimiter, std::string_view delimiter, bool appendDelimiter);
+
 // The smallest e with 2^e greater than the number of keywords.
 int RecommendedGroupCount(std::size_t keywords);
 
@@ -55,5 +68,28 @@ struct TextGroupStatistics {
   std::uint64_t combinations = 0;       // 2^min(63, groups) - 1
 };
 TextGroupStatistics ComputeGroupStatistics(const Project& project);
+
+// The options of the automatic assignment page (spin edits 0 to 62).
+struct GroupAssignOptions {
+  bool onlyUndefinedKeywords = false;  // AutoAssignGrp_OnlyUndefinedKeyw
+  bool useLength = false;              // AutoAssignGrp_Len
+  int minimum = 0;
+  int maximum = 0;
+};
+inline constexpr int kGroupSpinMaximum = 62;
+
+// When the page opens: a minimum of 0 becomes 1 and a maximum of 0 the number
+// of groups (at most 62); either change unchecks useLength.
+void PrepareGroupAssignOptions(GroupAssignOptions& options, std::size_t groups);
+
+// The arguments of AssignGroups for "Mit zusätzlichen Optionen zuteilen".
+struct GroupAssignCall {
+  bool onlyNew = false;
+  int minimum = -1;
+  int maximum = -1;
+};
+// With useLength the maximum is lowered to the number of groups (raised to 1
+// when negative) and the minimum to the maximum; without, both are -1.
+GroupAssignCall RandomGroupAssignCall(const GroupAssignOptions& options, std::size_t groups);
 
 }  // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "base/Frontend.h"
 #include "formats/XMLFile.h"
 #include "log/ActivityLog.h"
 #include "platform/Translation.h"
@@ -80,6 +81,48 @@ bool TypoList::Remove(std::string_view from) {
     }
   }
   return false;
+}
+
+bool TypoList::SetAt(std::size_t index, std::string_view from, std::string_view to) {
+  for (std::size_t i = 0; i < pairs_.size(); ++i) {
+    if (i != index && pairs_[i].from == from) return false;
+  }
+  if (index >= pairs_.size()) {
+    pairs_.push_back(TypoPair{std::string(from), std::string(to)});
+  } else {
+    if (pairs_[index].from == from && pairs_[index].to == to) return true;
+    pairs_[index] = TypoPair{std::string(from), std::string(to)};
+  }
+  changed_ = true;
+  return true;
+}
+
+void TypoList::RemoveAt(std::size_t index) {
+  if (index >= pairs_.size()) return;
+  pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(index));
+  changed_ = true;
+}
+
+bool EditTypoPair(TypoList& list, std::size_t index, std::string_view from, std::string_view to, Frontend& ui) {
+  if (list.SetAt(index, from, to)) return true;
+  MessageRequest request;
+  request.kind = MessageKind::Error;
+  request.text = Tr("Der Eintrag \"") + std::string(from) + Tr("\" steht bereits in der Fehlerliste.");
+  ui.ShowMessage(request);
+  return false;
+}
+
+bool ConfirmTypoListClose(const TypoList& list, Frontend& ui, const std::function<bool()>& save) {
+  if (!list.Changed()) return true;
+  MessageRequest request;
+  request.kind = MessageKind::Confirmation;
+  request.buttons = MessageButtons::YesNoCancel;
+  request.text = Tr("Die vorgenommenen \xC4nderungen in der Fehlerliste wurden noch nicht gespeichert. Jetzt speichern?");
+  switch (ui.ShowMessage(request).button) {
+    case ButtonResult::Yes: return save ? save() : true;
+    case ButtonResult::No: return true;
+    default: return false;
+  }
 }
 
 TypoList LoadTypoList(const std::filesystem::path& dataFolder, ActivityLog& log, bool windowVisible) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace pelmora {
 
 class ActivityLog;
+class Frontend;
 
 inline constexpr const char* kTypoListFileName = "mistakes.xml";
 inline constexpr const char* kTypoAddFileName = "mistakes.add";
@@ -39,6 +41,10 @@ class TypoList {
   // False when the correct part is not listed.
   bool Remove(std::string_view from);
   void Clear() { pairs_.clear(); }
+  // The list window's edits by row. SetAt with index == Count() appends;
+  // false (nothing changed) when `from` is the correct part of another row.
+  bool SetAt(std::size_t index, std::string_view from, std::string_view to);
+  void RemoveAt(std::size_t index);
 
   bool Changed() const { return changed_; }
   void SetChanged(bool changed) { changed_ = changed; }
@@ -57,5 +63,14 @@ TypoList LoadTypoList(const std::filesystem::path& dataFolder, ActivityLog& log,
 // Writes the list to "mistakes.xml" as a whole (the old file stays when the
 // write fails: std::filesystem::filesystem_error). The list counts as saved.
 void SaveTypoList(TypoList& list, const std::filesystem::path& dataFolder, ActivityLog& log);
+
+// An edit of the list window's row; a correct part that another row already
+// has is refused with a message box, since the correct parts are the keys.
+bool EditTypoPair(TypoList& list, std::size_t index, std::string_view from, std::string_view to, Frontend& ui);
+
+// Closing the list window (and the program): with unsaved changes the user is
+// asked whether to save. Yes saves, No discards; false (stay open) on Cancel
+// or when the save failed.
+bool ConfirmTypoListClose(const TypoList& list, Frontend& ui, const std::function<bool()>& save);
 
 }  // namespace pelmora

@@ -43,6 +43,11 @@ KeywordBrowseEnvironment EngineSession::KeywordBrowse() {
           store_.Current().settings.Text(Setting::LanguageCode)};
 }
 
+void EngineSession::ReloadTypos(bool windowVisible) {
+  TypoList loaded = LoadTypoList(DataFolder(), app_.Log(), windowVisible);
+  Typos() = std::move(loaded);
+}
+
 void EngineSession::SaveTypos() { SaveTypoList(Typos(), DataFolder(), app_.Log()); }
 
 GroupAssignServices EngineSession::GroupAssign(RunRandom& random) { return {services_, random}; }

@@ -63,6 +63,9 @@ class EngineSession {
   // use and kept; SaveTypos writes it back.
   TypoList& Typos();
   void SaveTypos();
+  // "Neu laden": reads the files again, discarding unsaved changes; the list
+  // stays as it was when the file cannot be read.
+  void ReloadTypos(bool windowVisible);
 
   // The keyword list of the open project, made on first use: every view,
   // dialog and operation of a front end shares it, so its listeners hear

@@ -28,7 +28,13 @@
 #include "project/KeywordPageWarning.h"
 #include "publishing/UploadPage.h"
 #include "ui/DesktopSession.h"
+#include "generation/TypoList.h"
+#include "publishing/RemovalDialog.h"
+#include "ui/ExternLinksForm.h"
+#include "ui/ExtraTextForm.h"
+#include "ui/FTPDeleteForm.h"
 #include "ui/InfoForm.h"
+#include "ui/MistakesForm.h"
 #include "ui/IntroductionForm.h"
 #include "ui/KeywordsPage.h"
 #include "ui/KvHyperlink.h"
@@ -130,6 +136,7 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
   progressForm_ = new TProgressForm(session_.Progress(), this);
   ui_.AttachProgressForm(progressForm_);
   introductionForm_ = new TIntroductionForm(session_.App(), this);
+  mistakesForm_ = new TMistakesForm(session_, ui_, this);
 }
 
 TQuarnelForm::~TQuarnelForm() {
@@ -182,7 +189,7 @@ void TQuarnelForm::BuildMenus() {
        [this] { (void)SaveLogAs(session_.App(), LogToSave::TodaysFile); }},
       {"AllgemeineEinstellungenItem", "Allgemeine &Einstellungen...", key(Qt::CTRL | Qt::ALT | Qt::Key_E), true,
        [this] { AllgemeineEinstellungenItemClick(); }},
-      {"FehlerlisteBearbeitenItem", "Fehlerliste...", {}, false, {}},
+      {"FehlerlisteBearbeitenItem", "Fehlerliste...", {}, false, [this] { FehlerlisteBearbeitenItemClick(); }},
       {"BeendenItem", "B&eenden", key(Qt::CTRL | Qt::ALT | Qt::Key_X), true, [this] { close(); }},
   });
   connect(program, &QMenu::aboutToShow, this, [this] { ProgrammMenuClick(); });
@@ -193,7 +200,8 @@ void TQuarnelForm::BuildMenus() {
       {"Schritt3Item", "Schritt &3: Doorway-Seiten erstellen", key(Qt::Key_F8), false, step(2)},
       {"Schritt4Item", "Schritt &4: Doorway-Seiten einbinden", key(Qt::Key_F9), false, step(3)},
       {"Schritt5Item", "Schritt &5: Upload per FTP", key(Qt::Key_F10), false, step(4)},
-      {"VonWebserverEntfernenItem", "Von Webserver entfernen...", {}, true, {}},
+      {"VonWebserverEntfernenItem", "Von Webserver entfernen...", {}, true,
+       [this] { VonWebserverEntfernenItemClick(); }},
       {"ProjektSpeichernItem", "Alle Änderungen &speichern", key(Qt::CTRL | Qt::Key_S), true,
        [this] { ProjektSpeichernClick(); }},
       {"ProjektUmbenennenItem", "Projekt &umbenennen...", {}, false,
@@ -206,8 +214,16 @@ void TQuarnelForm::BuildMenus() {
          session_.Projects().AskAndDeleteProject();
          ShowProjectName();
        }},
-      {"ProjektExterneLinksItem", "Externe Lin&ks verwalten...", key(Qt::CTRL | Qt::Key_L), true, {}},
-      {"ProjektExtraTexteItem", "Zusätzlich einzufügende &Texte...", key(Qt::CTRL | Qt::Key_T), false, {}},
+      {"ProjektExterneLinksItem", "Externe Lin&ks verwalten...", key(Qt::CTRL | Qt::Key_L), true,
+       [this] {
+         TExternLinksForm dialog(session_.Projects().Current(), this);
+         dialog.exec();
+       }},
+      {"ProjektExtraTexteItem", "Zusätzlich einzufügende &Texte...", key(Qt::CTRL | Qt::Key_T), false,
+       [this] {
+         TExtraTextForm dialog(session_, groupAssignOptions_, this);
+         dialog.exec();
+       }},
       {"ProjektErweiterteEinstellungenItem", "&Erweiterte Einstellungen...", key(Qt::CTRL | Qt::Key_E), false,
        [this] { ProjektErweiterteEinstellungenItemClick(); }},
   });
@@ -254,7 +270,7 @@ void TQuarnelForm::ConnectCommands() {
   on("DoorwayUpload", [this] { session_.StartUpload(); });
   on("DoorwayUploadCopy", [this] { (void)DoorwayUploadCopyClick(session_.Projects()); });
   on("DoorwayFilesDel", [this] { (void)DoorwayFilesDelClick(session_.Projects()); });
-  on("DoorwayFilesDelServer", {});
+  on("DoorwayFilesDelServer", [this] { VonWebserverEntfernenItemClick(); });
   // While the upload runs the pages and its button stay disabled; the menus stay usable.
   session_.Upload().OnWindowStateChanged([this] {
     const UploadWindowState& state = session_.Upload().WindowState();
@@ -307,8 +323,11 @@ void TQuarnelForm::ShowDerivedTexts() {
 
 void TQuarnelForm::ProjektnameChange() {
   ProjectStore& projects = session_.Projects();
-  if (FromQt(projektname_->currentText()) != projects.ProjectName()) {
+  const std::string before = projects.ProjectName();
+  if (FromQt(projektname_->currentText()) != before) {
     projects.ChangeProjectName(FromQt(projektname_->currentText()));
+    // Another project: the group assignment starts from its defaults again.
+    if (projects.ProjectName() != before) groupAssignOptions_ = {};
   }
   ShowProjectName();
 }
@@ -346,11 +365,25 @@ void TQuarnelForm::InfoItemClick() {
 
 void TQuarnelForm::AddCloseQuestion(std::function<bool()> question) { closeQuestions_.push_back(std::move(question)); }
 
+void TQuarnelForm::FehlerlisteBearbeitenItemClick() { mistakesForm_->ShowNonModal(); }
+
+void TQuarnelForm::VonWebserverEntfernenItemClick() {
+  pageControl_->setCurrentIndex(4);
+  if (!CanOpenRemovalDialog(session_.Engine().Publishing())) return;
+  TFTPDeleteForm dialog(session_, this);
+  dialog.exec();
+}
+
 void TQuarnelForm::closeEvent(QCloseEvent* event) {
   // Closing stops a running operation as its Cancel button would.
   session_.Progress().PressCancel();
   const bool modified = session_.Projects().Current().modified;
   if (!session_.App().ConfirmClose(modified, [this] { return session_.Projects().SaveProject(); })) {
+    event->ignore();
+    return;
+  }
+  // The typo list belongs to no project: its question comes after the project's.
+  if (!mistakesForm_->ConfirmClose()) {
     event->ignore();
     return;
   }

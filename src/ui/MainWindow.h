@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "generation/TextGroupList.h"
 #include "project/ProjectSettingsTable.h"
 
 class QAction;
@@ -19,6 +20,7 @@ namespace pelmora {
 class DesktopSession;
 class QtFrontend;
 class TIntroductionForm;
+class TMistakesForm;
 class TKeywordsPage;
 class SettingBinder;
 class TProgressForm;
@@ -36,6 +38,7 @@ class TQuarnelForm : public QMainWindow {
   TKeywordsPage* KeywordsPage() const { return keywordsPage_; }
   TProgressForm* ProgressForm() const { return progressForm_; }
   TIntroductionForm* IntroductionForm() const { return introductionForm_; }
+  TMistakesForm* MistakesForm() const { return mistakesForm_; }
   QAction* Item(const QString& objectName) const;
 
   // The start timer's tick: the introduction window when it is switched on,
@@ -61,6 +64,10 @@ class TQuarnelForm : public QMainWindow {
   // program open.
   void AddCloseQuestion(std::function<bool()> question);
 
+  void FehlerlisteBearbeitenItemClick();
+  // Shows the Upload page, then the removal dialog when the FTP data is set.
+  void VonWebserverEntfernenItemClick();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -83,6 +90,9 @@ class TQuarnelForm : public QMainWindow {
   TProgressForm* progressForm_;
   TIntroductionForm* introductionForm_;
   std::vector<std::function<bool()>> closeQuestions_;
+  TMistakesForm* mistakesForm_;
+  // The text group window's assignment settings: they last while the project stays open.
+  GroupAssignOptions groupAssignOptions_;
 };
 
 }  // namespace pelmora

@@ -63,5 +63,14 @@ TEST(ExternalLinks, ListEditing) {
   EXPECT_EQ(ExternalLinkMax({"u", "t", "0"}), 0);
 }
 
+TEST(ExternalLinks, AddressFieldAndDefaultButtonRules) {
+  EXPECT_EQ(LinkUrlFieldText(""), "http://www.");
+  EXPECT_EQ(LinkUrlFieldText("http://a.example/"), "http://a.example/");
+  EXPECT_EQ(DefaultLinkButton(true, true), LinkFormButton::Schliessen);
+  EXPECT_EQ(DefaultLinkButton(true, false), LinkFormButton::Schliessen);
+  EXPECT_EQ(DefaultLinkButton(false, true), LinkFormButton::Ersetzen);
+  EXPECT_EQ(DefaultLinkButton(false, false), LinkFormButton::Hinzufuegen);
+}
+
 }  // namespace
 }  // namespace pelmora

@@ -68,6 +68,24 @@ TEST(TextGroupList, NumbersComeFromTheCounterAndAreNeverReused) {
   EXPECT_EQ(AddTextGroup(world.project(), "b"), 129);
 }
 
+TEST(TextGroupList, RemovingAsksFirst) {
+  GroupWorld world;
+  world.Groups(2);
+  world.Keywords(1);
+  world.project().keywords[0].groups = "1 2";
+  world.ui.QueueAnswer(ButtonResult::No);
+  EXPECT_FALSE(AskAndRemoveTextGroup(world.project(), 0, world.ui));
+  EXPECT_EQ(world.project().groups.size(), 2u);
+  world.ui.QueueAnswer(ButtonResult::Yes);
+  EXPECT_TRUE(AskAndRemoveTextGroup(world.project(), 0, world.ui));
+  ASSERT_EQ(world.ui.messages.size(), 2u);
+  EXPECT_EQ(world.ui.messages[1].text, "Soll diese Gruppe endg\xFCltig gel\xF6scht werden?");
+  EXPECT_EQ(world.ui.messages[1].buttons, MessageButtons::YesNo);
+  EXPECT_EQ(world.project().keywords[0].groups, "2");
+  ASSERT_EQ(world.project().groups.size(), 1u);
+  EXPECT_EQ(world.project().groups[0].id, 2);
+}
+
 TEST(TextGroupList, MovingSwapsNeighboursAndKeepsNumbers) {
   GroupWorld world;
   world.Groups(3);
@@ -93,6 +111,52 @@ TEST(TextGroupList, LinkingAndUnlinkingWriteOnlyRealChanges) {
   world.project().keywords[0].groups = "5 5 6";
   EXPECT_TRUE(UnlinkKeywordGroup(world.project(), 0, 5));
   EXPECT_EQ(world.project().keywords[0].groups, "6");
+}
+
+TEST(TextGroupList, TypingWithoutSelectionCreatesTheNextGroup) {
+  GroupWorld world;
+  world.Groups(2);
+  world.project().modified = false;
+  EXPECT_EQ(GroupTextEdited(world.project(), std::nullopt, ""), std::nullopt);
+  EXPECT_FALSE(world.project().modified);
+  EXPECT_EQ(GroupTextEdited(world.project(), std::nullopt, "N"), std::optional<std::size_t>(2));
+  ASSERT_EQ(world.project().groups.size(), 3u);
+  EXPECT_EQ(world.project().groups[2].id, 3);
+  EXPECT_TRUE(world.project().modified);
+  world.project().modified = false;
+  EXPECT_EQ(GroupTextEdited(world.project(), 2, "N"), std::optional<std::size_t>(2));  // unchanged text
+  EXPECT_FALSE(world.project().modified);
+  EXPECT_EQ(GroupTextEdited(world.project(), 2, "Neu"), std::optional<std::size_t>(2));
+  EXPECT_EQ(world.project().groups[2].text, "Neu");
+  EXPECT_TRUE(world.project().modified);
+  EXPECT_EQ(GroupTextEdited(world.project(), 2, ""), std::optional<std::size_t>(2));  // emptied, not deleted
+  EXPECT_EQ(world.project().groups.size(), 3u);
+}
+
+TEST(TextGroupAssignOptions, SpinEditDefaultsAndTheRandomCall) {
+  GroupAssignOptions options;
+  options.useLength = true;
+  PrepareGroupAssignOptions(options, 70);
+  EXPECT_EQ(options.minimum, 1);
+  EXPECT_EQ(options.maximum, 62);
+  EXPECT_FALSE(options.useLength);
+  GroupAssignOptions set{true, true, 3, 5};
+  PrepareGroupAssignOptions(set, 4);
+  EXPECT_TRUE(set.useLength);  // nothing was zero
+  struct Case {
+    GroupAssignOptions options;
+    std::size_t groups;
+    int minimum, maximum;
+  };
+  for (const Case& c : {Case{{false, false, 3, 5}, 10, -1, -1}, Case{{true, true, 3, 5}, 10, 3, 5},
+                        Case{{false, true, 6, 9}, 4, 4, 4}, Case{{false, true, 2, -3}, 4, 1, 1}}) {
+    const GroupAssignCall call = RandomGroupAssignCall(c.options, c.groups);
+    EXPECT_EQ(call.onlyNew, c.options.onlyUndefinedKeywords);
+    EXPECT_EQ(call.minimum, c.minimum);
+    EXPECT_EQ(call.maximum, c.maximum);
+  }
+  EXPECT_FALSE(MakeGroupImportOptions(true, "", false).useDelimiter);
+  EXPECT_TRUE(MakeGroupImportOptions(true, "##", false).useDelimiter);
 }
 
 TEST(TextGroupImport, DelimitersSplitThePieces) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ProjectTestSupport.h"
+#include "base/Frontend.h"
 #include "generation/TypoList.h"
 #include "generation/TypoVariants.h"
 #include "platform/FileContent.h"
@@ -138,6 +139,56 @@ TEST(TypoList, ShippedListLoads) {
   const TypoList list = LoadTypoList(world.dataFolder, world.log);
   EXPECT_EQ(list.Find("ie"), std::optional<std::string>("ei"));
   EXPECT_EQ(list.Find("\xDF"), std::optional<std::string>("ss"));
+}
+
+TEST(TypoList, RowEditsKeepTheCorrectPartsUnique) {
+  ProjectWorld world;
+  TypoList list;
+  EXPECT_TRUE(EditTypoPair(list, 0, "ie", "ei", world.ui));   // the empty last row appends
+  EXPECT_TRUE(EditTypoPair(list, 1, "ss", "\xDF", world.ui));
+  EXPECT_TRUE(list.Changed());
+  list.SetChanged(false);
+  EXPECT_TRUE(EditTypoPair(list, 1, "ss", "\xDF", world.ui));  // same values: no change
+  EXPECT_FALSE(list.Changed());
+  EXPECT_FALSE(EditTypoPair(list, 1, "ie", "x", world.ui));
+  EXPECT_FALSE(EditTypoPair(list, 2, "ie", "x", world.ui));
+  EXPECT_EQ(world.ui.messages.size(), 2u);
+  EXPECT_EQ(list.Pairs()[1].from, "ss");
+  EXPECT_EQ(list.Count(), 2u);
+  EXPECT_FALSE(list.Changed());
+  EXPECT_TRUE(EditTypoPair(list, 0, "ei", "ie", world.ui));  // renaming a key
+  list.RemoveAt(1);
+  ASSERT_EQ(list.Count(), 1u);
+  EXPECT_EQ(list.Pairs()[0].from, "ei");
+}
+
+TEST(TypoList, ClosingWithChangesAsksWhetherToSave) {
+  struct Case {
+    ButtonResult answer;
+    bool saveSucceeds;
+    bool closes;
+    int saves;
+  };
+  for (const Case& c : {Case{ButtonResult::Yes, true, true, 1}, Case{ButtonResult::Yes, false, false, 1},
+                        Case{ButtonResult::No, true, true, 0}, Case{ButtonResult::Cancel, true, false, 0}}) {
+    ProjectWorld world;
+    TypoList list;
+    int saves = 0;
+    const auto save = [&] {
+      ++saves;
+      return c.saveSucceeds;
+    };
+    EXPECT_TRUE(ConfirmTypoListClose(list, world.ui, save));  // unchanged: no question
+    EXPECT_TRUE(world.ui.messages.empty());
+    list.Set("ie", "ei");
+    world.ui.QueueAnswer(c.answer);
+    EXPECT_EQ(ConfirmTypoListClose(list, world.ui, save), c.closes);
+    ASSERT_EQ(world.ui.messages.size(), 1u);
+    EXPECT_EQ(world.ui.messages[0].text,
+              "Die vorgenommenen \xC4nderungen in der Fehlerliste wurden noch nicht gespeichert. Jetzt speichern?");
+    EXPECT_EQ(world.ui.messages[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(saves, c.saves);
+  }
 }
 
 }  // namespace

@@ -405,14 +405,12 @@ TEST_F(MainWindowTest, EnablingRulesRunWhenTheMenuOpens) {
   EXPECT_FALSE(Main().Item(QStringLiteral("ProjektUmbenennenItem"))->isEnabled());
   EXPECT_FALSE(Main().Item(QStringLiteral("ProjektLoeschenItem"))->isEnabled());
 
-  // Windows still to come are present but cannot be chosen; the settings dialogs can.
-  for (const char* name :
-       {"FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem", "ProjektExterneLinksItem",
-        "ProjektExtraTexteItem", "HilfeItem", "ProgrammhilfeItem", "FaqItem"}) {
+  // Windows still to come are present but cannot be chosen; the others can.
+  for (const char* name : {"HilfeItem", "ProgrammhilfeItem", "FaqItem"})
     EXPECT_FALSE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;
-  }
-  EXPECT_FALSE(Find<QPushButton>("DoorwayFilesDelServer")->isEnabled());
-  for (const char* name : {"AllgemeineEinstellungenItem", "ProjektErweiterteEinstellungenItem"})
+  for (const char* name : {"AllgemeineEinstellungenItem", "ProjektErweiterteEinstellungenItem",
+                           "FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem", "ProjektExterneLinksItem",
+                           "ProjektExtraTexteItem"})
     EXPECT_TRUE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;
   EXPECT_TRUE(Find<QPushButton>("WebsiteFilterBtn")->isEnabled());
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,12 @@
 #include "ui/KeywordsPage.h"
 #include "ui/PageChooser.h"
 #include "ui/TplPlaceholderForms.h"
+#include "generation/TextGroupList.h"
+#include "generation/TypoList.h"
+#include "ui/ExternLinksForm.h"
+#include "ui/ExtraTextForm.h"
+#include "ui/FTPDeleteForm.h"
+#include "ui/MistakesForm.h"
 #include "ui/IntroductionForm.h"
 #include "ui/KvHyperlink.h"
 #include "ui/MainWindow.h"
@@ -218,6 +225,37 @@ int main(int argc, char** argv) {
   project.settings.SetText(pelmora::Setting::FilterParameters, "startpos;highlight");
   pelmora::TWebsiteFilterForm filter(&main, project.settings, {});
   everyPage(filter, filter.Pages());
+
+  // The windows behind the menu items, filled with a little sample content.
+  for (const char* keyword : {"Roggenbrot", "Dinkelbrot", "K\xE4" "sekuchen", "Sahnetorte"})
+    project.keywords.push_back(pelmora::KeywordEntry{keyword, "", "", {}});
+  pelmora::AddTextGroup(project, "<p>Frisches Brot aus dem Steinofen, jeden Morgen f\xFCr %keyword%.</p>");
+  pelmora::AddTextGroup(project, "<p>Unsere B\xE4" "ckerei liegt mitten in der Altstadt.</p>");
+  project.keywords[0].groups = "1";
+  project.keywords[2].groups = "1 2";
+  pelmora::GroupAssignOptions assign;
+  pelmora::TExtraTextForm extra(program.Session(), assign, &main);
+  for (int page = 0; page < extra.Pages()->count(); ++page) {
+    extra.Pages()->setCurrentIndex(page);
+    if (page == 0) extra.GruppenList()->setCurrentItem(extra.GruppenList()->topLevelItem(0));
+    ok &= Save(extra, output, QStringLiteral("TExtraTextForm_%1").arg(extra.Pages()->widget(page)->objectName()));
+  }
+
+  program.Session().Typos().Set("ie", "ei");
+  program.Session().Typos().Set("\xDF", "ss");
+  program.Session().Typos().SetChanged(false);
+  main.MistakesForm()->ShowNonModal();
+  ok &= Save(*main.MistakesForm(), output, QStringLiteral("TMistakesForm"));
+
+  project.links.push_back({"http://www.mehl.example/", "Mehl & mehr", "20"});
+  project.links.push_back({"http://www.muehle.example/", "Die M\xFC" "hle", "5"});
+  pelmora::TExternLinksForm linksForm(project, &main);
+  ok &= Save(linksForm, output, QStringLiteral("TExternLinksForm"));
+
+  project.DoorwayFiles().FindOrAdd("brot/roggenbrot.html").Attrs().Set("upload", "2007-09-18 15:30:05");
+  pelmora::TFTPDeleteForm removal(program.Session(), &main);
+  ok &= Save(removal, output, QStringLiteral("TFTPDeleteForm"));
+  project.modified = false;
   main.hide();
   return ok ? 0 : 1;
 }
