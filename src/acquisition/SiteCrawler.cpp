@@ -10,6 +10,7 @@
 #include "base/ProgramFlags.h"
 #include "formats/Cp1252.h"
 #include "formats/LineEnds.h"
+#include "formats/PageCharset.h"
 #include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"
 #include "log/ActivityLog.h"
@@ -281,7 +282,9 @@ std::optional<SiteCrawler::Frame> SiteCrawler::StorePage(const std::string& addr
     Fail();
     return std::nullopt;
   }
-  RecordDownloadedPage(services_.project, address, ExtractTitle(text), file->path);
+  // StorePage follows the page's own request, so the client still holds its headers.
+  const std::string charset = CharsetOfContentType(services_.http.ContentType());
+  RecordDownloadedPage(services_.project, address, ExtractTitle(text, charset), file->path);
   ++pagesStored_;
   if (Cancelled()) return std::nullopt;
 

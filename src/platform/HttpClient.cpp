@@ -85,6 +85,7 @@ struct HttpClient::Impl {
   int status_code = -1;
   std::string status_text;
   std::string location;
+  std::string content_type;
   std::string error_text;
 
   // State of the running request.
@@ -93,6 +94,7 @@ struct HttpClient::Impl {
   std::string body;
   std::string response_status_line;
   std::string response_location;
+  std::string response_content_type;
   std::string callback_error;  // an exception caught inside a libcurl callback
   bool body_too_large = false;
   bool stalled = false;
@@ -208,8 +210,11 @@ struct HttpClient::Impl {
         // Every response starts afresh: "100 Continue", a proxy's CONNECT answer.
         impl->response_status_line = Trim(line);
         impl->response_location.clear();
+        impl->response_content_type.clear();
       } else if (StartsWithNoCase(line, "location:")) {
         impl->response_location = Trim(line.substr(9));
+      } else if (StartsWithNoCase(line, "content-type:")) {
+        impl->response_content_type = Trim(line.substr(13));
       }
       return size * count;
     } catch (...) {
@@ -342,6 +347,7 @@ struct HttpClient::Impl {
     status_code = -1;
     status_text.clear();
     location.clear();
+    content_type.clear();
     if (easy == nullptr || multi == nullptr) {
       error_text = "the HTTP library could not be initialised";
       return {};
@@ -351,6 +357,7 @@ struct HttpClient::Impl {
     body.clear();
     response_status_line.clear();
     response_location.clear();
+    response_content_type.clear();
     callback_error.clear();
     error_buffer[0] = '\0';
     body_too_large = false;
@@ -383,6 +390,7 @@ struct HttpClient::Impl {
       status_code = code > 0 ? static_cast<int>(code) : -1;
       status_text = std::move(response_status_line);
       location = std::move(response_location);
+      content_type = std::move(response_content_type);
       error_text.clear();
       failure = HttpFailure::kNone;
       return std::move(body);
@@ -470,6 +478,7 @@ std::string HttpClient::Post(const std::string& url, const std::vector<HttpFormF
 int HttpClient::StatusCode() const { return impl_->status_code; }
 const std::string& HttpClient::StatusText() const { return impl_->status_text; }
 const std::string& HttpClient::Location() const { return impl_->location; }
+const std::string& HttpClient::ContentType() const { return impl_->content_type; }
 const std::string& HttpClient::ErrorText() const { return impl_->error_text; }
 HttpFailure HttpClient::Failure() const { return impl_->failure; }
 

@@ -74,6 +74,7 @@ class HttpClient {
   int StatusCode() const;               // -1 when no complete response arrived
   const std::string& StatusText() const;  // the status line, e.g. "HTTP/1.1 404 Not Found"
   const std::string& Location() const;    // the Location header as sent, or empty
+  const std::string& ContentType() const; // the Content-Type header as sent, or empty
   const std::string& ErrorText() const;   // why the request failed (English), empty on success
   HttpFailure Failure() const;
 

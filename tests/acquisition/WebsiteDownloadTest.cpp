@@ -497,5 +497,21 @@ TEST_F(WebsiteDownloadTest, LongChainOfPagesNeedsNoDeepStack) {
   EXPECT_EQ(records.back(), (PageRecord{"1499.html", "1499.html", "Seite 1499"}));
 }
 
+// A page that names its character set only in the HTTP header: the title is
+// read in that set, as the browser shows it.
+TEST_F(WebsiteDownloadTest, TitleFollowsTheCharsetOfTheHttpHeader) {
+  testing::WriteFile(world.dataFolder / "routes.json",
+                     R"({"/": {"headers": {"Content-Type": "text/html; charset=UTF-8"},)"
+                     R"( "body": "<title>M\u00c3\u00bcller&nbsp;GmbH</title>"}})");
+  test::HttpTestServer::Options options;
+  options.folder = world.dataFolder;
+  options.routes = world.dataFolder / "routes.json";
+  server = std::make_unique<test::HttpTestServer>(options);
+  ASSERT_TRUE(server->Start()) << server->Error();
+  world.projectSettings().SetText(Setting::WebsiteUrl, Base());
+  EXPECT_EQ(Download().errors, 0);
+  EXPECT_EQ(world.Records(), (std::vector<PageRecord>{{"index.html", "index.html", "M\xFCller GmbH"}}));
+}
+
 }  // namespace
 }  // namespace pelmora
