@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
   everyPage(filter, filter.Pages());
 
   // The windows behind the menu items, filled with a little sample content.
-  for (const char* keyword : {"Roggenbrot", "Dinkelbrot", "K\xE4" "sekuchen", "Sahnetorte"})
+  for (const char* keyword : {"K\xE4" "sekuchen", "Sahnetorte"})
     project.keywords.push_back(pelmora::KeywordEntry{keyword, "", "", {}});
   pelmora::AddTextGroup(project, "<p>Frisches Brot aus dem Steinofen, jeden Morgen f\xFCr %keyword%.</p>");
   pelmora::AddTextGroup(project, "<p>Unsere B\xE4" "ckerei liegt mitten in der Altstadt.</p>");
