@@ -24,7 +24,7 @@ for file in bin/pelmora bin/pelmora-cli \
     share/metainfo/example.pelmora.Pelmora.metainfo.xml \
     share/man/man1/pelmora.1.gz share/man/man1/pelmora-cli.1.gz \
     share/bash-completion/completions/pelmora-cli \
-    share/doc/pelmora/copyright share/doc/pelmora/changelog.gz; do
+    share/doc/pelmora/copyright share/doc/pelmora/changelog.Debian.gz; do
   [ -e "$prefix/$file" ] || fail "$file was not installed"
 done
 png_size=$(/usr/bin/python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]))' \
