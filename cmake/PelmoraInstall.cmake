@@ -73,6 +73,7 @@ add_custom_command(OUTPUT ${PELMORA_PACKAGING_OUT}/changelog.gz
   DEPENDS ${PELMORA_PACKAGING_OUT}/changelog)
 list(APPEND pelmora_generated_files ${PELMORA_PACKAGING_OUT}/changelog.gz)
 install(FILES ${PELMORA_PACKAGING_DIR}/debian/copyright DESTINATION share/doc/pelmora)
+install(FILES ${PELMORA_PACKAGING_DIR}/debian/lintian-overrides DESTINATION share/lintian/overrides RENAME pelmora)
 install(FILES ${PELMORA_PACKAGING_OUT}/changelog.gz DESTINATION share/doc/pelmora RENAME changelog.Debian.gz)
 
 add_custom_target(pelmora_install_files ALL DEPENDS ${pelmora_generated_files})

@@ -45,7 +45,7 @@ data=$XDG_DATA_HOME/Pelmora/data
 cmp -s "$data/sitemap.tpl" "$source/data-skel/sitemap.tpl" || fail "sitemap.tpl in the fresh data folder differs"
 grep -q "$data" "$tmp/demo.err" || fail "the log does not name the data folder $data"
 [ -f "$tmp/demo-output/brot/roggenbrot_2.html" ] || fail "the demo made no doorway page brot/roggenbrot_2.html"
-grep -q "sitemap" "$tmp/demo-output/index.html" || fail "the demo's start page has no sitemap link"
+grep -q "<!--sitemap_code_begin-->" "$tmp/demo-output/index.html" || fail "the demo's start page has no hidden sitemap link"
 
 # The manual pages render without warnings.
 if command -v man > /dev/null; then
