@@ -4,13 +4,18 @@
 #   scripts/install-deps.sh test    - that plus what the tests need (servers, keyring)
 #   scripts/install-deps.sh bench   - that plus the peer tools the benchmarks time
 #   scripts/install-deps.sh fuzz    - clang and its sanitizer runtime
+#   scripts/install-deps.sh package - the tools that build and check the Debian package
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-                libcurl4-openssl-dev libpcre2-dev libsecret-1-dev qt6-base-dev fonts-dejavu-core)
+                libcurl4-openssl-dev libpcre2-dev libsecret-1-dev qt6-base-dev fonts-dejavu-core
+                librsvg2-bin)
 test_packages=(python3 python3-pyftpdlib gnome-keyring dbus xvfb xauth)
 bench_packages=(nginx vsftpd lftp wget time)
 fuzz_packages=(clang libclang-rt-14-dev)
+# rsvg-convert renders the icon's PNG; the validators check the desktop entry,
+# the AppStream metadata and the package.
+package_packages=(librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file fakeroot)
 
 wanted=("${build_packages[@]}")
 for kind in "$@"; do
@@ -19,6 +24,7 @@ for kind in "$@"; do
     test) wanted+=("${test_packages[@]}") ;;
     bench) wanted+=("${test_packages[@]}" "${bench_packages[@]}") ;;
     fuzz) wanted+=("${fuzz_packages[@]}") ;;
+    package) wanted+=("${package_packages[@]}") ;;
     *) echo "install-deps.sh: unknown kind '$kind'" >&2; exit 2 ;;
   esac
 done

@@ -53,18 +53,32 @@ std::filesystem::path ExecutableFolder() {
   return exe.parent_path();
 }
 
-std::optional<std::filesystem::path> FindDataSkel(const std::filesystem::path& programFolder) {
+std::filesystem::path InstalledDataFolder(const std::filesystem::path& programFolder) {
+  return (programFolder / ".." / "share" / "pelmora").lexically_normal();
+}
+
+std::optional<std::filesystem::path> FindShippedFolder(const std::filesystem::path& programFolder,
+                                                       const std::filesystem::path& relative) {
+  // The installed copy comes before the parents: a program installed below a
+  // source tree must not pick up that tree's files.
+  if (IsFolder(programFolder / relative)) return programFolder / relative;
+  if (IsFolder(InstalledDataFolder(programFolder) / relative)) return InstalledDataFolder(programFolder) / relative;
   std::filesystem::path folder = programFolder;
   for (int level = 0; level < kSkelSearchLevels && !folder.empty(); ++level) {
-    if (IsFolder(folder / "data-skel")) return folder / "data-skel";
+    if (IsFolder(folder / relative)) return folder / relative;
     if (folder == folder.parent_path()) break;
     folder = folder.parent_path();
   }
   return std::nullopt;
 }
 
+std::optional<std::filesystem::path> FindDataSkel(const std::filesystem::path& programFolder) {
+  return FindShippedFolder(programFolder, "data-skel");
+}
+
 std::optional<std::filesystem::path> FindHelpFolder(const std::filesystem::path& programFolder) {
   if (IsFolder(programFolder / "help")) return programFolder / "help";
+  if (IsFolder(InstalledDataFolder(programFolder) / "help")) return InstalledDataFolder(programFolder) / "help";
   std::filesystem::path folder = programFolder;
   for (int level = 0; level < kSkelSearchLevels && !folder.empty(); ++level) {
     // German is always shipped; a stray "help" folder without it is not ours.

@@ -34,14 +34,24 @@ std::filesystem::path DefaultAppDataFolder(const std::filesystem::path& programF
 // The folder of the running executable.
 std::filesystem::path ExecutableFolder();
 
-// Where the shipped data-skel/ is: next to the executable, or one of its
-// parents up to the source tree (for builds run from their build folder).
-// Nothing when none is found.
+// Where an installed program keeps its shipped files: <prefix>/share/pelmora/
+// beside <prefix>/bin/ (relative, so that any install prefix works).
+std::filesystem::path InstalledDataFolder(const std::filesystem::path& programFolder);
+
+// Where a shipped folder (relative path, e.g. "data-skel") is: next to the
+// executable, else in the installed data folder, else in one of the
+// executable's parents up to the source tree (for builds run from their build
+// folder). Nothing when none is found.
+std::optional<std::filesystem::path> FindShippedFolder(const std::filesystem::path& programFolder,
+                                                       const std::filesystem::path& relative);
+
+// Where the shipped data-skel/ is (FindShippedFolder).
 std::optional<std::filesystem::path> FindDataSkel(const std::filesystem::path& programFolder);
 
 // Where the shipped help/ is: the program folder's "help/" when it exists,
-// else the first "help/" with German pages found up the parents (builds run
-// from their build folder find the source tree's); nothing when none is found.
+// else the installed data folder's "help/", else the first "help/" with German
+// pages found up the parents (builds run from their build folder find the
+// source tree's); nothing when none is found.
 std::optional<std::filesystem::path> FindHelpFolder(const std::filesystem::path& programFolder);
 
 // Finds the folders. The data folder is dataFolderOverride when given, else

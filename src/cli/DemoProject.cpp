@@ -3,6 +3,7 @@
 #include <array>
 #include <system_error>
 
+#include "app/ProgramFolders.h"
 #include "formats/FileHelpers.h"
 #include "generation/TextGroupList.h"
 #include "generation/TypoList.h"
@@ -15,8 +16,6 @@ namespace pelmora::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kSearchLevels = 5;
 
 // Keywords in ranking order (Windows-1252). A hex escape is split off where
 // the next letter is a hex digit.
@@ -80,15 +79,7 @@ constexpr std::array<TypoPair, 2> kTypoPairs = {{{"rot", "rod"}, {"uch", "uh"}}}
 }  // namespace
 
 std::optional<fs::path> FindExampleSite(const fs::path& programFolder) {
-  fs::path folder = programFolder;
-  std::error_code ec;
-  for (int level = 0; level < kSearchLevels && !folder.empty(); ++level) {
-    const fs::path site = folder / "examples" / "site";
-    if (fs::is_directory(site, ec)) return site;
-    if (folder == folder.parent_path()) break;
-    folder = folder.parent_path();
-  }
-  return std::nullopt;
+  return FindShippedFolder(programFolder, fs::path("examples") / "site");
 }
 
 bool RecreateProject(ProjectStore& store, std::string_view name, std::string_view websiteUrl) {

@@ -23,8 +23,9 @@ inline constexpr const char* kDemoProjectName = "Beispiel";
 // A reserved domain: the demo never contacts it, it only names the site.
 inline constexpr const char* kDemoWebsiteUrl = "http://www.sonnenkorn.example/";
 
-// examples/site next to the executable or in one of its parents (the source
-// tree for builds run from their build folder). Nothing when none is found.
+// examples/site next to the executable, in the installed data folder or in one
+// of the executable's parents (the source tree for builds run from their build
+// folder). Nothing when none is found.
 std::optional<std::filesystem::path> FindExampleSite(const std::filesystem::path& programFolder);
 
 // Deletes the project folder of name (when there is one) and opens the project

@@ -46,6 +46,34 @@ TEST(ProgramFolders, NewUserDataFolderIsFilledFromDataSkelWithSubfolders) {
   EXPECT_FALSE(fs::exists(folders.dataFolder / "sitemap.tpl"));
 }
 
+TEST(ProgramFolders, InstalledProgramFindsItsSharedFilesBeforeAnyParentsFiles) {
+  // <prefix>/bin/pelmora-cli with <prefix>/share/pelmora/, installed below a
+  // folder that also holds a source tree's data-skel/ and help/.
+  TempFolder temp;
+  const fs::path bin = temp / "prefix" / "bin";
+  const fs::path share = temp / "prefix" / "share" / "pelmora";
+  fs::create_directories(bin);
+  WriteFile(temp / "data-skel" / "sitemap.tpl", "source tree");
+  WriteFile(temp / "help" / "de" / "index.html", "source tree");
+  WriteFile(share / "data-skel" / "sitemap.tpl", "installed");
+  WriteFile(share / "help" / "de" / "index.html", "installed");
+
+  EXPECT_EQ(FindDataSkel(bin), share / "data-skel");
+  EXPECT_EQ(FindHelpFolder(bin), share / "help");
+  const ProgramFolders folders = DetermineProgramFolders(bin, temp / "appdata");
+  EXPECT_EQ(ReadFile(folders.dataFolder / "sitemap.tpl"), "installed");
+  EXPECT_EQ(folders.HelpLanguageFolder(kLanguageGerman), share / "help" / "de");
+
+  // Files beside the program still come first.
+  WriteFile(bin / "data-skel" / "sitemap.tpl", "beside");
+  EXPECT_EQ(FindDataSkel(bin), bin / "data-skel");
+  // Without an installed copy a build folder finds the source tree's.
+  fs::remove_all(share);
+  fs::remove_all(bin / "data-skel");
+  EXPECT_EQ(FindDataSkel(bin), temp / "data-skel");
+  EXPECT_EQ(FindHelpFolder(bin), temp / "help");
+}
+
 TEST(ProgramFolders, LogsFolderBesideTheProgramOrCreatedBelowAppData) {
   TempFolder temp;
   ProgramFolders folders = DetermineProgramFolders(temp / "program", temp / "appdata", temp / "data");
