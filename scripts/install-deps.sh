@@ -10,9 +10,11 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                 libcurl4-openssl-dev libpcre2-dev libsecret-1-dev qt6-base-dev fonts-dejavu-core
                 librsvg2-bin)
-test_packages=(python3 python3-pyftpdlib gnome-keyring dbus xvfb xauth)
+test_packages=(python3 python3-pyftpdlib gnome-keyring dbus xvfb xauth desktop-file-utils appstream man-db)
 bench_packages=(nginx vsftpd lftp wget time)
 fuzz_packages=(clang libclang-rt-14-dev)
+# The install test checks the desktop entry and the AppStream metadata with
+# their validators, and the manual pages with man.
 # rsvg-convert renders the icon's PNG; the validators check the desktop entry,
 # the AppStream metadata and the package.
 package_packages=(librsvg2-bin desktop-file-utils appstream lintian dpkg-dev file fakeroot)
