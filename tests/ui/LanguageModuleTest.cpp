@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
@@ -60,18 +61,21 @@ class LanguageModuleTest : public ::testing::Test {
     return Main().findChild<QPushButton*>(QString::fromLatin1(button))->text();
   }
   // The message that choosing a language in the menu shows, or nothing. The
-  // watch for the box ends before this returns, so it cannot outlive the test.
+  // menu command returns only after its message box is answered, so the watch
+  // for the box ends with it.
   QString ChooseLanguage(const char* item) {
-    auto shown = std::make_shared<QString>();
-    testing::WhenModal(
-        [shown](QWidget* box) {
-          *shown = qobject_cast<QMessageBox*>(box)->text();
-          qobject_cast<QMessageBox*>(box)->accept();
-        },
-        20);
+    QString shown;
+    QTimer watch;
+    watch.callOnTimeout([&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->text();
+        box->accept();
+      }
+    });
+    watch.start(10);
     Main().findChild<QAction*>(QString::fromLatin1(item))->trigger();
-    QTest::qWait(300);
-    return *shown;
+    watch.stop();
+    return shown;
   }
   QString SitemapTitle() { return Main().findChild<QLineEdit*>(QStringLiteral("SitemapTitel"))->text(); }
   int RegistryLanguage() {
