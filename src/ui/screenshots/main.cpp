@@ -18,6 +18,7 @@
 #include "app/ProgressWindow.h"
 #include "formats/Registry.h"
 #include "platform/SecretStore.h"
+#include "platform/Translation.h"
 #include "project/ProjectSettingsTable.h"
 #include "ui/DesktopProgram.h"
 #include "ui/DesktopSession.h"
@@ -150,9 +151,10 @@ int main(int argc, char** argv) {
   keywordPage.KeywordVariationenClick();
   pelmora::TKeywordVariationsForm& research = *keywordPage.VariationsForm();
   std::vector<pelmora::ResearchRow> rows;
-  const char* found[][4] = {{"apfelkuchen rezept", "sehr gut", "12,400", "880"},
-                            {"apfelkuchen backen", "gut", "31,000", "420"},
-                            {"apfelkuchen mit streuseln", "(unbekannt)", "(bitte warten)", "95"}};
+  // The ratings as the research shows them, in the language in use.
+  const char* found[][4] = {{"apfelkuchen rezept", pelmora::Tr("sehr gut"), "12,400", "880"},
+                            {"apfelkuchen backen", pelmora::Tr("gut"), "31,000", "420"},
+                            {"apfelkuchen mit streuseln", pelmora::Tr("(unbekannt)"), pelmora::Tr("(bitte warten)"), "95"}};
   for (const auto& [variation, rating, results, searches] : found) {
     pelmora::ResearchRow row;
     row.variation = variation;
