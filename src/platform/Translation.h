@@ -48,6 +48,11 @@ namespace detail {
 extern std::atomic<const TranslationCatalogue*> installedTranslation;
 }
 
+// Whether a language module is in use: without one every text stays German.
+inline bool TranslationInstalled() {
+  return detail::installedTranslation.load(std::memory_order_acquire) != nullptr;
+}
+
 // The text in the language in use. A literal goes in and comes out without a
 // copy; for German the very pointer is returned.
 inline const char* Tr(const char* german) {

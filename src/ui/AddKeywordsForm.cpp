@@ -38,31 +38,31 @@ TAddKeywordsForm::TAddKeywordsForm(DesktopSession& session, Frontend& ui, QWidge
       ui_(ui),
       model_(std::make_unique<AddKeywordsModel>(session.Engine().Keywords())) {
   setObjectName(QStringLiteral("TAddKeywordsForm"));
-  setWindowTitle(QStringLiteral("Schlagwörter hinzufügen"));
+  setWindowTitle(TrQt("Schlagwörter hinzufügen"));
   setModal(false);
   auto* layout = new QVBoxLayout(this);
 
-  auto* editLabel = new QLabel(QStringLiteral("Neues Schlag&wort:"), this);
+  auto* editLabel = new QLabel(TrQt("Neues Schlag&wort:"), this);
   newKeyword_ = new QLineEdit(this);
   newKeyword_->setObjectName(QStringLiteral("NewKeyword"));
   editLabel->setBuddy(newKeyword_);
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_ = new QPushButton(TrQt("OK"), this);
   ok_->setObjectName(QStringLiteral("NewKeywOK"));
-  auto* datei = new QPushButton(QStringLiteral("Datei..."), this);
+  auto* datei = new QPushButton(TrQt("Datei..."), this);
   datei->setObjectName(QStringLiteral("DateiBtn"));
   datei->setAutoDefault(false);
   auto* editRow = new QHBoxLayout;
   editRow->addWidget(newKeyword_, 1);
   editRow->addWidget(ok_);
   editRow->addWidget(datei);
-  kommaTrennung_ = new QCheckBox(QStringLiteral("Mehrere durch &Komma getrennt"), this);
+  kommaTrennung_ = new QCheckBox(TrQt("Mehrere durch &Komma getrennt"), this);
   kommaTrennung_->setObjectName(QStringLiteral("KommaTrennung"));
   kommaTrennung_->setChecked(true);
   layout->addWidget(editLabel);
   layout->addLayout(editRow);
   layout->addWidget(kommaTrennung_);
 
-  auto* listLabel = new QLabel(QStringLiteral("Einzufügende Schlagwörter:"), this);
+  auto* listLabel = new QLabel(TrQt("Einzufügende Schlagwörter:"), this);
   pending_ = new QListWidget(this);
   pending_->setObjectName(QStringLiteral("NewKeywordList"));
   pending_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -72,12 +72,12 @@ TAddKeywordsForm::TAddKeywordsForm(DesktopSession& session, Frontend& ui, QWidge
 
   pendingMenu_ = new QMenu(this);
   pendingMenu_->setObjectName(QStringLiteral("NewKeywordList_PopupMenu"));
-  QAction* leeren = pendingMenu_->addAction(QStringLiteral("Liste leeren..."));
+  QAction* leeren = pendingMenu_->addAction(TrQt("Liste leeren..."));
   leeren->setObjectName(QStringLiteral("ListeLeerenItem"));
-  QAction* entfernen = pendingMenu_->addAction(QStringLiteral("Markierten Eintrag entfernen"));
+  QAction* entfernen = pendingMenu_->addAction(TrQt("Markierten Eintrag entfernen"));
   entfernen->setObjectName(QStringLiteral("EintragEntfernenItem"));
   pendingMenu_->addSeparator();
-  QAction* laden = pendingMenu_->addAction(QStringLiteral("Aus Datei laden..."));
+  QAction* laden = pendingMenu_->addAction(TrQt("Aus Datei laden..."));
   laden->setObjectName(QStringLiteral("AusDateiLadenItem"));
   connect(leeren, &QAction::triggered, this, [this] { ListeLeerenClick(); });
   connect(entfernen, &QAction::triggered, this, [this] { EintragEntfernenClick(); });
@@ -91,9 +91,9 @@ TAddKeywordsForm::TAddKeywordsForm(DesktopSession& session, Frontend& ui, QWidge
   chooser_ = new TPageChooser(*model_, session_, ui_, [this] { return FromQt(newKeyword_->text()); }, this);
   layout->addWidget(chooser_);
 
-  einfuegen_ = new QPushButton(QStringLiteral("Jetzt in Schlagwort-Liste &einfügen (F3)"), this);
+  einfuegen_ = new QPushButton(TrQt("Jetzt in Schlagwort-Liste &einfügen (F3)"), this);
   einfuegen_->setObjectName(QStringLiteral("EinfuegenBtn"));
-  schliessen_ = new QPushButton(QStringLiteral("Fenster s&chließen (F4)"), this);
+  schliessen_ = new QPushButton(TrQt("Fenster s&chließen (F4)"), this);
   schliessen_->setObjectName(QStringLiteral("SchliessenBtn"));
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(einfuegen_);

@@ -6,6 +6,7 @@
 #include "generation/TypoVariants.h"
 #include "integration/HiddenLinkInsertion.h"
 #include "log/AppException.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 
@@ -44,7 +45,7 @@ void DesktopSession::ChooseStartProject() {
   ProjectStore& projects = Projects();
   projects.FillProjectList();
   const std::string start = App().ChooseStartProject(projects.ProjectList());
-  projects.SelectProjectName(start.empty() ? std::string("Projekt") : start);
+  projects.SelectProjectName(start.empty() ? std::string(Tr("Projekt")) : start);
 }
 
 void DesktopSession::OpenStartProject() {

@@ -108,10 +108,10 @@ QBoxLayout* OkCancelRow(QDialog* dialog, QWidget* left) {
   auto* row = new QHBoxLayout;
   if (left) row->addWidget(left);
   row->addStretch(1);
-  auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+  auto* ok = new QPushButton(TrQt("OK"), dialog);
   ok->setObjectName(QStringLiteral("OKBtn"));
   ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), dialog);
+  auto* cancel = new QPushButton(TrQt("Abbrechen"), dialog);
   cancel->setObjectName(QStringLiteral("AbbrechenBtn"));
   cancel->setAutoDefault(false);
   QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);

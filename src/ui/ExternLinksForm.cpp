@@ -22,13 +22,13 @@ namespace pelmora {
 
 TExternLinksForm::TExternLinksForm(Project& project, QWidget* mainWindow) : QDialog(mainWindow), project_(project) {
   setObjectName(QStringLiteral("TExternLinksForm"));
-  setWindowTitle(QStringLiteral("Externe Links"));
+  setWindowTitle(TrQt("Externe Links"));
   setModal(true);
 
   linkList_ = new QTreeWidget(this);
   linkList_->setObjectName(QStringLiteral("LinkList"));
   linkList_->setColumnCount(3);
-  linkList_->setHeaderLabels({QStringLiteral("URL"), QStringLiteral("Beschriftung"), QStringLiteral("Anzahl")});
+  linkList_->setHeaderLabels({TrQt("URL"), TrQt("Beschriftung"), TrQt("Anzahl")});
   linkList_->setRootIsDecorated(false);
   linkList_->setSelectionMode(QAbstractItemView::SingleSelection);
   linkList_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -43,13 +43,13 @@ TExternLinksForm::TExternLinksForm(Project& project, QWidget* mainWindow) : QDia
   linkAnzahl_->setRange(0, 999);
   linkAnzahl_->setValue(kDefaultExternalLinkMax);
 
-  hinzufuegen_ = new QPushButton(QStringLiteral("&Hinzufügen"), this);
+  hinzufuegen_ = new QPushButton(TrQt("&Hinzufügen"), this);
   hinzufuegen_->setObjectName(QStringLiteral("Hinzufuegen"));
-  ersetzen_ = new QPushButton(QStringLiteral("Er&setzen"), this);
+  ersetzen_ = new QPushButton(TrQt("Er&setzen"), this);
   ersetzen_->setObjectName(QStringLiteral("Ersetzen"));
-  entfernen_ = new QPushButton(QStringLiteral("&Entfernen"), this);
+  entfernen_ = new QPushButton(TrQt("&Entfernen"), this);
   entfernen_->setObjectName(QStringLiteral("Entfernen"));
-  schliessen_ = new QPushButton(QStringLiteral("S&chließen"), this);
+  schliessen_ = new QPushButton(TrQt("S&chließen"), this);
   schliessen_->setObjectName(QStringLiteral("Schliessen"));
   for (QPushButton* button : {hinzufuegen_, ersetzen_, entfernen_, schliessen_}) button->setAutoDefault(false);
 
@@ -59,11 +59,11 @@ TExternLinksForm::TExternLinksForm(Project& project, QWidget* mainWindow) : QDia
     caption->setBuddy(buddy);
     return caption;
   };
-  fields->addWidget(label(QStringLiteral("&Adresse:"), linkUrl_), 0, 0);
+  fields->addWidget(label(TrQt("&Adresse:"), linkUrl_), 0, 0);
   fields->addWidget(linkUrl_, 0, 1, 1, 3);
-  fields->addWidget(label(QStringLiteral("Beschrif&tung:"), linkText_), 1, 0);
+  fields->addWidget(label(TrQt("Beschrif&tung:"), linkText_), 1, 0);
   fields->addWidget(linkText_, 1, 1);
-  fields->addWidget(label(QStringLiteral("Anza&hl:"), linkAnzahl_), 1, 2);
+  fields->addWidget(label(TrQt("Anza&hl:"), linkAnzahl_), 1, 2);
   fields->addWidget(linkAnzahl_, 1, 3);
   fields->setColumnStretch(1, 1);
 

@@ -49,15 +49,15 @@ QAction* AddItem(QMenu* menu, const QString& name, const QString& caption) {
 TExtraTextForm::TExtraTextForm(DesktopSession& session, GroupAssignOptions& options, QWidget* mainWindow)
     : QDialog(mainWindow), session_(session), project_(session.Projects().Current()), options_(options) {
   setObjectName(QStringLiteral("TExtraTextForm"));
-  setWindowTitle(QStringLiteral("Zusätzlich einzufügende Texte erweitern"));
+  setWindowTitle(TrQt("Zusätzlich einzufügende Texte erweitern"));
   setModal(true);
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl"));
-  pages_->addTab(BuildGroupsPage(), QStringLiteral("Gruppen bearbeiten"));
-  pages_->addTab(BuildAssignPage(), QStringLiteral("Gruppen automatisch zuordnen"));
-  pages_->addTab(BuildImportPage(), QStringLiteral("Gruppen importieren"));
-  auto* schliessen = new QPushButton(QStringLiteral("S&chließen"), this);
+  pages_->addTab(BuildGroupsPage(), TrQt("Gruppen bearbeiten"));
+  pages_->addTab(BuildAssignPage(), TrQt("Gruppen automatisch zuordnen"));
+  pages_->addTab(BuildImportPage(), TrQt("Gruppen importieren"));
+  auto* schliessen = new QPushButton(TrQt("S&chließen"), this);
   schliessen->setObjectName(QStringLiteral("Schliessen"));
   schliessen->setAutoDefault(false);
   connect(schliessen, &QPushButton::clicked, this, &QDialog::accept);
@@ -74,7 +74,7 @@ TExtraTextForm::TExtraTextForm(DesktopSession& session, GroupAssignOptions& opti
     if (index == 1) ShowStatistics();
   });
 
-  label28_->setText(QStringLiteral("Beste Anzahl der Gruppen (Empfehlung): %1")
+  label28_->setText(TrQt("Beste Anzahl der Gruppen (Empfehlung): %1")
                         .arg(RecommendedGroupCount(project_.keywords.size())));
   FillGroups();
   SelectGroup(std::nullopt);
@@ -86,7 +86,7 @@ QWidget* TExtraTextForm::BuildGroupsPage() {
 
   gruppenList_ = new QTreeWidget(page);
   gruppenList_->setObjectName(QStringLiteral("GruppenList"));
-  gruppenList_->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Inhalt")});
+  gruppenList_->setHeaderLabels({TrQt("Nr."), TrQt("Inhalt")});
   gruppenList_->setRootIsDecorated(false);
   gruppenList_->setSelectionMode(QAbstractItemView::SingleSelection);
   gruppenList_->header()->setStretchLastSection(true);
@@ -95,12 +95,12 @@ QWidget* TExtraTextForm::BuildGroupsPage() {
   gruppenList_->viewport()->installEventFilter(this);
   auto* listMenu = new QMenu(gruppenList_);
   listMenu->setObjectName(QStringLiteral("GruppenList_PopupMenu"));
-  connect(AddItem(listMenu, QStringLiteral("GruppeNachOben"), QStringLiteral("Rangfolge: Nach oben")),
+  connect(AddItem(listMenu, QStringLiteral("GruppeNachOben"), TrQt("Rangfolge: Nach oben")),
           &QAction::triggered, this, [this] { NachObenClick(); });
-  connect(AddItem(listMenu, QStringLiteral("GruppeNachUnten"), QStringLiteral("Rangfolge: Nach unten")),
+  connect(AddItem(listMenu, QStringLiteral("GruppeNachUnten"), TrQt("Rangfolge: Nach unten")),
           &QAction::triggered, this, [this] { NachUntenClick(); });
   listMenu->addSeparator();
-  connect(AddItem(listMenu, QStringLiteral("GruppeEntfernen"), QStringLiteral("Markierte Gruppe entfernen")),
+  connect(AddItem(listMenu, QStringLiteral("GruppeEntfernen"), TrQt("Markierte Gruppe entfernen")),
           &QAction::triggered, this, [this] { GruppeEntfernenClick(); });
   connect(gruppenList_, &QWidget::customContextMenuRequested, this, [this, listMenu](const QPoint& at) {
     for (QAction* action : listMenu->actions()) action->setEnabled(selected_.has_value());
@@ -113,20 +113,20 @@ QWidget* TExtraTextForm::BuildGroupsPage() {
   gruppeText_->setContextMenuPolicy(Qt::CustomContextMenu);
   auto* textMenu = new QMenu(gruppeText_);
   textMenu->setObjectName(QStringLiteral("GruppeText_PopupMenu"));
-  connect(AddItem(textMenu, QStringLiteral("KeywordEinfuegen"), QStringLiteral("%keyword% einfügen")),
+  connect(AddItem(textMenu, QStringLiteral("KeywordEinfuegen"), TrQt("%keyword% einfügen")),
           &QAction::triggered, this, [this] { KeywordInsertClick(); });
   textMenu->addSeparator();
-  connect(AddItem(textMenu, QStringLiteral("Rueckgaengig"), QStringLiteral("&Rückgängig")), &QAction::triggered,
+  connect(AddItem(textMenu, QStringLiteral("Rueckgaengig"), TrQt("&Rückgängig")), &QAction::triggered,
           gruppeText_, &QPlainTextEdit::undo);
   textMenu->addSeparator();
-  connect(AddItem(textMenu, QStringLiteral("Ausschneiden"), QStringLiteral("&Ausschneiden")), &QAction::triggered,
+  connect(AddItem(textMenu, QStringLiteral("Ausschneiden"), TrQt("&Ausschneiden")), &QAction::triggered,
           gruppeText_, &QPlainTextEdit::cut);
-  connect(AddItem(textMenu, QStringLiteral("Kopieren"), QStringLiteral("&Kopieren")), &QAction::triggered,
+  connect(AddItem(textMenu, QStringLiteral("Kopieren"), TrQt("&Kopieren")), &QAction::triggered,
           gruppeText_, &QPlainTextEdit::copy);
-  connect(AddItem(textMenu, QStringLiteral("Einfuegen"), QStringLiteral("E&infügen")), &QAction::triggered,
+  connect(AddItem(textMenu, QStringLiteral("Einfuegen"), TrQt("E&infügen")), &QAction::triggered,
           gruppeText_, &QPlainTextEdit::paste);
   textMenu->addSeparator();
-  connect(AddItem(textMenu, QStringLiteral("AllesMarkieren"), QStringLiteral("Alles &markieren")),
+  connect(AddItem(textMenu, QStringLiteral("AllesMarkieren"), TrQt("Alles &markieren")),
           &QAction::triggered, gruppeText_, &QPlainTextEdit::selectAll);
   connect(gruppeText_, &QWidget::customContextMenuRequested, this,
           [this, textMenu](const QPoint& at) { textMenu->popup(gruppeText_->mapToGlobal(at)); });
@@ -138,9 +138,9 @@ QWidget* TExtraTextForm::BuildGroupsPage() {
   gruppeKeywList_->setContextMenuPolicy(Qt::CustomContextMenu);
   auto* keywMenu = new QMenu(gruppeKeywList_);
   keywMenu->setObjectName(QStringLiteral("GruppeKeywList_PopupMenu"));
-  connect(AddItem(keywMenu, QStringLiteral("MarkierteZuordnen"), QStringLiteral("Markierte: Zuordnen")),
+  connect(AddItem(keywMenu, QStringLiteral("MarkierteZuordnen"), TrQt("Markierte: Zuordnen")),
           &QAction::triggered, this, [this] { MarkierteZuordnenClick(); });
-  connect(AddItem(keywMenu, QStringLiteral("MarkierteAufheben"), QStringLiteral("Markierte: Zuordnung aufheben")),
+  connect(AddItem(keywMenu, QStringLiteral("MarkierteAufheben"), TrQt("Markierte: Zuordnung aufheben")),
           &QAction::triggered, this, [this] { MarkierteAufhebenClick(); });
   connect(gruppeKeywList_, &QWidget::customContextMenuRequested, this, [this, keywMenu](const QPoint& at) {
     keywMenu->popup(gruppeKeywList_->viewport()->mapToGlobal(at));
@@ -153,9 +153,9 @@ QWidget* TExtraTextForm::BuildGroupsPage() {
   auto* left = new QWidget(page);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
-  auto* listLabel = new QLabel(QStringLiteral("&Gruppen:"), left);
+  auto* listLabel = new QLabel(TrQt("&Gruppen:"), left);
   listLabel->setBuddy(gruppenList_);
-  auto* textLabel = new QLabel(QStringLiteral("&Text der Gruppe (HTML):"), left);
+  auto* textLabel = new QLabel(TrQt("&Text der Gruppe (HTML):"), left);
   textLabel->setBuddy(gruppeText_);
   leftLayout->addWidget(listLabel);
   leftLayout->addWidget(gruppenList_, 2);
@@ -165,7 +165,7 @@ QWidget* TExtraTextForm::BuildGroupsPage() {
   auto* right = new QWidget(page);
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  auto* keywLabel = new QLabel(QStringLiteral("&Schlagwörter mit dieser Gruppe:"), right);
+  auto* keywLabel = new QLabel(TrQt("&Schlagwörter mit dieser Gruppe:"), right);
   keywLabel->setBuddy(gruppeKeywList_);
   rightLayout->addWidget(keywLabel);
   rightLayout->addWidget(gruppeKeywList_, 1);
@@ -182,7 +182,7 @@ QWidget* TExtraTextForm::BuildGroupsPage() {
 QWidget* TExtraTextForm::BuildAssignPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TabSheet_Zuordnen"));
-  auto* stats = new QGroupBox(QStringLiteral("Statistik"), page);
+  auto* stats = new QGroupBox(TrQt("Statistik"), page);
   auto* form = new QFormLayout(stats);
   const auto value = [stats](const char* name) {
     auto* label = new QLabel(stats);
@@ -194,41 +194,41 @@ QWidget* TExtraTextForm::BuildAssignPage() {
   statCharacters_ = value("StatZeichen");
   statPerGroup_ = value("StatZeichenProGruppe");
   statCombinations_ = value("StatKonstellationen");
-  form->addRow(QStringLiteral("Anzahl der Schlagwörter:"), statKeywords_);
-  form->addRow(QStringLiteral("Anzahl der Gruppen:"), statGroups_);
-  form->addRow(QStringLiteral("Länge aller Gruppen:"), statCharacters_);
-  form->addRow(QStringLiteral("Durchschnittliche Länge:"), statPerGroup_);
-  form->addRow(QStringLiteral("Max. unterschiedliche Konstellationen:"), statCombinations_);
+  form->addRow(TrQt("Anzahl der Schlagwörter:"), statKeywords_);
+  form->addRow(TrQt("Anzahl der Gruppen:"), statGroups_);
+  form->addRow(TrQt("Länge aller Gruppen:"), statCharacters_);
+  form->addRow(TrQt("Durchschnittliche Länge:"), statPerGroup_);
+  form->addRow(TrQt("Max. unterschiedliche Konstellationen:"), statCombinations_);
 
-  auto* var = new QPushButton(QStringLiteral("Höchstmögliche Unterschiede durch die Zuteilung generieren:"), page);
+  auto* var = new QPushButton(TrQt("Höchstmögliche Unterschiede durch die Zuteilung generieren:"), page);
   var->setObjectName(QStringLiteral("AssignGroupsVarBtn"));
-  auto* rand = new QPushButton(QStringLiteral("Mit zusätzlichen Optionen zuteilen:"), page);
+  auto* rand = new QPushButton(TrQt("Mit zusätzlichen Optionen zuteilen:"), page);
   rand->setObjectName(QStringLiteral("AssignGroupsRandBtn"));
-  onlyUndefined_ = new QCheckBox(QStringLiteral("Nur Schlagwörter ohne zugeordnete Gruppen"), page);
+  onlyUndefined_ = new QCheckBox(TrQt("Nur Schlagwörter ohne zugeordnete Gruppen"), page);
   onlyUndefined_->setObjectName(QStringLiteral("AutoAssignGrp_OnlyUndefinedKeyw"));
-  useLength_ = new QCheckBox(QStringLiteral("Anzahl der Gruppen je Schlagwort:"), page);
+  useLength_ = new QCheckBox(TrQt("Anzahl der Gruppen je Schlagwort:"), page);
   useLength_->setObjectName(QStringLiteral("AutoAssignGrp_Len"));
   minimum_ = new QSpinBox(page);
   minimum_->setObjectName(QStringLiteral("AutoAssignGrp_Min"));
   maximum_ = new QSpinBox(page);
   maximum_->setObjectName(QStringLiteral("AutoAssignGrp_Max"));
   for (QSpinBox* spin : {minimum_, maximum_}) spin->setRange(0, kGroupSpinMaximum);
-  auto* clear = new QPushButton(QStringLiteral("Alle entfernen"), page);
+  auto* clear = new QPushButton(TrQt("Alle entfernen"), page);
   clear->setObjectName(QStringLiteral("ClearAssignmentsBtn"));
   for (QPushButton* button : {var, rand, clear}) button->setAutoDefault(false);
 
-  auto* options = new QGroupBox(QStringLiteral("Zusätzliche Optionen"), page);
+  auto* options = new QGroupBox(TrQt("Zusätzliche Optionen"), page);
   auto* optionsLayout = new QGridLayout(options);
   optionsLayout->addWidget(onlyUndefined_, 0, 0, 1, 5);
   optionsLayout->addWidget(useLength_, 1, 0);
-  optionsLayout->addWidget(new QLabel(QStringLiteral("mindestens"), options), 1, 1);
+  optionsLayout->addWidget(new QLabel(TrQt("mindestens"), options), 1, 1);
   optionsLayout->addWidget(minimum_, 1, 2);
-  optionsLayout->addWidget(new QLabel(QStringLiteral("höchstens"), options), 1, 3);
+  optionsLayout->addWidget(new QLabel(TrQt("höchstens"), options), 1, 3);
   optionsLayout->addWidget(maximum_, 1, 4);
   optionsLayout->setColumnStretch(5, 1);
 
   auto* clearRow = new QHBoxLayout;
-  clearRow->addWidget(new QLabel(QStringLiteral("Zuordnungen aller Schlagwörter:"), page));
+  clearRow->addWidget(new QLabel(TrQt("Zuordnungen aller Schlagwörter:"), page));
   clearRow->addWidget(clear);
   clearRow->addStretch(1);
 
@@ -268,22 +268,22 @@ QWidget* TExtraTextForm::BuildImportPage() {
   page->setObjectName(QStringLiteral("TabSheet_Import"));
   importFilename_ = new QLineEdit(page);
   importFilename_->setObjectName(QStringLiteral("ImportFilenameEdit"));
-  auto* browse = new QPushButton(QStringLiteral("Durchsuchen..."), page);
+  auto* browse = new QPushButton(TrQt("Durchsuchen..."), page);
   browse->setObjectName(QStringLiteral("ImportBrowseBtn"));
-  importUseDelimiter_ = new QCheckBox(QStringLiteral("Texte trennen bei:"), page);
+  importUseDelimiter_ = new QCheckBox(TrQt("Texte trennen bei:"), page);
   importUseDelimiter_->setObjectName(QStringLiteral("ImportUseDelimiter"));
   importDelimiter_ = new QLineEdit(page);
   importDelimiter_->setObjectName(QStringLiteral("ImportDelimiter"));
-  auto* lineBreak = new QPushButton(QStringLiteral("Zeilenumbruch"), page);
+  auto* lineBreak = new QPushButton(TrQt("Zeilenumbruch"), page);
   lineBreak->setObjectName(QStringLiteral("ImportLineBreakBtn"));
-  importDelimiterAppend_ = new QCheckBox(QStringLiteral("Trennzeichen an jeden Text anhängen"), page);
+  importDelimiterAppend_ = new QCheckBox(TrQt("Trennzeichen an jeden Text anhängen"), page);
   importDelimiterAppend_->setObjectName(QStringLiteral("ImportDelimiterAppend"));
-  auto* import = new QPushButton(QStringLiteral("Importieren"), page);
+  auto* import = new QPushButton(TrQt("Importieren"), page);
   import->setObjectName(QStringLiteral("ImportBtn"));
   for (QPushButton* button : {browse, lineBreak, import}) button->setAutoDefault(false);
 
   auto* grid = new QGridLayout;
-  auto* fileLabel = new QLabel(QStringLiteral("&Datei:"), page);
+  auto* fileLabel = new QLabel(TrQt("&Datei:"), page);
   fileLabel->setBuddy(importFilename_);
   grid->addWidget(fileLabel, 0, 0);
   grid->addWidget(importFilename_, 0, 1);
@@ -294,7 +294,7 @@ QWidget* TExtraTextForm::BuildImportPage() {
   grid->addWidget(importDelimiterAppend_, 2, 0, 1, 3);
   grid->setColumnStretch(1, 1);
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(new QLabel(QStringLiteral("Jeder Abschnitt der Datei wird eine neue Gruppe."), page));
+  layout->addWidget(new QLabel(TrQt("Jeder Abschnitt der Datei wird eine neue Gruppe."), page));
   layout->addLayout(grid);
   layout->addWidget(import, 0, Qt::AlignLeft);
   layout->addStretch(1);
@@ -308,7 +308,7 @@ QWidget* TExtraTextForm::BuildImportPage() {
   });
   connect(browse, &QPushButton::clicked, this, [this] {
     FileDialogRequest request;
-    request.filter = "Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*";
+    request.filter = Tr("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*");
     request.fileMustExist = true;
     if (auto file = session_.Engine().Ui().ChooseOpenFile(request)) importFilename_->setText(QString::fromStdString(file->string()));
   });
@@ -431,8 +431,8 @@ void TExtraTextForm::ShowStatistics() {
   const TextGroupStatistics stats = ComputeGroupStatistics(project_);
   statKeywords_->setText(QString::number(stats.keywords));
   statGroups_->setText(QString::number(stats.groups));
-  statCharacters_->setText(QStringLiteral("%1 Zeichen").arg(stats.characters));
-  statPerGroup_->setText(QStringLiteral("%1 Zeichen/Gruppe").arg(stats.charactersPerGroup));
+  statCharacters_->setText(TrQt("%1 Zeichen").arg(stats.characters));
+  statPerGroup_->setText(TrQt("%1 Zeichen/Gruppe").arg(stats.charactersPerGroup));
   statCombinations_->setText(QString::number(stats.combinations));
   PrepareGroupAssignOptions(options_, stats.groups);
   busy_ = true;

@@ -42,38 +42,38 @@ QLabel* WrappedLabel(const QString& text, QWidget* parent) {
 TFTPDeleteForm::TFTPDeleteForm(DesktopSession& session, QWidget* mainWindow)
     : QDialog(mainWindow), session_(session) {
   setObjectName(QStringLiteral("TFTPDeleteForm"));
-  setWindowTitle(QStringLiteral("Doorway-Seiten von Webserver entfernen"));
+  setWindowTitle(TrQt("Doorway-Seiten von Webserver entfernen"));
   setModal(true);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(WrappedLabel(QStringLiteral("Die hochgeladenen Dateien können nur automatisch entfernt werden, "
+  layout->addWidget(WrappedLabel(TrQt("Die hochgeladenen Dateien können nur automatisch entfernt werden, "
                                                 "wenn Sie die integrierte FTP-Upload-Funktion benutzt haben."),
                                  this));
   auto* last = new QHBoxLayout;
   lastUpload_ = new QLabel(this);
   lastUpload_->setObjectName(QStringLiteral("LastUpload"));
-  last->addWidget(new QLabel(QStringLiteral("Letzter Upload:"), this));
+  last->addWidget(new QLabel(TrQt("Letzter Upload:"), this));
   last->addWidget(lastUpload_, 1);
   layout->addLayout(last);
 
-  auto* oldGroup = new QGroupBox(QStringLiteral("Alte Doorway-Seiten entfernen"), this);
+  auto* oldGroup = new QGroupBox(TrQt("Alte Doorway-Seiten entfernen"), this);
   auto* oldLayout = new QVBoxLayout(oldGroup);
   oldLayout->addWidget(WrappedLabel(
-      QStringLiteral("Alle Doorway-Seiten löschen, die vor dem folgenden Tag hochgeladen wurden:"), oldGroup));
+      TrQt("Alle Doorway-Seiten löschen, die vor dem folgenden Tag hochgeladen wurden:"), oldGroup));
   auto* dateRow = new QHBoxLayout;
   nurVorDatum_ = new QDateEdit(oldGroup);
   nurVorDatum_->setObjectName(QStringLiteral("NurVorDatum"));
   nurVorDatum_->setCalendarPopup(true);
   nurVorDatum_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  auto* dateLabel = new QLabel(QStringLiteral("Datum:"), oldGroup);
+  auto* dateLabel = new QLabel(TrQt("Datum:"), oldGroup);
   dateLabel->setBuddy(nurVorDatum_);
   dateRow->addWidget(dateLabel);
   dateRow->addWidget(nurVorDatum_);
   dateRow->addStretch(1);
   oldLayout->addLayout(dateRow);
-  sicherLoeschen1_ = new QCheckBox(QStringLiteral("Nur durch Download bestätigte Doorway-Seiten löschen."), oldGroup);
+  sicherLoeschen1_ = new QCheckBox(TrQt("Nur durch Download bestätigte Doorway-Seiten löschen."), oldGroup);
   sicherLoeschen1_->setObjectName(QStringLiteral("SicherLoeschen1"));
-  alteDwEntfernen_ = new QPushButton(QStringLiteral("Jetzt entfernen"), oldGroup);
+  alteDwEntfernen_ = new QPushButton(TrQt("Jetzt entfernen"), oldGroup);
   alteDwEntfernen_->setObjectName(QStringLiteral("AlteDwEntfernen"));
   auto* oldButtons = new QHBoxLayout;
   oldButtons->addWidget(sicherLoeschen1_, 1);
@@ -81,13 +81,13 @@ TFTPDeleteForm::TFTPDeleteForm(DesktopSession& session, QWidget* mainWindow)
   oldLayout->addLayout(oldButtons);
   layout->addWidget(oldGroup);
 
-  auto* allGroup = new QGroupBox(QStringLiteral("Ursprungszustand wiederherstellen"), this);
+  auto* allGroup = new QGroupBox(TrQt("Ursprungszustand wiederherstellen"), this);
   auto* allLayout = new QVBoxLayout(allGroup);
-  allLayout->addWidget(new QLabel(QStringLiteral("- Löschen aller je hochgeladenen Doorway-Seiten"), allGroup));
-  allLayout->addWidget(new QLabel(QStringLiteral("- Hochladen der Originalseiten ohne Doorway-Sitemap-Link"), allGroup));
-  sicherLoeschen2_ = new QCheckBox(QStringLiteral("Nur durch Download bestätigte Doorway-Seiten löschen."), allGroup);
+  allLayout->addWidget(new QLabel(TrQt("- Löschen aller je hochgeladenen Doorway-Seiten"), allGroup));
+  allLayout->addWidget(new QLabel(TrQt("- Hochladen der Originalseiten ohne Doorway-Sitemap-Link"), allGroup));
+  sicherLoeschen2_ = new QCheckBox(TrQt("Nur durch Download bestätigte Doorway-Seiten löschen."), allGroup);
   sicherLoeschen2_->setObjectName(QStringLiteral("SicherLoeschen2"));
-  allesEntfernen_ = new QPushButton(QStringLiteral("Jetzt entfernen"), allGroup);
+  allesEntfernen_ = new QPushButton(TrQt("Jetzt entfernen"), allGroup);
   allesEntfernen_->setObjectName(QStringLiteral("AllesEntfernen"));
   auto* allButtons = new QHBoxLayout;
   allButtons->addWidget(sicherLoeschen2_, 1);
@@ -95,7 +95,7 @@ TFTPDeleteForm::TFTPDeleteForm(DesktopSession& session, QWidget* mainWindow)
   allLayout->addLayout(allButtons);
   layout->addWidget(allGroup);
 
-  schliessen_ = new QPushButton(QStringLiteral("S&chließen"), this);
+  schliessen_ = new QPushButton(TrQt("S&chließen"), this);
   schliessen_->setObjectName(QStringLiteral("Schliessen"));
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);

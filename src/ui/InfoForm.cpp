@@ -18,7 +18,7 @@ TInfoForm::TInfoForm(QWidget* mainWindow, std::function<void(const std::string&)
     : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("TInfoForm"));
-  setWindowTitle(QStringLiteral("Info über Pelmora"));
+  setWindowTitle(TrQt("Info über Pelmora"));
   setModal(true);
   const ProgramInfo& info = BuildProgramInfo();
 
@@ -46,26 +46,26 @@ TInfoForm::TInfoForm(QWidget* mainWindow, std::function<void(const std::string&)
     addresses->addWidget(link, row, 1);
     return link;
   };
-  website_ = addRow(0, QStringLiteral("Internet:"), QStringLiteral("WebsiteLink"), MakerPageUrl(MakerPage::Website),
+  website_ = addRow(0, TrQt("Internet:"), QStringLiteral("WebsiteLink"), MakerPageUrl(MakerPage::Website),
                     TKvURLType::urlHTTP);
-  forum_ = addRow(1, QStringLiteral("Forum:"), QStringLiteral("ForumLink"), MakerPageUrl(MakerPage::Forum),
+  forum_ = addRow(1, TrQt("Forum:"), QStringLiteral("ForumLink"), MakerPageUrl(MakerPage::Forum),
                   TKvURLType::urlHTTP);
-  email_ = addRow(2, QStringLiteral("E-Mail:"), QStringLiteral("EmailLink"), info.contactEmail, TKvURLType::urlEMail);
+  email_ = addRow(2, TrQt("E-Mail:"), QStringLiteral("EmailLink"), info.contactEmail, TKvURLType::urlEMail);
   addresses->setColumnStretch(1, 1);
 
   auto* credits = new QLabel(
-      QStringLiteral("Pelmora verwendet Qt %1 (LGPL 3), libcurl (curl-Lizenz), PCRE2 (BSD-Lizenz) "
+      TrQt("Pelmora verwendet Qt %1 (LGPL 3), libcurl (curl-Lizenz), PCRE2 (BSD-Lizenz) "
                      "und libsecret (LGPL 2.1). Vielen Dank an die Autoren.")
           .arg(QString::fromLatin1(qVersion())),
       this);
   credits->setObjectName(QStringLiteral("CreditsLabel"));
   credits->setWordWrap(true);
 
-  okBtn_ = new QPushButton(QStringLiteral("OK"), this);
+  okBtn_ = new QPushButton(TrQt("OK"), this);
   okBtn_->setObjectName(QStringLiteral("OKBtn"));
   okBtn_->setDefault(true);
   connect(okBtn_, &QPushButton::clicked, this, &QDialog::accept);
-  versioncheckBtn_ = new QPushButton(QStringLiteral("Neue Version?"), this);
+  versioncheckBtn_ = new QPushButton(TrQt("Neue Version?"), this);
   versioncheckBtn_->setObjectName(QStringLiteral("VersioncheckBtn"));
   versioncheckBtn_->setAutoDefault(false);
   connect(versioncheckBtn_, &QPushButton::clicked, this,

@@ -14,6 +14,7 @@
 #include "ui/KvHyperlink.h"
 #include "ui/KvLabel.h"
 #include "ui/ProgramIcon.h"
+#include "ui/QtText.h"
 
 namespace pelmora {
 namespace {
@@ -32,7 +33,7 @@ TIntroductionForm::TIntroductionForm(Application& app, QWidget* mainWindow)
                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       app_(app) {
   setObjectName(QStringLiteral("TIntroductionForm"));
-  setWindowTitle(QStringLiteral("Einführung"));
+  setWindowTitle(TrQt("Einführung"));
   setModal(false);
 
   auto* icon = ProgramIconLabel(this);
@@ -45,20 +46,20 @@ TIntroductionForm::TIntroductionForm(Application& app, QWidget* mainWindow)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(head);
   layout->addWidget(NamedLabel(QStringLiteral("IntroText"),
-                               QStringLiteral("Hierbei benutzt Pelmora Ihre Website als Vorlage für die neuen Dateien, "
+                               TrQt("Hierbei benutzt Pelmora Ihre Website als Vorlage für die neuen Dateien, "
                                               "die auf Ihre Schlagwörter optimiert werden."),
                                this));
-  auto* stepsHead = NamedLabel(QStringLiteral("StepsLabel"), QStringLiteral("Durchzuführende Schritte:"), this);
+  auto* stepsHead = NamedLabel(QStringLiteral("StepsLabel"), TrQt("Durchzuführende Schritte:"), this);
   QFont bold = stepsHead->font();
   bold.setBold(true);
   stepsHead->setFont(bold);
   layout->addWidget(stepsHead);
   const QString steps[] = {
-      QStringLiteral("1. Download Ihrer aktuellen Website"),
-      QStringLiteral("2. Finden und eingeben der Schlagwörter für Suchmaschinen"),
-      QStringLiteral("3. Erstellung der Doorway-Seiten"),
-      QStringLiteral("4. Einbinden der Doorway-Seiten in Ihre Website"),
-      QStringLiteral("5. Hochladen der neuen Seiten über FTP"),
+      TrQt("1. Download Ihrer aktuellen Website"),
+      TrQt("2. Finden und eingeben der Schlagwörter für Suchmaschinen"),
+      TrQt("3. Erstellung der Doorway-Seiten"),
+      TrQt("4. Einbinden der Doorway-Seiten in Ihre Website"),
+      TrQt("5. Hochladen der neuen Seiten über FTP"),
   };
   int number = 1;
   for (const QString& step : steps) {
@@ -78,16 +79,16 @@ TIntroductionForm::TIntroductionForm(Application& app, QWidget* mainWindow)
     links->addWidget(mark, row, 0);
     links->addWidget(link, row, 1);
   };
-  addLink(0, QStringLiteral("MehrInformationenLink"), QStringLiteral("Mehr Informationen"), kMoreInformationTopic);
-  addLink(1, QStringLiteral("AnleitungLink"), QStringLiteral("Ausführliche Anleitung"), kDetailedGuideTopic);
+  addLink(0, QStringLiteral("MehrInformationenLink"), TrQt("Mehr Informationen"), kMoreInformationTopic);
+  addLink(1, QStringLiteral("AnleitungLink"), TrQt("Ausführliche Anleitung"), kDetailedGuideTopic);
   links->setColumnStretch(1, 1);
   layout->addSpacing(6);
   layout->addLayout(links);
 
-  showBox_ = new QCheckBox(QStringLiteral("Dieses Fenster bei jedem Start von Pelmora &anzeigen."), this);
+  showBox_ = new QCheckBox(TrQt("Dieses Fenster bei jedem Start von Pelmora &anzeigen."), this);
   showBox_->setObjectName(QStringLiteral("show_box"));
   showBox_->setChecked(ShowIntroductionAtStart(app_));
-  schliessen_ = new QPushButton(QStringLiteral("S&chließen"), this);
+  schliessen_ = new QPushButton(TrQt("S&chließen"), this);
   schliessen_->setObjectName(QStringLiteral("Schliessen"));
   schliessen_->setDefault(true);
   connect(schliessen_, &QPushButton::clicked, this, &TIntroductionForm::SchliessenClick);

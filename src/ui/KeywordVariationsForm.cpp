@@ -64,35 +64,35 @@ TKeywordVariationsForm::TKeywordVariationsForm(DesktopSession& session, Frontend
       research_(std::make_unique<KeywVariations>(session.Engine().Research())),
       pageModel_(std::make_unique<AddKeywordsModel>(session.Engine().Keywords())) {
   setObjectName(QStringLiteral("TKeywordVariationsForm"));
-  setWindowTitle(QStringLiteral("Schlagwort: Variationen finden und einfügen"));
+  setWindowTitle(TrQt("Schlagwort: Variationen finden und einfügen"));
   setModal(false);
   auto* layout = new QVBoxLayout(this);
 
   auto* grid = new QGridLayout;
-  auto* keywordLabel = new QLabel(QStringLiteral("S&chlagwort:"), this);
+  auto* keywordLabel = new QLabel(TrQt("S&chlagwort:"), this);
   schlagwort_ = new QLineEdit(this);
   schlagwort_->setObjectName(QStringLiteral("Schlagwort"));
   keywordLabel->setBuddy(schlagwort_);
-  suchen_ = new QPushButton(QStringLiteral("Jetzt &suchen"), this);
+  suchen_ = new QPushButton(TrQt("Jetzt &suchen"), this);
   suchen_->setObjectName(QStringLiteral("Suchen"));
-  cancel_ = new QPushButton(QStringLiteral("&Abbrechen"), this);
+  cancel_ = new QPushButton(TrQt("&Abbrechen"), this);
   cancel_->setObjectName(QStringLiteral("CancelBtn"));
   cancel_->setAutoDefault(false);
   cancel_->hide();
-  auto* serviceLabel = new QLabel(QStringLiteral("&Datenbank:"), this);
+  auto* serviceLabel = new QLabel(TrQt("&Datenbank:"), this);
   dienst_ = new QComboBox(this);
   dienst_->setObjectName(QStringLiteral("DatenbankDienst"));
   for (int i = 0; i < kResearchServiceCount; ++i) dienst_->addItem(ToQt(ResearchServiceAt(i).name));
   serviceLabel->setBuddy(dienst_);
-  auto* limitLabel = new QLabel(QStringLiteral("&Beschränkung:"), this);
+  auto* limitLabel = new QLabel(TrQt("&Beschränkung:"), this);
   ergebnisse_ = new QSpinBox(this);
   ergebnisse_->setObjectName(QStringLiteral("Ergebnisse"));
   ergebnisse_->setRange(kResultLimitMinimum, kResultLimitMaximum);
   ergebnisse_->setSingleStep(5);
   ergebnisse_->setValue(kResultLimitDefault);
   limitLabel->setBuddy(ergebnisse_);
-  auto* limitUnit = new QLabel(QStringLiteral("Ergebnisse"), this);
-  schlechteEntfernen_ = new QCheckBox(QStringLiteral("Attraktivität \"schlecht\" sofort entfernen"), this);
+  auto* limitUnit = new QLabel(TrQt("Ergebnisse"), this);
+  schlechteEntfernen_ = new QCheckBox(TrQt("Attraktivität \"schlecht\" sofort entfernen"), this);
   schlechteEntfernen_->setObjectName(QStringLiteral("SchlechteAttraktivitaetEntfernen"));
   schlechteEntfernen_->setChecked(true);
   grid->addWidget(keywordLabel, 0, 0);
@@ -128,10 +128,10 @@ TKeywordVariationsForm::TKeywordVariationsForm(DesktopSession& session, Frontend
   chooser_ = new TPageChooser(*pageModel_, session_, ui_, [this] { return FromQt(schlagwort_->text()); }, this);
   layout->addWidget(chooser_);
 
-  auto* einfuegen = new QPushButton(QStringLiteral("Gewählte Begriffe jetzt in Schlagwort-Liste &einfügen (F3)"), this);
+  auto* einfuegen = new QPushButton(TrQt("Gewählte Begriffe jetzt in Schlagwort-Liste &einfügen (F3)"), this);
   einfuegen->setObjectName(QStringLiteral("EinfuegenBtn"));
   einfuegen->setAutoDefault(false);
-  auto* schliessen = new QPushButton(QStringLiteral("Fenster s&chließen (F4)"), this);
+  auto* schliessen = new QPushButton(TrQt("Fenster s&chließen (F4)"), this);
   schliessen->setObjectName(QStringLiteral("SchliessenBtn"));
   schliessen->setAutoDefault(false);
   auto* bottom = new QHBoxLayout;

@@ -36,7 +36,7 @@ namespace pelmora {
 namespace {
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  auto* button = new QPushButton(TrQt(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
   return button;
 }
@@ -61,7 +61,7 @@ TKeywordsPage::TKeywordsPage(DesktopSession& session, Frontend& ui, QWidget* par
   list_ = new TKvListViewEx(listSide);
   list_->setObjectName(QStringLiteral("KeywordList"));
   list_->setColumnCount(2);
-  list_->setHeaderLabels({QStringLiteral("Wortkombination"), QStringLiteral("Zugeordnete Datei")});
+  list_->setHeaderLabels({TrQt("Wortkombination"), TrQt("Zugeordnete Datei")});
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
@@ -81,7 +81,7 @@ TKeywordsPage::TKeywordsPage(DesktopSession& session, Frontend& ui, QWidget* par
   auto* treeSide = new QWidget(splitter_);
   auto* treeLayout = new QVBoxLayout(treeSide);
   treeLayout->setContentsMargins(0, 0, 0, 0);
-  treeLabel_ = new QLabel(QStringLiteral("Jeweils am &besten passende Seite:"), treeSide);
+  treeLabel_ = new QLabel(TrQt("Jeweils am &besten passende Seite:"), treeSide);
   treeLabel_->setObjectName(QStringLiteral("TreeViewLabel"));
   // The label must not hold the tree side wide: it is hidden when it does not fit.
   treeLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -97,11 +97,11 @@ TKeywordsPage::TKeywordsPage(DesktopSession& session, Frontend& ui, QWidget* par
   layout->addWidget(splitter_, 1);
 
   auto* buttons = new QHBoxLayout;
-  auto* insertLabel = new QLabel(QStringLiteral("Einfügen:"), this);
-  auto* neu = Button(this, "KeywordNew", "&Schlagwort");
-  auto* neu2 = Button(this, "KeywordNew2", "&Mehrere...");
-  auto* variationen = Button(this, "KeywordVariationen", "&Variationen...");
-  loeschen_ = Button(this, "KeywordLoeschen", "&Entfernen");
+  auto* insertLabel = new QLabel(TrQt("Einfügen:"), this);
+  auto* neu = Button(this, "KeywordNew", TrLater("&Schlagwort"));
+  auto* neu2 = Button(this, "KeywordNew2", TrLater("&Mehrere..."));
+  auto* variationen = Button(this, "KeywordVariationen", TrLater("&Variationen..."));
+  loeschen_ = Button(this, "KeywordLoeschen", TrLater("&Entfernen"));
   buttons->addWidget(insertLabel);
   buttons->addWidget(neu);
   buttons->addWidget(neu2);
@@ -160,33 +160,33 @@ void TKeywordsPage::BuildPopupMenu() {
     std::function<void()> command;
   };
   const Item items[] = {
-      {"KeywordList_NachOben", "Rangfolge: Nach oben", {}, false, [this] { keywords_.MoveSelectedUp(); }},
-      {"KeywordList_NachUnten", "Rangfolge: Nach unten", {}, false, [this] { keywords_.MoveSelectedDown(); }},
-      {"KeywordList_Sortieren", "Alphabetisch sortieren", {}, true, [this] { keywords_.SortAlphabetically(); }},
-      {"KeywordList_GoogleSearch", "In Google nach diesem Begriff suchen...", QKeySequence(Qt::CTRL | Qt::Key_G), true,
+      {"KeywordList_NachOben", TrLater("Rangfolge: Nach oben"), {}, false, [this] { keywords_.MoveSelectedUp(); }},
+      {"KeywordList_NachUnten", TrLater("Rangfolge: Nach unten"), {}, false, [this] { keywords_.MoveSelectedDown(); }},
+      {"KeywordList_Sortieren", TrLater("Alphabetisch sortieren"), {}, true, [this] { keywords_.SortAlphabetically(); }},
+      {"KeywordList_GoogleSearch", TrLater("In Google nach diesem Begriff suchen..."), QKeySequence(Qt::CTRL | Qt::Key_G), true,
        [this] {
          const KeywordBrowseEnvironment env = session_.Engine().KeywordBrowse();
          OpenSelectedKeywordsInBrowser(keywords_, ui_, env.searchUrl, env.languageCode);
        }},
-      {"keywordsMetaTagsderAuswertenItem", "\"keywords\"-Meta-Tags der Website auswerten", {}, true,
+      {"keywordsMetaTagsderAuswertenItem", TrLater("\"keywords\"-Meta-Tags der Website auswerten"), {}, true,
        [this] { HarvestMetaKeywords(keywords_, session_.Engine().BestPage()); }},
-      {"ExportKeywordsItem", "Alle Begriffe in CSV-Datei exportieren...", {}, false,
+      {"ExportKeywordsItem", TrLater("Alle Begriffe in CSV-Datei exportieren..."), {}, false,
        [this] { ExportKeywordsWithDialog(keywords_, ui_); }},
-      {"ImportKeywordsItem", "Aus CSV-Datei importieren...", {}, false,
+      {"ImportKeywordsItem", TrLater("Aus CSV-Datei importieren..."), {}, false,
        [this] { ImportKeywordsWithDialog(keywords_, ui_, ImportMode::Add); }},
-      {"ReplImportKeywordsItem", "Vorhandene durch CSV-Datei ersetzen...", {}, true,
+      {"ReplImportKeywordsItem", TrLater("Vorhandene durch CSV-Datei ersetzen..."), {}, true,
        [this] { ImportKeywordsWithDialog(keywords_, ui_, ImportMode::Replace); }},
-      {"TplPlaceholderEditItem", "Vorlagen-Platzhalter bearbeiten...", QKeySequence(Qt::CTRL | Qt::Key_P), false,
+      {"TplPlaceholderEditItem", TrLater("Vorlagen-Platzhalter bearbeiten..."), QKeySequence(Qt::CTRL | Qt::Key_P), false,
        [this] { OpenPlaceholderEditor(); }},
-      {"TplPlaceholderImportItem", "Vorlagen-Platzhalter importieren...", {}, false,
+      {"TplPlaceholderImportItem", TrLater("Vorlagen-Platzhalter importieren..."), {}, false,
        [this] { ImportPlaceholdersWithDialog(keywords_, ui_, session_.App().DialogFlagStore()); }},
-      {"TplPlaceholderCheckItem", "Fehlende Vorlagen-Platzhalter finden...", {}, false,
+      {"TplPlaceholderCheckItem", TrLater("Fehlende Vorlagen-Platzhalter finden..."), {}, false,
        [this] { OpenPlaceholderCheck(); }},
-      {"AlleVorlagenPlatzhalterentfernen1", "Alle Vorlagen-Platzhalter entfernen...", {}, false,
+      {"AlleVorlagenPlatzhalterentfernen1", TrLater("Alle Vorlagen-Platzhalter entfernen..."), {}, false,
        [this] { RemoveAllPlaceholdersWithQuestion(keywords_, ui_); }},
   };
   for (const Item& item : items) {
-    QAction* action = popup_->addAction(QString::fromUtf8(item.caption));
+    QAction* action = popup_->addAction(TrQt(item.caption));
     action->setObjectName(QString::fromLatin1(item.name));
     if (!item.shortcut.isEmpty()) {
       action->setShortcut(item.shortcut);
@@ -292,7 +292,7 @@ void TKeywordsPage::OpenPlaceholderCheck() {
   if (rows.empty()) {
     MessageRequest box;
     box.kind = MessageKind::Information;
-    box.text = "Es wurden keine fehlenden Platzhalter-Eintr\xE4ge gefunden.";
+    box.text = Tr("Es wurden keine fehlenden Platzhalter-Eintr\xE4ge gefunden.");
     ui_.ShowMessage(box);
     return;
   }

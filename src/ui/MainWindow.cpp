@@ -61,7 +61,7 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
 
   // The top strip: the project name box with its status label.
   auto* top = new QHBoxLayout;
-  auto* nameLabel = new QLabel(QStringLiteral("&Projektname:"), central);
+  auto* nameLabel = new QLabel(TrQt("&Projektname:"), central);
   projektname_ = new QComboBox(central);
   projektname_->setObjectName(QStringLiteral("Projektname"));
   projektname_->setEditable(true);
@@ -70,7 +70,7 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
   nameLabel->setBuddy(projektname_);
   projektLabel_ = new QLabel(central);
   projektLabel_->setObjectName(QStringLiteral("ProjektLabel"));
-  auto* save = new QPushButton(QStringLiteral("Speichern"), central);
+  auto* save = new QPushButton(TrQt("Speichern"), central);
   save->setObjectName(QStringLiteral("ProjektSpeichern"));
   top->addWidget(nameLabel);
   top->addWidget(projektname_, 1);
@@ -80,13 +80,13 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
 
   pageControl_ = new QTabWidget(central);
   pageControl_->setObjectName(QStringLiteral("PageControl"));
-  pageControl_->addTab(BuildWebsiteDownloadPage(pageControl_), QStringLiteral("Website-Download"));
+  pageControl_->addTab(BuildWebsiteDownloadPage(pageControl_), TrQt("Website-Download"));
   keywordsPage_ = new TKeywordsPage(session_, ui_, pageControl_);
-  pageControl_->addTab(keywordsPage_, QStringLiteral("Schlagwörter definieren"));
-  pageControl_->addTab(BuildDoorwayPage(pageControl_), QStringLiteral("Doorway-Seiten: Erstellung"));
-  pageControl_->addTab(BuildEinbindungPage(pageControl_), QStringLiteral("Einbindung"));
-  pageControl_->addTab(BuildUploadPage(pageControl_), QStringLiteral("Upload"));
-  auto* logLabel = new QLabel(QStringLiteral("Logdatei:"), central);
+  pageControl_->addTab(keywordsPage_, TrQt("Schlagwörter definieren"));
+  pageControl_->addTab(BuildDoorwayPage(pageControl_), TrQt("Doorway-Seiten: Erstellung"));
+  pageControl_->addTab(BuildEinbindungPage(pageControl_), TrQt("Einbindung"));
+  pageControl_->addTab(BuildUploadPage(pageControl_), TrQt("Upload"));
+  auto* logLabel = new QLabel(TrQt("Logdatei:"), central);
   logLabel->setObjectName(QStringLiteral("LogLabel"));
   logMemo_ = new QPlainTextEdit(central);
   logMemo_->setObjectName(QStringLiteral("LogMemo"));
@@ -153,7 +153,7 @@ namespace {
 // not built yet: they are shown, disabled.
 struct MenuItemDef {
   const char* name;
-  const char* caption;  // UTF-8
+  const char* caption;  // UTF-8, marked TrLater
   QKeySequence shortcut;
   bool separatorBefore;
   std::function<void()> command;
@@ -163,11 +163,11 @@ struct MenuItemDef {
 
 void TQuarnelForm::BuildMenus() {
   auto build = [this](const char* name, const char* caption, const std::vector<MenuItemDef>& items) {
-    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
+    QMenu* menu = menuBar()->addMenu(TrQt(caption));
     menu->setObjectName(QString::fromLatin1(name));
     for (const MenuItemDef& item : items) {
       if (item.separatorBefore) menu->addSeparator();
-      QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+      QAction* action = menu->addAction(TrQt(item.caption));
       action->setObjectName(QString::fromLatin1(item.name));
       action->setShortcut(item.shortcut);
       if (item.command) {
@@ -182,69 +182,69 @@ void TQuarnelForm::BuildMenus() {
   const auto step = [this](int page) { return [this, page] { pageControl_->setCurrentIndex(page); }; };
   const auto maker = [this](MakerPage which) { return [this, which] { ui_.OpenUrl(MakerPageUrl(which)); }; };
 
-  QMenu* program = build("ProgrammMenu", "&Programm", {
-      {"LogSpeichernItem", "&Logdatei speichern unter...", key(Qt::CTRL | Qt::ALT | Qt::Key_S), false,
+  QMenu* program = build("ProgrammMenu", TrLater("&Programm"), {
+      {"LogSpeichernItem", TrLater("&Logdatei speichern unter..."), key(Qt::CTRL | Qt::ALT | Qt::Key_S), false,
        [this] { (void)SaveLogAs(session_.App(), LogToSave::WindowLines); }},
-      {"LogSpeichernExtItem", "Ausführliche Tages-Logdatei speichern...", {}, false,
+      {"LogSpeichernExtItem", TrLater("Ausführliche Tages-Logdatei speichern..."), {}, false,
        [this] { (void)SaveLogAs(session_.App(), LogToSave::TodaysFile); }},
-      {"AllgemeineEinstellungenItem", "Allgemeine &Einstellungen...", key(Qt::CTRL | Qt::ALT | Qt::Key_E), true,
+      {"AllgemeineEinstellungenItem", TrLater("Allgemeine &Einstellungen..."), key(Qt::CTRL | Qt::ALT | Qt::Key_E), true,
        [this] { AllgemeineEinstellungenItemClick(); }},
-      {"FehlerlisteBearbeitenItem", "Fehlerliste...", {}, false, [this] { FehlerlisteBearbeitenItemClick(); }},
-      {"BeendenItem", "B&eenden", key(Qt::CTRL | Qt::ALT | Qt::Key_X), true, [this] { close(); }},
+      {"FehlerlisteBearbeitenItem", TrLater("Fehlerliste..."), {}, false, [this] { FehlerlisteBearbeitenItemClick(); }},
+      {"BeendenItem", TrLater("B&eenden"), key(Qt::CTRL | Qt::ALT | Qt::Key_X), true, [this] { close(); }},
   });
   connect(program, &QMenu::aboutToShow, this, [this] { ProgrammMenuClick(); });
 
-  QMenu* project = build("ProjektMenu", "Projekt", {
-      {"Schritt1Item", "Schritt &1: Website-Download", key(Qt::Key_F6), false, step(0)},
-      {"Schritt2Item", "Schritt &2: Keywords definieren", key(Qt::Key_F7), false, step(1)},
-      {"Schritt3Item", "Schritt &3: Doorway-Seiten erstellen", key(Qt::Key_F8), false, step(2)},
-      {"Schritt4Item", "Schritt &4: Doorway-Seiten einbinden", key(Qt::Key_F9), false, step(3)},
-      {"Schritt5Item", "Schritt &5: Upload per FTP", key(Qt::Key_F10), false, step(4)},
-      {"VonWebserverEntfernenItem", "Von Webserver entfernen...", {}, true,
+  QMenu* project = build("ProjektMenu", TrLater("Projekt"), {
+      {"Schritt1Item", TrLater("Schritt &1: Website-Download"), key(Qt::Key_F6), false, step(0)},
+      {"Schritt2Item", TrLater("Schritt &2: Keywords definieren"), key(Qt::Key_F7), false, step(1)},
+      {"Schritt3Item", TrLater("Schritt &3: Doorway-Seiten erstellen"), key(Qt::Key_F8), false, step(2)},
+      {"Schritt4Item", TrLater("Schritt &4: Doorway-Seiten einbinden"), key(Qt::Key_F9), false, step(3)},
+      {"Schritt5Item", TrLater("Schritt &5: Upload per FTP"), key(Qt::Key_F10), false, step(4)},
+      {"VonWebserverEntfernenItem", TrLater("Von Webserver entfernen..."), {}, true,
        [this] { VonWebserverEntfernenItemClick(); }},
-      {"ProjektSpeichernItem", "Alle Änderungen &speichern", key(Qt::CTRL | Qt::Key_S), true,
+      {"ProjektSpeichernItem", TrLater("Alle Änderungen &speichern"), key(Qt::CTRL | Qt::Key_S), true,
        [this] { ProjektSpeichernClick(); }},
-      {"ProjektUmbenennenItem", "Projekt &umbenennen...", {}, false,
+      {"ProjektUmbenennenItem", TrLater("Projekt &umbenennen..."), {}, false,
        [this] {
          session_.Projects().AskAndRenameProject();
          ShowProjectName();
        }},
-      {"ProjektLoeschenItem", "Projekt &löschen...", {}, false,
+      {"ProjektLoeschenItem", TrLater("Projekt &löschen..."), {}, false,
        [this] {
          session_.Projects().AskAndDeleteProject();
          ShowProjectName();
        }},
-      {"ProjektExterneLinksItem", "Externe Lin&ks verwalten...", key(Qt::CTRL | Qt::Key_L), true,
+      {"ProjektExterneLinksItem", TrLater("Externe Lin&ks verwalten..."), key(Qt::CTRL | Qt::Key_L), true,
        [this] {
          TExternLinksForm dialog(session_.Projects().Current(), this);
          dialog.exec();
        }},
-      {"ProjektExtraTexteItem", "Zusätzlich einzufügende &Texte...", key(Qt::CTRL | Qt::Key_T), false,
+      {"ProjektExtraTexteItem", TrLater("Zusätzlich einzufügende &Texte..."), key(Qt::CTRL | Qt::Key_T), false,
        [this] {
          TExtraTextForm dialog(session_, groupAssignOptions_, this);
          dialog.exec();
        }},
-      {"ProjektErweiterteEinstellungenItem", "&Erweiterte Einstellungen...", key(Qt::CTRL | Qt::Key_E), false,
+      {"ProjektErweiterteEinstellungenItem", TrLater("&Erweiterte Einstellungen..."), key(Qt::CTRL | Qt::Key_E), false,
        [this] { ProjektErweiterteEinstellungenItemClick(); }},
   });
   connect(project, &QMenu::aboutToShow, this, [this] { ProjektMenuClick(); });
 
-  build("SpracheMenu", "Spr&ache", {
+  build("SpracheMenu", TrLater("Spr&ache"), {
       {"DeutschItem", "&Deutsch", {}, false, [this] { session_.App().SetLanguage(kLanguageGerman); }},
       {"EnglischItem", "&English", {}, false, [this] { session_.App().SetLanguage(kLanguageEnglish); }},
   });
 
-  build("HilfeMenu", "&Hilfe", {
-      {"DirekthilfeItem", "&Direkthilfe", {}, false, [] { QWhatsThis::enterWhatsThisMode(); }},
-      {"HilfeItem", "&Inhalt", key(Qt::Key_F2), false, {}},
-      {"ProgrammhilfeItem", "Programm&hilfe", {}, false, {}},
-      {"FaqItem", "Häufig gestellte Fragen", {}, false, {}},
-      {"EinfuehrungAnzeigenItem", "&Einführung anzeigen...", {}, false, [this] { EinfuehrungAnzeigenItemClick(); }},
-      {"WebsiteItem", "Pelmora im In&ternet", {}, true, maker(MakerPage::Website)},
-      {"NewsletterItem", "Pelmora: E-&Mail-Newsletter", {}, false, maker(MakerPage::Newsletter)},
-      {"ForumItem", "Pelmora: Fo&rum", {}, false, maker(MakerPage::Forum)},
-      {"WebsiteVersioncheckItem", "&Neue Version verfügbar?", {}, false, maker(MakerPage::VersionCheck)},
-      {"InfoItem", "Inf&o", {}, true, [this] { InfoItemClick(); }},
+  build("HilfeMenu", TrLater("&Hilfe"), {
+      {"DirekthilfeItem", TrLater("&Direkthilfe"), {}, false, [] { QWhatsThis::enterWhatsThisMode(); }},
+      {"HilfeItem", TrLater("&Inhalt"), key(Qt::Key_F2), false, {}},
+      {"ProgrammhilfeItem", TrLater("Programm&hilfe"), {}, false, {}},
+      {"FaqItem", TrLater("Häufig gestellte Fragen"), {}, false, {}},
+      {"EinfuehrungAnzeigenItem", TrLater("&Einführung anzeigen..."), {}, false, [this] { EinfuehrungAnzeigenItemClick(); }},
+      {"WebsiteItem", TrLater("Pelmora im In&ternet"), {}, true, maker(MakerPage::Website)},
+      {"NewsletterItem", TrLater("Pelmora: E-&Mail-Newsletter"), {}, false, maker(MakerPage::Newsletter)},
+      {"ForumItem", TrLater("Pelmora: Fo&rum"), {}, false, maker(MakerPage::Forum)},
+      {"WebsiteVersioncheckItem", TrLater("&Neue Version verfügbar?"), {}, false, maker(MakerPage::VersionCheck)},
+      {"InfoItem", TrLater("Inf&o"), {}, true, [this] { InfoItemClick(); }},
   });
 }
 
@@ -421,8 +421,8 @@ void TQuarnelForm::ProjektErweiterteEinstellungenItemClick() {
         if (!flags.ReactivateDialogs()) {
           MessageRequest failure;
           failure.kind = MessageKind::Error;
-          failure.text = "Die Datei \"" + FromQt(QString::fromStdString(flags.FilePath().string())) +
-                         "\" konnte nicht gel\xF6scht werden.";
+          failure.text = Tr("Die Datei \"") + FromQt(QString::fromStdString(flags.FilePath().string())) +
+                         Tr("\" konnte nicht gel\xF6scht werden.");
           ui_.ShowMessage(failure);
         }
       }};

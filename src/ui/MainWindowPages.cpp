@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "ui/KvHyperlink.h"
+#include "ui/QtText.h"
 
 namespace pelmora {
 namespace {
@@ -88,7 +89,7 @@ QFormLayout* Form() {
 // The hyperlink that reveals an option panel; the panel starts hidden and the
 // link goes away once it was clicked.
 void OptionPanel(QVBoxLayout* layout, QWidget* parent, const char* linkName, QWidget* panel) {
-  auto* link = new TKvHyperlink(QStringLiteral("Mehr Optionen anzeigen"), parent);
+  auto* link = new TKvHyperlink(TrQt("Mehr Optionen anzeigen"), parent);
   link->setObjectName(Latin(linkName));
   link->SetURLopen(false);
   panel->setVisible(false);
@@ -119,92 +120,92 @@ QPushButton* NarrowButton(QWidget* parent, const char* name, const QString& capt
 QWidget* BuildWebsiteDownloadPage(QWidget* parent) {
   QVBoxLayout* layout;
   QWidget* page = Page(parent, "TabSheet_WebsiteDownload", layout);
-  layout->addWidget(Text(page, QStringLiteral(
+  layout->addWidget(Text(page, TrQt(
       "Geben Sie die Adresse Ihrer Website an. Pelmora lädt alle Seiten herunter, die über Links "
       "von der Startseite aus erreichbar sind.")));
   QFormLayout* form = Form();
-  Row(form, QStringLiteral("URL:"), Edit(page, "WebsiteURL"), {},
+  Row(form, TrQt("URL:"), Edit(page, "WebsiteURL"), {},
       NarrowButton(page, "WebsiteURLdownload", QStringLiteral("..."),
-                   QStringLiteral("Für den Download der Website eine andere URL angeben...")));
-  Row(form, QStringLiteral("Dateiendungen:"), Edit(page, "WebsiteFilter"), {},
-      NarrowButton(page, "WebsiteFilterBtn", QStringLiteral("..."), QStringLiteral("Mehr Filtereinstellungen...")));
-  form->addRow(QString(), Text(page, QStringLiteral("(immer ohne Dateinamen angeben)"), false));
-  Row(form, QStringLiteral("Indexdatei:"), Edit(page, "WebsiteIndexdatei"));
+                   TrQt("Für den Download der Website eine andere URL angeben...")));
+  Row(form, TrQt("Dateiendungen:"), Edit(page, "WebsiteFilter"), {},
+      NarrowButton(page, "WebsiteFilterBtn", QStringLiteral("..."), TrQt("Mehr Filtereinstellungen...")));
+  form->addRow(QString(), Text(page, TrQt("(immer ohne Dateinamen angeben)"), false));
+  Row(form, TrQt("Indexdatei:"), Edit(page, "WebsiteIndexdatei"));
   layout->addLayout(form);
   layout->addWidget(Check(page, "WebsiteMitParameter",
-                          QStringLiteral("Seiten mit Parametern erlauben (z. B. \"datei.php?id=5\")")));
+                          TrQt("Seiten mit Parametern erlauben (z. B. \"datei.php?id=5\")")));
 
   QWidget* panel = Panel(page, "LokaleSpeicherungPanel");
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(0, 0, 0, 0);
-  panelLayout->addWidget(Heading(panel, QStringLiteral("Lokale Speicherung:")));
+  panelLayout->addWidget(Heading(panel, TrQt("Lokale Speicherung:")));
   QFormLayout* local = Form();
-  Row(local, QStringLiteral("Indexdatei:"), Edit(panel, "LokaleIndexdatei"));
-  Row(local, QStringLiteral("Dateiendung:"), Edit(panel, "LokaleDateiendung"));
+  Row(local, TrQt("Indexdatei:"), Edit(panel, "LokaleIndexdatei"));
+  Row(local, TrQt("Dateiendung:"), Edit(panel, "LokaleDateiendung"));
   panelLayout->addLayout(local);
-  panelLayout->addWidget(Button(panel, "WebsiteFromDir", QStringLiteral("Aus Verzeichnis...")), 0, Qt::AlignLeft);
+  panelLayout->addWidget(Button(panel, "WebsiteFromDir", TrQt("Aus Verzeichnis...")), 0, Qt::AlignLeft);
   OptionPanel(layout, page, "LokaleSpeicherungBtn", panel);
 
   layout->addStretch(1);
-  layout->addWidget(Button(page, "WebsiteDownload", QStringLiteral("&Download")), 0, Qt::AlignRight);
+  layout->addWidget(Button(page, "WebsiteDownload", TrQt("&Download")), 0, Qt::AlignRight);
   return page;
 }
 
 QWidget* BuildDoorwayPage(QWidget* parent) {
   QVBoxLayout* layout;
   QWidget* page = Page(parent, "TabSheet_Doorway", layout);
-  layout->addWidget(Heading(page, QStringLiteral("Doorway-Sitemap:")));
+  layout->addWidget(Heading(page, TrQt("Doorway-Sitemap:")));
   QFormLayout* sitemap = Form();
-  Row(sitemap, QStringLiteral("Titel der Seite:"), Edit(page, "SitemapTitel"));
-  sitemap->addRow(QString(), Text(page, QStringLiteral("(auf keinen Fall Schlagwörter verwenden)"), false));
+  Row(sitemap, TrQt("Titel der Seite:"), Edit(page, "SitemapTitel"));
+  sitemap->addRow(QString(), Text(page, TrQt("(auf keinen Fall Schlagwörter verwenden)"), false));
   layout->addLayout(sitemap);
-  layout->addWidget(Heading(page, QStringLiteral("Doorway-Seiten:")));
+  layout->addWidget(Heading(page, TrQt("Doorway-Seiten:")));
   QFormLayout* pages = Form();
-  Row(pages, QStringLiteral("Dateiendung:"), Edit(page, "DoorwayDateiendung"));
+  Row(pages, TrQt("Dateiendung:"), Edit(page, "DoorwayDateiendung"));
   layout->addLayout(pages);
   layout->addWidget(Check(page, "DoorwayUseDefaultPage",
-                          QStringLiteral("Doorway-Seiten mit Standard-Vorlage erstellen.")));
+                          TrQt("Doorway-Seiten mit Standard-Vorlage erstellen.")));
 
   QWidget* panel = Panel(page, "DoorwaySeitenDateinamenPanel");
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(0, 0, 0, 0);
   QFormLayout* names = Form();
-  Row(names, QStringLiteral("Dateiname:"), Edit(panel, "SitemapDateiname"));
-  names->addRow(QString(), Text(panel, QStringLiteral("(ohne Pfadangabe, immer im Stammverzeichnis)"), false));
-  names->addRow(Heading(panel, QStringLiteral("Transparente GIF-Grafik:")));
-  Row(names, QStringLiteral("Dateiname:"), Edit(panel, "PixelgrafikDateiname"));
-  names->addRow(Heading(panel, QStringLiteral("CSS-Datei zur Einbindung in den Seiten:")));
-  Row(names, QStringLiteral("Dateiname:"), Edit(panel, "StylesheetDateiname"));
+  Row(names, TrQt("Dateiname:"), Edit(panel, "SitemapDateiname"));
+  names->addRow(QString(), Text(panel, TrQt("(ohne Pfadangabe, immer im Stammverzeichnis)"), false));
+  names->addRow(Heading(panel, TrQt("Transparente GIF-Grafik:")));
+  Row(names, TrQt("Dateiname:"), Edit(panel, "PixelgrafikDateiname"));
+  names->addRow(Heading(panel, TrQt("CSS-Datei zur Einbindung in den Seiten:")));
+  Row(names, TrQt("Dateiname:"), Edit(panel, "StylesheetDateiname"));
   panelLayout->addLayout(names);
   OptionPanel(layout, page, "DoorwaySeitenDateinamenBtn", panel);
 
   layout->addStretch(1);
-  layout->addWidget(Text(page, QStringLiteral(
+  layout->addWidget(Text(page, TrQt(
       "Für jedes Schlagwort wird eine Doorway-Seite erstellt und in der Doorway-Sitemap verlinkt.")));
-  layout->addWidget(Text(page, QStringLiteral(
+  layout->addWidget(Text(page, TrQt(
       "Die Dateien der letzten Erstellung, die noch nicht hochgeladen wurden, werden dabei ersetzt.")));
-  layout->addWidget(Button(page, "DoorwayErstellen", QStringLiteral("&Erstellen")), 0, Qt::AlignRight);
+  layout->addWidget(Button(page, "DoorwayErstellen", TrQt("&Erstellen")), 0, Qt::AlignRight);
   return page;
 }
 
 QWidget* BuildEinbindungPage(QWidget* parent) {
   QVBoxLayout* layout;
   QWidget* page = Page(parent, "TabSheet_Einbindung", layout);
-  layout->addWidget(Text(page, QStringLiteral(
+  layout->addWidget(Text(page, TrQt(
       "Damit Suchmaschinen die Doorway-Sitemap finden, wird in die statischen Seiten Ihrer Website ein "
       "versteckter Link auf sie eingefügt.")));
   layout->addWidget(Check(page, "EinbindenNurIndexdatei",
-                          QStringLiteral("Nur auf der Startseite versteckten Link zur Doorway-Sitemap einfügen.")));
-  layout->addWidget(Text(page, QStringLiteral(
+                          TrQt("Nur auf der Startseite versteckten Link zur Doorway-Sitemap einfügen.")));
+  layout->addWidget(Text(page, TrQt(
       "In dynamische Seiten fügen Sie den folgenden HTML-Code selbst ein:")));
   auto* memo = new QPlainTextEdit(page);
   memo->setObjectName(QStringLiteral("DoorwayEinbindungMemo"));
   memo->setReadOnly(true);
   layout->addWidget(memo, 1);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Button(page, "DoorwayEinbindenKopieren", QStringLiteral("Kopieren")));
+  buttons->addWidget(Button(page, "DoorwayEinbindenKopieren", TrQt("Kopieren")));
   buttons->addStretch(1);
-  buttons->addWidget(Button(page, "DoorwayEinbinden", QStringLiteral("&Einbinden")));
+  buttons->addWidget(Button(page, "DoorwayEinbinden", TrQt("&Einbinden")));
   layout->addLayout(buttons);
   return page;
 }
@@ -213,46 +214,46 @@ QWidget* BuildUploadPage(QWidget* parent) {
   QVBoxLayout* layout;
   QWidget* page = Page(parent, "TabSheet_Upload", layout);
   QFormLayout* form = Form();
-  Row(form, QStringLiteral("FTP-Server:"), Edit(page, "FTPHost"));
-  Row(form, QStringLiteral("Verzeichnis:"), Edit(page, "FTPPath"));
-  Row(form, QStringLiteral("Benutzername:"), Edit(page, "FTPUser"));
+  Row(form, TrQt("FTP-Server:"), Edit(page, "FTPHost"));
+  Row(form, TrQt("Verzeichnis:"), Edit(page, "FTPPath"));
+  Row(form, TrQt("Benutzername:"), Edit(page, "FTPUser"));
   QLineEdit* password = Edit(page, "FTPPassword");
   password->setEchoMode(QLineEdit::Password);
-  Row(form, QStringLiteral("Kennwort:"), password, {}, Check(page, "FTPPasswordSave", QStringLiteral("Kennwort speichern")));
+  Row(form, TrQt("Kennwort:"), password, {}, Check(page, "FTPPasswordSave", TrQt("Kennwort speichern")));
   layout->addLayout(form);
 
   QWidget* options = Panel(page, "FTPOptionenPanel");
   auto* optionsLayout = new QHBoxLayout(options);
   optionsLayout->setContentsMargins(0, 0, 0, 0);
-  optionsLayout->addWidget(Check(options, "FTPPassive", QStringLiteral("Passiver Modus")));
+  optionsLayout->addWidget(Check(options, "FTPPassive", TrQt("Passiver Modus")));
   optionsLayout->addSpacing(16);
   auto* connections = new QSpinBox(options);
   connections->setObjectName(QStringLiteral("FTPConnections"));
   connections->setRange(1, 10);
-  auto* connectionsLabel = new QLabel(QStringLiteral("Verbindungen:"), options);
+  auto* connectionsLabel = new QLabel(TrQt("Verbindungen:"), options);
   connectionsLabel->setBuddy(connections);
   optionsLayout->addWidget(connectionsLabel);
   optionsLayout->addWidget(connections);
-  optionsLayout->addWidget(Text(options, QStringLiteral("(gleichzeitig)"), false));
+  optionsLayout->addWidget(Text(options, TrQt("(gleichzeitig)"), false));
   optionsLayout->addStretch(1);
   OptionPanel(layout, page, "FTPOptionenBtn", options);
 
   auto* upload = new QHBoxLayout;
   upload->addStretch(1);
-  upload->addWidget(Button(page, "DoorwayUpload", QStringLiteral("&Upload starten")));
+  upload->addWidget(Button(page, "DoorwayUpload", TrQt("&Upload starten")));
   layout->addLayout(upload);
 
   QWidget* buttons = Panel(page, "FTPButtonsPanel");
   auto* buttonsLayout = new QHBoxLayout(buttons);
   buttonsLayout->setContentsMargins(0, 0, 0, 0);
-  buttonsLayout->addWidget(Button(buttons, "DoorwayUploadCopy", QStringLiteral("&Kopieren...")));
-  buttonsLayout->addWidget(Button(buttons, "DoorwayFilesDel", QStringLiteral("Lokal löschen...")));
-  buttonsLayout->addWidget(Button(buttons, "DoorwayFilesDelServer", QStringLiteral("Auf Server entf...")));
+  buttonsLayout->addWidget(Button(buttons, "DoorwayUploadCopy", TrQt("&Kopieren...")));
+  buttonsLayout->addWidget(Button(buttons, "DoorwayFilesDel", TrQt("Lokal löschen...")));
+  buttonsLayout->addWidget(Button(buttons, "DoorwayFilesDelServer", TrQt("Auf Server entf...")));
   buttonsLayout->addStretch(1);
   OptionPanel(layout, page, "FTPButtonsBtn", buttons);
 
   layout->addStretch(1);
-  layout->addWidget(Heading(page, QStringLiteral("Ergebnis kontrollieren:")));
+  layout->addWidget(Heading(page, TrQt("Ergebnis kontrollieren:")));
   auto* results = new QGridLayout;
   auto addResult = [&](int row, const QString& caption, const char* name, const QString& remark) {
     results->addWidget(Text(page, caption, false), row * 2, 0);
@@ -262,10 +263,10 @@ QWidget* BuildUploadPage(QWidget* parent) {
     QLabel* note = Text(page, remark);
     results->addWidget(note, row * 2 + 1, 1);
   };
-  addResult(0, QStringLiteral("Website:"), "urlWebsite",
-            QStringLiteral("(Alle Seiten sollten noch genau gleich aussehen wie zuvor.)"));
-  addResult(1, QStringLiteral("Doorway-Sitemap:"), "urlSitemap",
-            QStringLiteral("(Die hier verlinkten Seiten sollten bis auf den zusätzlichen Text so aussehen wie die "
+  addResult(0, TrQt("Website:"), "urlWebsite",
+            TrQt("(Alle Seiten sollten noch genau gleich aussehen wie zuvor.)"));
+  addResult(1, TrQt("Doorway-Sitemap:"), "urlSitemap",
+            TrQt("(Die hier verlinkten Seiten sollten bis auf den zusätzlichen Text so aussehen wie die "
                            "Originale.)"));
   results->setColumnStretch(1, 1);
   layout->addLayout(results);

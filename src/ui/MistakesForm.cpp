@@ -18,23 +18,23 @@ namespace pelmora {
 TMistakesForm::TMistakesForm(DesktopSession& session, Frontend& ui, QWidget* mainWindow)
     : QDialog(mainWindow), session_(session), ui_(ui) {
   setObjectName(QStringLiteral("TMistakesForm"));
-  setWindowTitle(QStringLiteral("Fehlerliste bearbeiten"));
+  setWindowTitle(TrQt("Fehlerliste bearbeiten"));
   setModal(false);
 
   editor_ = new QTableWidget(0, 2, this);
   editor_->setObjectName(QStringLiteral("MistakesList"));
-  editor_->setHorizontalHeaderLabels({QStringLiteral("Richtig"), QStringLiteral("Fehler")});
+  editor_->setHorizontalHeaderLabels({TrQt("Richtig"), TrQt("Fehler")});
   editor_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   editor_->verticalHeader()->setVisible(false);
   editor_->setSelectionBehavior(QAbstractItemView::SelectRows);
   editor_->setSelectionMode(QAbstractItemView::SingleSelection);
   editor_->installEventFilter(this);
 
-  neuLaden_ = new QPushButton(QStringLiteral("Neu laden"), this);
+  neuLaden_ = new QPushButton(TrQt("Neu laden"), this);
   neuLaden_->setObjectName(QStringLiteral("NeuLaden"));
-  speichern_ = new QPushButton(QStringLiteral("Speichern"), this);
+  speichern_ = new QPushButton(TrQt("Speichern"), this);
   speichern_->setObjectName(QStringLiteral("Speichern"));
-  schliessen_ = new QPushButton(QStringLiteral("S&chließen"), this);
+  schliessen_ = new QPushButton(TrQt("S&chließen"), this);
   schliessen_->setObjectName(QStringLiteral("Schliessen"));
   for (QPushButton* button : {neuLaden_, speichern_, schliessen_}) button->setAutoDefault(false);
 

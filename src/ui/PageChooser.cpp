@@ -20,7 +20,7 @@ TPageChooser::TPageChooser(AddKeywordsModel& model, DesktopSession& session, Fro
   setObjectName(QStringLiteral("PageChooser"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* label = new QLabel(QStringLiteral("Als am besten passende Datei wurde ausgewählt:"), this);
+  auto* label = new QLabel(TrQt("Als am besten passende Datei wurde ausgewählt:"), this);
   page_ = new QLineEdit(this);
   page_->setObjectName(QStringLiteral("SchlagwortRelUrl"));
   page_->setReadOnly(true);
@@ -28,11 +28,11 @@ TPageChooser::TPageChooser(AddKeywordsModel& model, DesktopSession& session, Fro
   layout->addWidget(label);
   layout->addWidget(page_);
   auto* buttons = new QHBoxLayout;
-  auto* vorschlagen = new QPushButton(QStringLiteral("V&orschlagen (F5)"), this);
+  auto* vorschlagen = new QPushButton(TrQt("V&orschlagen (F5)"), this);
   vorschlagen->setObjectName(QStringLiteral("VorschlagenBtn"));
-  auto* startseite = new QPushButton(QStringLiteral("S&tartseite"), this);
+  auto* startseite = new QPushButton(TrQt("S&tartseite"), this);
   startseite->setObjectName(QStringLiteral("StartseiteBtn"));
-  auto* manuell = new QPushButton(QStringLiteral("&Manuell auswählen..."), this);
+  auto* manuell = new QPushButton(TrQt("&Manuell auswählen..."), this);
   manuell->setObjectName(QStringLiteral("ManuellBtn"));
   for (QPushButton* button : {vorschlagen, startseite, manuell}) {
     button->setAutoDefault(false);
@@ -49,7 +49,7 @@ TPageChooser::TPageChooser(AddKeywordsModel& model, DesktopSession& session, Fro
   tree_ = new TPageTreeWidget(treePanel_);
   tree_->setObjectName(QStringLiteral("TreeView"));
   tree_->setMinimumHeight(90);
-  auto* zurueck = new QPushButton(QStringLiteral("Zurück"), treePanel_);
+  auto* zurueck = new QPushButton(TrQt("Zurück"), treePanel_);
   zurueck->setObjectName(QStringLiteral("ZurueckBtn"));
   zurueck->setAutoDefault(false);
   panel->addWidget(tree_, 1);

@@ -22,13 +22,13 @@ using namespace dialog_parts;
 TPreferencesForm::TPreferencesForm(QWidget* mainWindow, const GeneralSettingsForm& values)
     : QDialog(mainWindow) {
   setObjectName(QStringLiteral("TPreferencesForm"));
-  setWindowTitle(QStringLiteral("Allgemeine Einstellungen"));
+  setWindowTitle(TrQt("Allgemeine Einstellungen"));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl"));
-  pages_->addTab(BuildGeneralPage(), QStringLiteral("Allgemeines"));
-  pages_->addTab(BuildProxyPage(), QStringLiteral("Proxy-Server"));
+  pages_->addTab(BuildGeneralPage(), TrQt("Allgemeines"));
+  pages_->addTab(BuildProxyPage(), TrQt("Proxy-Server"));
   layout->addWidget(pages_, 1);
   layout->addLayout(OkCancelRow(this));
   Show(values);
@@ -41,37 +41,37 @@ QWidget* TPreferencesForm::BuildGeneralPage() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(
       Check(page, "no_treeview_titles",
-            QStringLiteral("Unter \"Schlagwörter definieren\" Titel der Vorlageseiten nicht anzeigen.")));
+            TrQt("Unter \"Schlagwörter definieren\" Titel der Vorlageseiten nicht anzeigen.")));
   layout->addWidget(
-      Check(page, "SplashScreen", QStringLiteral("Fenster \"Pelmora wird geladen\" beim Start anzeigen.")));
+      Check(page, "SplashScreen", TrQt("Fenster \"Pelmora wird geladen\" beim Start anzeigen.")));
   QLabel* remark =
-      Text(page, QStringLiteral("(Automatische Aktivierung wenn ein Start länger als 750 ms dauert.)"));
+      Text(page, TrQt("(Automatische Aktivierung wenn ein Start länger als 750 ms dauert.)"));
   remark->setContentsMargins(24, 0, 0, 0);
   layout->addWidget(remark);
 
   layout->addSpacing(8);
-  layout->addWidget(Heading(page, QStringLiteral("HTTP-Download")));
+  layout->addWidget(Heading(page, TrQt("HTTP-Download")));
   QStringList agents;
   for (const char* agent : kUserAgentChoices) agents << ToQt(agent);
   auto* form = new QFormLayout;
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  Row(form, QStringLiteral("User-Agent:"), EditableList(page, "httpUserAgent", agents));
+  Row(form, TrQt("User-Agent:"), EditableList(page, "httpUserAgent", agents));
   layout->addLayout(form);
 
   layout->addSpacing(8);
-  layout->addWidget(Heading(page, QStringLiteral("Logdatei")));
+  layout->addWidget(Heading(page, TrQt("Logdatei")));
   layout->addWidget(Check(page, "logWriteFileBox",
-                          QStringLiteral("Allgemeine Logdatei im Unterverzeichnis \"logs\" anlegen.")));
+                          TrQt("Allgemeine Logdatei im Unterverzeichnis \"logs\" anlegen.")));
   layout->addWidget(
       Check(page, "logFileContentBox",
-            QStringLiteral("Einfügen des Quelltexts der heruntergeladenen und erstellten Dateien.")));
+            TrQt("Einfügen des Quelltexts der heruntergeladenen und erstellten Dateien.")));
   auto* days = new QSpinBox(page);
   days->setObjectName(QStringLiteral("logPreserveDaysEdit"));
   days->setRange(kLogPreserveDaysMin, kLogPreserveDaysMax);
   auto* daysRow = new QHBoxLayout;
-  daysRow->addWidget(LabelFor(days, QStringLiteral("Logdateien löschen nach:")));
+  daysRow->addWidget(LabelFor(days, TrQt("Logdateien löschen nach:")));
   daysRow->addWidget(days);
-  daysRow->addWidget(Text(page, QStringLiteral("Tagen"), false));
+  daysRow->addWidget(Text(page, TrQt("Tagen"), false));
   daysRow->addStretch(1);
   layout->addLayout(daysRow);
   layout->addStretch(1);
@@ -83,30 +83,30 @@ QWidget* TPreferencesForm::BuildProxyPage() {
   page->setObjectName(QStringLiteral("TabSheet_Proxy"));
   auto* layout = new QVBoxLayout(page);
 
-  layout->addWidget(Heading(page, QStringLiteral("Proxy-Server (HTTP)")));
+  layout->addWidget(Heading(page, TrQt("Proxy-Server (HTTP)")));
   auto* http = new QFormLayout;
   http->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  http->addRow(Check(page, "use_http_proxy", QStringLiteral("HTTP-Proxy verwenden:")));
-  Row(http, QStringLiteral("Host / IP:"), Edit(page, "http_proxy_host"));
-  Row(http, QStringLiteral("Port:"), Edit(page, "http_proxy_port"));
+  http->addRow(Check(page, "use_http_proxy", TrQt("HTTP-Proxy verwenden:")));
+  Row(http, TrQt("Host / IP:"), Edit(page, "http_proxy_host"));
+  Row(http, TrQt("Port:"), Edit(page, "http_proxy_port"));
   layout->addLayout(http);
 
   layout->addSpacing(8);
-  layout->addWidget(Heading(page, QStringLiteral("Proxy-Server (FTP)")));
+  layout->addWidget(Heading(page, TrQt("Proxy-Server (FTP)")));
   auto* ftp = new QFormLayout;
   ftp->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  ftp->addRow(Check(page, "use_ftp_proxy", QStringLiteral("FTP-Proxy verwenden:")));
-  Row(ftp, QStringLiteral("Host / IP:"), Edit(page, "ftp_proxy_host"));
-  Row(ftp, QStringLiteral("Port:"), Edit(page, "ftp_proxy_port"));
+  ftp->addRow(Check(page, "use_ftp_proxy", TrQt("FTP-Proxy verwenden:")));
+  Row(ftp, TrQt("Host / IP:"), Edit(page, "ftp_proxy_host"));
+  Row(ftp, TrQt("Port:"), Edit(page, "ftp_proxy_port"));
   auto* kind = new QComboBox(page);
   kind->setObjectName(QStringLiteral("ftp_proxy_type"));
   for (const char* entry : kFtpProxyKindEntries) kind->addItem(ToQt(Tr(entry)));
   ftp->addRow(QString(), kind);
-  Row(ftp, QStringLiteral("Benutzer:"), Edit(page, "ftp_proxy_user"));
+  Row(ftp, TrQt("Benutzer:"), Edit(page, "ftp_proxy_user"));
   QLineEdit* password = Edit(page, "ftp_proxy_pwd");
   // A password is never shown as typed, as in the FTP password field.
   password->setEchoMode(QLineEdit::Password);
-  Row(ftp, QStringLiteral("Kennwort:"), password);
+  Row(ftp, TrQt("Kennwort:"), password);
   layout->addLayout(ftp);
   layout->addStretch(1);
   return page;

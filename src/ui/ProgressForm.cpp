@@ -16,7 +16,7 @@ TProgressForm::TProgressForm(ProgressWindow& logic, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       logic_(logic) {
   setObjectName(QStringLiteral("TProgressForm"));
-  setWindowTitle(QStringLiteral("Bitte warten..."));
+  setWindowTitle(TrQt("Bitte warten..."));
   setModal(false);
 
   text_ = new QLabel(this);
@@ -27,9 +27,9 @@ TProgressForm::TProgressForm(ProgressWindow& logic, QWidget* mainWindow)
   bar_->setObjectName(QStringLiteral("ProgressBar"));
   bar_->setRange(0, 100);
   bar_->setTextVisible(false);
-  label1_ = new QLabel(QStringLiteral("Bitte warten... Dies kann einige Zeit dauern."), this);
+  label1_ = new QLabel(TrQt("Bitte warten... Dies kann einige Zeit dauern."), this);
   label1_->setObjectName(QStringLiteral("Label1"));
-  cancelBtn_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+  cancelBtn_ = new QPushButton(TrQt("Abbrechen"), this);
   cancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
   cancelBtn_->setAutoDefault(false);
   connect(cancelBtn_, &QPushButton::clicked, this, [this] { logic_.PressCancel(); });

@@ -51,7 +51,7 @@ void Placeholders(QVBoxLayout* layout, QWidget* page, const PlaceholderRows& row
   int row = 0;
   for (const auto& [name, meaning] : rows) {
     grid->addWidget(Text(page, QString::fromUtf8(name), false), row, 0);
-    grid->addWidget(Text(page, QString::fromUtf8(meaning), false), row, 1);
+    grid->addWidget(Text(page, TrQt(meaning), false), row, 1);
     ++row;
   }
   grid->setColumnStretch(1, 1);
@@ -67,12 +67,12 @@ QPlainTextEdit* FieldBelow(QVBoxLayout* layout, QWidget* page, const char* name,
 }
 
 const PlaceholderRows kTitlePlaceholders = {
-    {"%keyword%", "Schlagwort der Doorway-Seite"},
-    {"%project_url%", "URL der Website"},
-    {"%doorway_url%", "URL der Doorway-Seite"},
-    {"%template_url%", "URL der Vorlage der Doorway-Seite"},
-    {"%project_name%", "Projektname"},
-    {"%template_title%", "Titel der Vorlageseite"},
+    {"%keyword%", TrLater("Schlagwort der Doorway-Seite")},
+    {"%project_url%", TrLater("URL der Website")},
+    {"%doorway_url%", TrLater("URL der Doorway-Seite")},
+    {"%template_url%", TrLater("URL der Vorlage der Doorway-Seite")},
+    {"%project_name%", TrLater("Projektname")},
+    {"%template_title%", TrLater("Titel der Vorlageseite")},
 };
 
 }  // namespace
@@ -81,14 +81,14 @@ TProjectPreferencesForm::TProjectPreferencesForm(QWidget* mainWindow, ProjectPre
                                                  Services services)
     : QDialog(mainWindow), form_(std::move(values)), services_(std::move(services)) {
   setObjectName(QStringLiteral("TProjectPreferencesForm"));
-  setWindowTitle(QStringLiteral("Erweiterte Einstellungen des Projekts"));
+  setWindowTitle(TrQt("Erweiterte Einstellungen des Projekts"));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl"));
   layout->addWidget(pages_, 1);
   BuildPages();
-  QPushButton* standard = Button(this, "StandardBtn", QStringLiteral("Standards wiederherstellen"));
+  QPushButton* standard = Button(this, "StandardBtn", TrQt("Standards wiederherstellen"));
   connect(standard, &QPushButton::clicked, this, [this] { StandardBtnClick(); });
   layout->addLayout(OkCancelRow(this, standard));
   Show(form_);
@@ -102,68 +102,68 @@ void TProjectPreferencesForm::BuildPages() {
   QVBoxLayout* layout;
 
   QWidget* title = Page(pages_, "TabSheet_Titel", layout);
-  Row(Form(layout), QStringLiteral("Einzufügender Titel:"), Edit(title, "dw_title"));
-  layout->addWidget(Text(title, QStringLiteral("(Platzhalter können hier verwendet werden.)")));
+  Row(Form(layout), TrQt("Einzufügender Titel:"), Edit(title, "dw_title"));
+  layout->addWidget(Text(title, TrQt("(Platzhalter können hier verwendet werden.)")));
   layout->addSpacing(8);
   Placeholders(layout, title, kTitlePlaceholders);
   layout->addStretch(1);
-  pages_->addTab(title, QStringLiteral("Titel"));
+  pages_->addTab(title, TrQt("Titel"));
 
   QWidget* meta = Page(pages_, "TabSheet_Meta", layout);
   QFormLayout* metaForm = Form(layout);
-  Row(metaForm, QStringLiteral("Stichwörter (keywords):"), Edit(meta, "meta_keyword"));
-  Row(metaForm, QStringLiteral("Beschreibung (description):"), Edit(meta, "meta_description"));
-  metaForm->addRow(QString(), Text(meta, QStringLiteral("Platzhalter für die Beschreibung der Vorlage: %d")));
+  Row(metaForm, TrQt("Stichwörter (keywords):"), Edit(meta, "meta_keyword"));
+  Row(metaForm, TrQt("Beschreibung (description):"), Edit(meta, "meta_description"));
+  metaForm->addRow(QString(), Text(meta, TrQt("Platzhalter für die Beschreibung der Vorlage: %d")));
   QLineEdit* descriptionDef = Edit(meta, "meta_description_def");
   metaForm->addRow(LabelFor(descriptionDef,
-                            QStringLiteral("Hier können Sie einen alternativen Text definieren, "
+                            TrQt("Hier können Sie einen alternativen Text definieren, "
                                            "falls in der Vorlage keine Beschreibung existiert."),
                             true));
   metaForm->addRow(descriptionDef);
   layout->addSpacing(8);
-  layout->addWidget(Check(meta, "meta_dublincore", QStringLiteral("Dublin-Core-Angaben:")));
+  layout->addWidget(Check(meta, "meta_dublincore", TrQt("Dublin-Core-Angaben:")));
   QFormLayout* dc = Form(layout);
   dc->setContentsMargins(24, 0, 0, 0);
-  Row(dc, QStringLiteral("\"DC.Subject\"-Angabe:"), Edit(meta, "meta_dc_subject"));
-  Row(dc, QStringLiteral("\"DC.Relation\"-Angabe:"), Edit(meta, "meta_dc_relation"));
+  Row(dc, TrQt("\"DC.Subject\"-Angabe:"), Edit(meta, "meta_dc_subject"));
+  Row(dc, TrQt("\"DC.Relation\"-Angabe:"), Edit(meta, "meta_dc_relation"));
   layout->addStretch(1);
-  pages_->addTab(meta, QStringLiteral("Meta-Angaben "));
+  pages_->addTab(meta, TrQt("Meta-Angaben "));
 
   QWidget* text = Page(pages_, "TabSheet_Text", layout);
   FieldBelow(layout, text, "text_bodystart",
-             QStringLiteral("Direkt nach dem <body>-Tag einzufügender Text:"));
-  FieldBelow(layout, text, "text_bodyend", QStringLiteral("Direkt vor dem Ende des <body>-Tag einfügen:"));
+             TrQt("Direkt nach dem <body>-Tag einzufügender Text:"));
+  FieldBelow(layout, text, "text_bodyend", TrQt("Direkt vor dem Ende des <body>-Tag einfügen:"));
   layout->addWidget(
-      Check(text, "no_insert_text", QStringLiteral("Generell keinen zusätzlichen Text einfügen.")));
+      Check(text, "no_insert_text", TrQt("Generell keinen zusätzlichen Text einfügen.")));
   PlaceholderRows textPlaceholders = kTitlePlaceholders;
   textPlaceholders.insert(textPlaceholders.end(),
-                          {{"%mistakes%", "Automatisch generierte Rechtschreibfehler/Buchstabendreher"},
-                           {"%link_extern%", "Benutzerdefinierten externen Link einfügen"},
-                           {"%link_intern%", "Interner Link zu einer anderen Doorway-Seite"}});
+                          {{"%mistakes%", TrLater("Automatisch generierte Rechtschreibfehler/Buchstabendreher")},
+                           {"%link_extern%", TrLater("Benutzerdefinierten externen Link einfügen")},
+                           {"%link_intern%", TrLater("Interner Link zu einer anderen Doorway-Seite")}});
   Placeholders(layout, text, textPlaceholders);
-  pages_->addTab(text, QStringLiteral("Einzufügender Text "));
+  pages_->addTab(text, TrQt("Einzufügender Text "));
 
   QWidget* img = Page(pages_, "TabSheet_Grafik", layout);
   QFormLayout* imgForm = Form(layout);
-  Row(imgForm, QStringLiteral("Grafik-Alternativtext:"), Edit(img, "img_alt"));
-  imgForm->addRow(QString(), Text(img, QStringLiteral("Platzhalter für den Original-Alternativtext: %d")));
+  Row(imgForm, TrQt("Grafik-Alternativtext:"), Edit(img, "img_alt"));
+  imgForm->addRow(QString(), Text(img, TrQt("Platzhalter für den Original-Alternativtext: %d")));
   QLineEdit* imgAltDef = Edit(img, "img_alt_def");
   imgForm->addRow(LabelFor(imgAltDef,
-                           QStringLiteral("Hier können Sie den Alternativtext definieren, der bei "
+                           TrQt("Hier können Sie den Alternativtext definieren, der bei "
                                           "Grafiken ohne Alternativtextangabe verwendet wird. "
                                           "(Durchlaufende Zahl: %n)"),
                            true));
   imgForm->addRow(imgAltDef);
   layout->addWidget(
-      Check(img, "no_img_alt", QStringLiteral("Grafiken nicht mit zusätzlichem Text versehen.")));
+      Check(img, "no_img_alt", TrQt("Grafiken nicht mit zusätzlichem Text versehen.")));
   layout->addWidget(Check(img, "no_add_img_alt",
-                          QStringLiteral("Zusätzliche Grafiken mit optimiertem Text nicht einfügen.")));
+                          TrQt("Zusätzliche Grafiken mit optimiertem Text nicht einfügen.")));
   layout->addSpacing(8);
-  Row(Form(layout), QStringLiteral("Zeichensatz:"),
+  Row(Form(layout), TrQt("Zeichensatz:"),
       EditableList(img, "char_encoding",
                    {QStringLiteral("ISO-8859-1"), QStringLiteral("UTF-8"), QStringLiteral("Windows-1252")}));
   layout->addStretch(1);
-  pages_->addTab(img, QStringLiteral("Grafik-Alternativtext"));
+  pages_->addTab(img, TrQt("Grafik-Alternativtext"));
 
   QWidget* sitemap = Page(pages_, "TabSheet_Sitemap", layout);
   auto* maxLinks = new QSpinBox(sitemap);
@@ -171,78 +171,78 @@ void TProjectPreferencesForm::BuildPages() {
   maxLinks->setRange(kSitemapMaxLinksMin, kSitemapMaxLinksMax);
   maxLinks->setSingleStep(kSitemapMaxLinksStep);
   auto* maxRow = new QHBoxLayout;
-  maxRow->addWidget(LabelFor(maxLinks, QStringLiteral("Max. Linkanzahl:")));
+  maxRow->addWidget(LabelFor(maxLinks, TrQt("Max. Linkanzahl:")));
   maxRow->addWidget(maxLinks);
   maxRow->addStretch(1);
   layout->addLayout(maxRow);
-  FieldBelow(layout, sitemap, "sitemap_link_html", QStringLiteral("HTML-Link:"));
+  FieldBelow(layout, sitemap, "sitemap_link_html", TrQt("HTML-Link:"));
   auto* linkRow = new QHBoxLayout;
-  linkRow->addWidget(Text(sitemap, QStringLiteral("Verlinkung:"), false));
-  linkRow->addWidget(Check(sitemap, "sitemap_link_one", QStringLiteral("Sitemaps nicht einzeln verlinken.")));
+  linkRow->addWidget(Text(sitemap, TrQt("Verlinkung:"), false));
+  linkRow->addWidget(Check(sitemap, "sitemap_link_one", TrQt("Sitemaps nicht einzeln verlinken.")));
   linkRow->addStretch(1);
   layout->addLayout(linkRow);
-  pages_->addTab(sitemap, QStringLiteral("Sitemap"));
+  pages_->addTab(sitemap, TrQt("Sitemap"));
 
   QWidget* sitemapPage = Page(pages_, "TabSheet_SitemapVorlage", layout);
-  FieldBelow(layout, sitemapPage, "sitemap_page", QStringLiteral("Vorlage für die Sitemap"));
+  FieldBelow(layout, sitemapPage, "sitemap_page", TrQt("Vorlage für die Sitemap"));
   layout->addWidget(
-      Text(sitemapPage, QStringLiteral("%doorway_url% (URL zur Seite), %keywords% (Schlagwörter)")));
+      Text(sitemapPage, TrQt("%doorway_url% (URL zur Seite), %keywords% (Schlagwörter)")));
   layout->addWidget(
-      Text(sitemapPage, QStringLiteral("%link_begin% - %link_end% (Zu kopierender Text für einen Link)")));
+      Text(sitemapPage, TrQt("%link_begin% - %link_end% (Zu kopierender Text für einen Link)")));
   layout->addWidget(
-      Text(sitemapPage, QStringLiteral("%title% (Sitemap-Titel), %project_url% (Website-URL)")));
-  pages_->addTab(sitemapPage, QStringLiteral("Sitemap-Vorlage"));
+      Text(sitemapPage, TrQt("%title% (Sitemap-Titel), %project_url% (Website-URL)")));
+  pages_->addTab(sitemapPage, TrQt("Sitemap-Vorlage"));
 
   QWidget* defPage = Page(pages_, "TabSheet_StandardVorlage", layout);
-  FieldBelow(layout, defPage, "def_dw_page", QStringLiteral("Standard-Vorlage für Doorway-Seiten"));
+  FieldBelow(layout, defPage, "def_dw_page", TrQt("Standard-Vorlage für Doorway-Seiten"));
   auto* defRow = new QHBoxLayout;
   defRow->addWidget(Check(defPage, "DoorwayUseDefaultPage",
-                          QStringLiteral("Doorway-Seiten mit Standard-Vorlage erstellen:")));
+                          TrQt("Doorway-Seiten mit Standard-Vorlage erstellen:")));
   defRow->addStretch(1);
-  QPushButton* tips = Button(defPage, "def_dw_page_platzhalter", QStringLiteral("Tipps..."));
+  QPushButton* tips = Button(defPage, "def_dw_page_platzhalter", TrQt("Tipps..."));
   connect(tips, &QPushButton::clicked, this, [this] { def_dw_page_platzhalterClick(); });
   defRow->addWidget(tips);
   layout->addLayout(defRow);
-  pages_->addTab(defPage, QStringLiteral("Standard-Vorlage"));
+  pages_->addTab(defPage, TrQt("Standard-Vorlage"));
 
   QWidget* misc = Page(pages_, "TabSheet_Sonstiges", layout);
   QFormLayout* codes = Form(layout);
   codes->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   for (const auto& [caption, name, entries] :
-       {std::tuple{"Ländercode:", "laendercode",
+       {std::tuple{TrLater("Ländercode:"), "laendercode",
                    QStringList{"ch", "de", "es", "fi", "fr", "gb", "it", "nl", "us"}},
-        std::tuple{"Sprachcode:", "sprachcode", QStringList{"de", "en", "es", "fi", "fr", "it", "nl"}}}) {
+        std::tuple{TrLater("Sprachcode:"), "sprachcode", QStringList{"de", "en", "es", "fi", "fr", "it", "nl"}}}) {
     QComboBox* code = EditableList(misc, name, entries, 2);
     code->setMinimumContentsLength(3);
     code->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Row(codes, QString::fromUtf8(caption), code);
+    Row(codes, TrQt(caption), code);
   }
   layout->addSpacing(8);
-  layout->addWidget(Heading(misc, QStringLiteral("Trennzeichen zwischen Wörtern in Dateinamen")));
+  layout->addWidget(Heading(misc, TrQt("Trennzeichen zwischen Wörtern in Dateinamen")));
   QLineEdit* separators = Edit(misc, "fn_sep_char", 10);
   auto* sepRow = new QHBoxLayout;
-  sepRow->addWidget(LabelFor(separators, QStringLiteral("Trennzeichen:")));
+  sepRow->addWidget(LabelFor(separators, TrQt("Trennzeichen:")));
   sepRow->addWidget(separators);
-  sepRow->addWidget(Text(misc, QStringLiteral("(Reihenfolge der Priorität)"), false));
+  sepRow->addWidget(Text(misc, TrQt("(Reihenfolge der Priorität)"), false));
   sepRow->addStretch(1);
   layout->addLayout(sepRow);
   layout->addSpacing(8);
-  layout->addWidget(Heading(misc, QStringLiteral("HTML-Code")));
-  layout->addWidget(Check(misc, "no_xhtml", QStringLiteral("Code nach HTML statt XHTML erstellen.")));
+  layout->addWidget(Heading(misc, TrQt("HTML-Code")));
+  layout->addWidget(Check(misc, "no_xhtml", TrQt("Code nach HTML statt XHTML erstellen.")));
   layout->addSpacing(8);
-  layout->addWidget(Heading(misc, QStringLiteral("Erkennung hochgeladener Dateien")));
+  layout->addWidget(Heading(misc, TrQt("Erkennung hochgeladener Dateien")));
   layout->addWidget(
       Check(misc, "no_dw_identifier",
-            QStringLiteral("Hochgeladene Dateien nicht durch einen Kommentar <!--dwp--> am Anfang "
+            TrQt("Hochgeladene Dateien nicht durch einen Kommentar <!--dwp--> am Anfang "
                            "kennzeichnen.")));
   layout->addSpacing(8);
-  layout->addWidget(Heading(misc, QStringLiteral("\"Nicht mehr anzeigen\"-Dialoge")));
+  layout->addWidget(Heading(misc, TrQt("\"Nicht mehr anzeigen\"-Dialoge")));
   QPushButton* reactivate =
-      Button(misc, "ReactivateDSADialogs", QStringLiteral("Dialogfenster reaktivieren"));
+      Button(misc, "ReactivateDSADialogs", TrQt("Dialogfenster reaktivieren"));
   connect(reactivate, &QPushButton::clicked, this, [this] { ReactivateDSADialogsClick(); });
   layout->addWidget(reactivate, 0, Qt::AlignLeft);
   layout->addStretch(1);
-  pages_->addTab(misc, QStringLiteral("Sonstiges"));
+  pages_->addTab(misc, TrQt("Sonstiges"));
 }
 
 void TProjectPreferencesForm::Show(const ProjectPreferencesForm& v) {

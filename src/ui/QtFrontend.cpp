@@ -34,8 +34,8 @@ QMessageBox::Icon IconOf(MessageKind kind) {
 
 // The buttons of a set, in the order they are shown, with their answers.
 std::vector<std::pair<QString, ButtonResult>> ButtonsOf(const MessageRequest& request) {
-  const QString ok = QStringLiteral("OK"), cancel = QStringLiteral("Abbrechen");
-  const QString yes = QStringLiteral("&Ja"), no = QStringLiteral("&Nein");
+  const QString ok = TrQt("OK"), cancel = TrQt("Abbrechen");
+  const QString yes = TrQt("&Ja"), no = TrQt("&Nein");
   switch (request.buttons) {
     case MessageButtons::Ok: return {{ok, ButtonResult::Ok}};
     case MessageButtons::YesNo: return {{yes, ButtonResult::Yes}, {no, ButtonResult::No}};
@@ -81,10 +81,10 @@ QWidget* QtFrontend::DialogParent() const {
 
 QString QtFrontend::CaptionOf(MessageKind kind) {
   switch (kind) {
-    case MessageKind::Information: return QStringLiteral("Information");
-    case MessageKind::Warning: return QStringLiteral("Warnung");
-    case MessageKind::Error: return QStringLiteral("Fehler");
-    case MessageKind::Confirmation: return QStringLiteral("Bestätigung");
+    case MessageKind::Information: return TrQt("Information");
+    case MessageKind::Warning: return TrQt("Warnung");
+    case MessageKind::Error: return TrQt("Fehler");
+    case MessageKind::Confirmation: return TrQt("Bestätigung");
   }
   return QStringLiteral("Pelmora");
 }
@@ -103,7 +103,7 @@ MessageAnswer QtFrontend::ShowMessage(const MessageRequest& request) {
   }
   if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
   if (request.dontShowAgainBox) {
-    auto* check = new QCheckBox(ToQt(kDontShowAgainText), &box);
+    auto* check = new QCheckBox(ToQt(Tr(kDontShowAgainText)), &box);
     check->setObjectName(QStringLiteral("DontShowAgainBox"));
     box.setCheckBox(check);
   }
@@ -121,8 +121,8 @@ std::optional<std::string> QtFrontend::InputBox(const std::string& caption, cons
   dialog.setWindowTitle(ToQt(caption));
   dialog.setLabelText(ToQt(prompt));
   dialog.setTextValue(ToQt(defaultValue));
-  dialog.setOkButtonText(QStringLiteral("OK"));
-  dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+  dialog.setOkButtonText(TrQt("OK"));
+  dialog.setCancelButtonText(TrQt("Abbrechen"));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return FromQt(dialog.textValue());
 }
@@ -136,16 +136,16 @@ std::optional<std::filesystem::path> QtFrontend::ChooseFile(const FileDialogRequ
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
   dialog.setDefaultSuffix(ToQt(request.defaultExtension));
   if (!request.fileName.empty()) dialog.selectFile(ToQt(request.fileName));
-  dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Speichern") : QStringLiteral("Ö&ffnen"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+  dialog.setLabelText(QFileDialog::Accept, save ? TrQt("&Speichern") : TrQt("Ö&ffnen"));
+  dialog.setLabelText(QFileDialog::Reject, TrQt("Abbrechen"));
+  dialog.setLabelText(QFileDialog::LookIn, TrQt("Suchen in:"));
+  dialog.setLabelText(QFileDialog::FileName, TrQt("Dateiname:"));
+  dialog.setLabelText(QFileDialog::FileType, TrQt("Dateityp:"));
   while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     const std::filesystem::path chosen = dialog.selectedFiles().front().toStdString();
     if (!request.pathMustExist || std::filesystem::is_directory(chosen.parent_path())) return chosen;
     QMessageBox::warning(&dialog, CaptionOf(MessageKind::Warning),
-                         QStringLiteral("Der Ordner \"%1\" existiert nicht.")
+                         TrQt("Der Ordner \"%1\" existiert nicht.")
                              .arg(QString::fromStdString(chosen.parent_path().string())));
   }
   return std::nullopt;
@@ -165,10 +165,10 @@ std::optional<std::filesystem::path> QtFrontend::ChooseFolder(const std::string&
   dialog.setObjectName(QStringLiteral("FolderDialog"));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Auswählen"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Ordner:"));
+  dialog.setLabelText(QFileDialog::Accept, TrQt("&Auswählen"));
+  dialog.setLabelText(QFileDialog::Reject, TrQt("Abbrechen"));
+  dialog.setLabelText(QFileDialog::LookIn, TrQt("Suchen in:"));
+  dialog.setLabelText(QFileDialog::FileName, TrQt("Ordner:"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }

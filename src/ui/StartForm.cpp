@@ -7,6 +7,7 @@
 
 #include "app/ProgramInfo.h"
 #include "ui/ProgramIcon.h"
+#include "ui/QtText.h"
 
 namespace pelmora {
 
@@ -19,7 +20,7 @@ TStartForm::TStartForm() : QFrame(nullptr, Qt::SplashScreen | Qt::FramelessWindo
 
   auto* icon = ProgramIconLabel(this);
   auto* name = ProgramNameLabel(24, this);
-  auto* loading = new QLabel(QStringLiteral("Das Programm wird geladen..."), this);
+  auto* loading = new QLabel(TrQt("Das Programm wird geladen..."), this);
   loading->setObjectName(QStringLiteral("LoadingLabel"));
 
   auto* top = new QHBoxLayout;

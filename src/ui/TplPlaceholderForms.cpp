@@ -28,10 +28,10 @@ QTableWidget* MakeGrid(QWidget* parent, const QStringList& heads) {
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(dialog);
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  QPushButton* ok = buttons->addButton(TrQt("OK"), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("OKBtn"));
   ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = buttons->addButton(TrQt("Abbrechen"), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("CancelBtn"));
   return buttons;
 }
@@ -51,7 +51,7 @@ TTplPlaceholderForm::TTplPlaceholderForm(KeywordList& list, PlaceholderEditor ed
   setWindowTitle(ToQt(editor_.Caption()));
   setMinimumSize(420, 320);
   auto* layout = new QVBoxLayout(this);
-  auto* heading = new QLabel(QStringLiteral("Gewähltes Schlagwort:"), this);
+  auto* heading = new QLabel(TrQt("Gewähltes Schlagwort:"), this);
   auto* keyword = new QLabel(ToQt(editor_.Keyword()), this);
   keyword->setObjectName(QStringLiteral("KeywordLabel"));
   QFont bold = keyword->font();
@@ -59,7 +59,7 @@ TTplPlaceholderForm::TTplPlaceholderForm(KeywordList& list, PlaceholderEditor ed
   keyword->setFont(bold);
   layout->addWidget(heading);
   layout->addWidget(keyword);
-  grid_ = MakeGrid(this, {QStringLiteral("Schlüssel"), QStringLiteral("Wert")});
+  grid_ = MakeGrid(this, {TrQt("Schlüssel"), TrQt("Wert")});
   for (const TemplatePlaceholder& pair : editor_.Pairs()) {
     const int row = grid_->rowCount();
     grid_->insertRow(row);
@@ -68,9 +68,9 @@ TTplPlaceholderForm::TTplPlaceholderForm(KeywordList& list, PlaceholderEditor ed
   }
   layout->addWidget(grid_, 1);
   auto* rowButtons = new QHBoxLayout;
-  auto* add = new QPushButton(QStringLiteral("&Hinzufügen"), this);
+  auto* add = new QPushButton(TrQt("&Hinzufügen"), this);
   add->setObjectName(QStringLiteral("AddBtn"));
-  auto* remove = new QPushButton(QStringLiteral("Ent&fernen"), this);
+  auto* remove = new QPushButton(TrQt("Ent&fernen"), this);
   remove->setObjectName(QStringLiteral("RemoveBtn"));
   rowButtons->addWidget(add);
   rowButtons->addWidget(remove);
@@ -132,11 +132,11 @@ TTplPlaceholderCheckForm::TTplPlaceholderCheckForm(KeywordList& list, std::vecto
                                                    QWidget* parent)
     : QDialog(parent), list_(list), rows_(std::move(rows)) {
   setObjectName(QStringLiteral("TTplPlaceholderCheckForm"));
-  setWindowTitle(QStringLiteral("Fehlende Vorlagen-Platzhalter"));
+  setWindowTitle(TrQt("Fehlende Vorlagen-Platzhalter"));
   setModal(true);
   setMinimumSize(520, 340);
   auto* layout = new QVBoxLayout(this);
-  grid_ = MakeGrid(this, {QStringLiteral("Schlagwort"), QStringLiteral("Schlüssel"), QStringLiteral("Wert")});
+  grid_ = MakeGrid(this, {TrQt("Schlagwort"), TrQt("Schlüssel"), TrQt("Wert")});
   grid_->setRowCount(static_cast<int>(rows_.size()));
   for (int row = 0; row < grid_->rowCount(); ++row) {
     const MissingPlaceholder& missing = rows_[static_cast<std::size_t>(row)];

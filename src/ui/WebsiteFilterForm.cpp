@@ -22,11 +22,11 @@ TWebsiteFilterForm::TWebsiteFilterForm(QWidget* mainWindow, ProjectSettings& set
                                        std::function<void()> markModified)
     : QDialog(mainWindow), settings_(settings), markModified_(std::move(markModified)) {
   setObjectName(QStringLiteral("TWebsiteFilterForm"));
-  setWindowTitle(QStringLiteral("Erweiterte Filtereinstellungen"));
+  setWindowTitle(TrQt("Erweiterte Filtereinstellungen"));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(
-      Text(this, QStringLiteral("Bei umfangreichen und dynamischen Websites ist es nützlich, den "
+      Text(this, TrQt("Bei umfangreichen und dynamischen Websites ist es nützlich, den "
                                 "Download der Website einzuschränken.")));
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl"));
@@ -35,7 +35,7 @@ TWebsiteFilterForm::TWebsiteFilterForm(QWidget* mainWindow, ProjectSettings& set
   dirsPage->setObjectName(QStringLiteral("TabSheet_Verzeichnisse"));
   auto* dirsLayout = new QVBoxLayout(dirsPage);
   dirsLayout->addWidget(Text(
-      dirsPage, QStringLiteral(
+      dirsPage, TrQt(
                     "Um Dateien aus bestimmten Verzeichnissen nicht herunterzuladen, können Sie diese "
                     "Verzeichnisse in der "
                     "Liste zeilenweise eintragen. Die Eingabe eines genauen Dateinamens ist auch möglich.")));
@@ -45,35 +45,35 @@ TWebsiteFilterForm::TWebsiteFilterForm(QWidget* mainWindow, ProjectSettings& set
   dirs_->setLineWrapMode(QPlainTextEdit::NoWrap);
   dirsRow->addWidget(dirs_, 1);
   auto* examples = new QVBoxLayout;
-  examples->addWidget(Text(dirsPage, QStringLiteral("Beispiele:"), false));
-  examples->addWidget(Text(dirsPage, QStringLiteral("sonstige"), false));
-  examples->addWidget(Text(dirsPage, QStringLiteral("sonstige/bilder"), false));
+  examples->addWidget(Text(dirsPage, TrQt("Beispiele:"), false));
+  examples->addWidget(Text(dirsPage, TrQt("sonstige"), false));
+  examples->addWidget(Text(dirsPage, TrQt("sonstige/bilder"), false));
   examples->addStretch(1);
   dirsRow->addLayout(examples);
   dirsLayout->addLayout(dirsRow, 1);
-  pages_->addTab(dirsPage, QStringLiteral("Verzeichnisse/Dateien ausschließen"));
+  pages_->addTab(dirsPage, TrQt("Verzeichnisse/Dateien ausschließen"));
 
   auto* paramsPage = new QWidget(pages_);
   paramsPage->setObjectName(QStringLiteral("TabSheet_Parameter"));
   auto* paramsLayout = new QVBoxLayout(paramsPage);
   paramsLayout->addWidget(
-      Text(paramsPage, QStringLiteral("Bei dynamisch erstellten Seiten werden fast immer Parameter übergeben "
+      Text(paramsPage, TrQt("Bei dynamisch erstellten Seiten werden fast immer Parameter übergeben "
                                       "- oftmals für den gleichen Inhalt "
                                       "auch verschiedene Parameter.")));
   paramsLayout->addWidget(
-      Text(paramsPage, QStringLiteral("In der folgenden Liste können Sie durch Semikolon getrennt die Namen "
+      Text(paramsPage, TrQt("In der folgenden Liste können Sie durch Semikolon getrennt die Namen "
                                       "der Parameter angeben, die entfernt "
                                       "werden sollen.")));
   params_ = Edit(paramsPage, "Params");
   paramsLayout->addWidget(params_);
-  paramsLayout->addWidget(Text(paramsPage, QStringLiteral("Beispiel: startpos;highlight;mode=xyz"), false));
+  paramsLayout->addWidget(Text(paramsPage, TrQt("Beispiel: startpos;highlight;mode=xyz"), false));
   paramsLayout->addStretch(1);
-  pages_->addTab(paramsPage, QStringLiteral("Parameter nicht beachten"));
+  pages_->addTab(paramsPage, TrQt("Parameter nicht beachten"));
   layout->addWidget(pages_, 1);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* close = new QPushButton(QStringLiteral("Schließen"), this);
+  auto* close = new QPushButton(TrQt("Schließen"), this);
   close->setObjectName(QStringLiteral("SchliessenBtn"));
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);

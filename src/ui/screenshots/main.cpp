@@ -1,5 +1,6 @@
 // Renders every window built so far to one PNG each, for looking at them
-// without a desktop: pelmora-screenshots OUTPUT_FOLDER DATA_FOLDER
+// without a desktop: pelmora-screenshots OUTPUT_FOLDER DATA_FOLDER [LANGUAGE_MODULE]
+// With a language module the windows are rendered in its language (English).
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "app/ProgressWindow.h"
 #include "formats/Registry.h"
 #include "platform/SecretStore.h"
+#include "platform/Translation.h"
 #include "project/ProjectSettingsTable.h"
 #include "ui/DesktopProgram.h"
 #include "ui/DesktopSession.h"
@@ -63,7 +65,7 @@ bool Save(QWidget& window, const QString& folder, const QString& name) {
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: pelmora-screenshots OUTPUT_FOLDER DATA_FOLDER\n");
+    std::fprintf(stderr, "usage: pelmora-screenshots OUTPUT_FOLDER DATA_FOLDER [LANGUAGE_MODULE]\n");
     return 2;
   }
   const QString output = QString::fromLocal8Bit(argv[1]);
@@ -81,6 +83,11 @@ int main(int argc, char** argv) {
   // The one-time notice would wait for an answer nobody gives here.
   pelmora::WriteRegistryInteger(pelmora::RegistryBranch::CurrentUser, pelmora::kRegistryKey, "warning", 1,
                                 *options.registryFile);
+  if (argc > 3) {
+    std::filesystem::copy_file(argv[3], data / "pelmora.ENG", std::filesystem::copy_options::overwrite_existing);
+    pelmora::WriteRegistryInteger(pelmora::RegistryBranch::CurrentUser, pelmora::kRegistryKey, "language",
+                                  pelmora::kLanguageEnglish, *options.registryFile);
+  }
   pelmora::DesktopProgram program(ui, options);
   program.Start();
   pelmora::TQuarnelForm& main = program.MainWindow();
@@ -93,7 +100,7 @@ int main(int argc, char** argv) {
                             {"kuchen/apfelkuchen.html", "Apfelkuchen nach Omas Rezept"},
                             {"kontakt.html", "Kontakt und \xD6" "ffnungszeiten"}};
   for (const auto& [url, title] : pages) project.DownloadedPages().Append(url).Attrs().Set("title", title);
-  pelmora::RebuildPageIndex(project, pelmora::UiLanguage::German);
+  pelmora::RebuildPageIndex(project, pelmora::UiLanguageFromId(program.Session().App().Language()));
   pelmora::KeywordList& keywords = program.Session().Engine().Keywords();
   keywords.AddOrUpdateKeyword("Roggenbrot kaufen", "brot/roggenbrot.html");
   keywords.AddOrUpdateKeyword("B\xE4" "ckerei M\xFC" "nchen");
@@ -144,9 +151,10 @@ int main(int argc, char** argv) {
   keywordPage.KeywordVariationenClick();
   pelmora::TKeywordVariationsForm& research = *keywordPage.VariationsForm();
   std::vector<pelmora::ResearchRow> rows;
-  const char* found[][4] = {{"apfelkuchen rezept", "sehr gut", "12,400", "880"},
-                            {"apfelkuchen backen", "gut", "31,000", "420"},
-                            {"apfelkuchen mit streuseln", "(unbekannt)", "(bitte warten)", "95"}};
+  // The ratings as the research shows them, in the language in use.
+  const char* found[][4] = {{"apfelkuchen rezept", pelmora::Tr("sehr gut"), "12,400", "880"},
+                            {"apfelkuchen backen", pelmora::Tr("gut"), "31,000", "420"},
+                            {"apfelkuchen mit streuseln", pelmora::Tr("(unbekannt)"), pelmora::Tr("(bitte warten)"), "95"}};
   for (const auto& [variation, rating, results, searches] : found) {
     pelmora::ResearchRow row;
     row.variation = variation;
