@@ -1,6 +1,7 @@
 #include "audit/Audit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
