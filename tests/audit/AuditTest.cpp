@@ -22,7 +22,7 @@ std::string Text(int from, int count) {
   return text;
 }
 
-std::string Doorway(const std::string& title, const std::string& description, const std::string& body) {
+std::string DoorwayText(const std::string& title, const std::string& description, const std::string& body) {
   return "<!--dwp-->\r\n<html><head><title>" + title + "</title><meta name=\"description\" content=\"" +
          description + "\"></head><body>" + body + kCode + "</body></html>";
 }
@@ -38,8 +38,8 @@ struct AuditWorld : GenerationWorld {
     AddDoorway("seiten_andere.html",
                "<!--dwp-->\r\n<html><body><a href=\"http://www.example.com/rote_schuhe.html\">rote schuhe</a>"
                "<a href=\"http://www.example.com/blaue_hosen.html\">Blaue Hosen</a></body></html>");
-    AddDoorway("rote_schuhe.html", Doorway("Rote Schuhe", "Rote Schuhe hier", "rote schuhe " + Text(0, 47)));
-    AddDoorway("blaue_hosen.html", Doorway("Blaue Hosen", "Blaue Hosen dort", "blaue hosen " + Text(1000, 47)));
+    AddDoorway("rote_schuhe.html", DoorwayText("Rote Schuhe", "Rote Schuhe hier", "rote schuhe " + Text(0, 47)));
+    AddDoorway("blaue_hosen.html", DoorwayText("Blaue Hosen", "Blaue Hosen dort", "blaue hosen " + Text(1000, 47)));
     AddDoorway("style.css", "a { color: red }");
     for (const char* page : {"index.html", "kontakt.htm", "produkte/index.html"})
       AddSiteCopy(page, std::string("<html><body>x") + kCode + "</body></html>");
@@ -90,27 +90,33 @@ TEST(Audit, CleanProjectHasOnlyItsPageFigures) {
 
 TEST(Audit, DuplicateTitlesAndDescriptions) {
   AuditWorld world;
-  world.AddDoorway("rote_schuhe.html", Doorway("Schuhe", "Gleich", "rote schuhe " + Text(0, 48)));
-  world.AddDoorway("blaue_hosen.html", Doorway("Schuhe", "Gleich", "blaue hosen " + Text(1000, 48)));
+  world.AddDoorway("rote_schuhe.html", DoorwayText("Schuhe", "Gleich", "rote schuhe " + Text(0, 48)));
+  world.AddDoorway("blaue_hosen.html", DoorwayText("Schuhe", "Gleich", "blaue hosen " + Text(1000, 48)));
   const AuditReport report = world.Audit();
   EXPECT_EQ(Lines(report, finding::kDuplicateTitle),
             (Lines_{"blaue_hosen.html|Schuhe|2|rote_schuhe.html", "rote_schuhe.html|Schuhe|2|blaue_hosen.html"}));
   EXPECT_EQ(Lines(report, finding::kDuplicateDescription),
             (Lines_{"blaue_hosen.html|Gleich|2|rote_schuhe.html", "rote_schuhe.html|Gleich|2|blaue_hosen.html"}));
-  EXPECT_EQ(Lines(report, finding::kKeywordNotInTitle), (Lines_{"blaue_hosen.html|blaue hosen"}));
+  EXPECT_EQ(Lines(report, finding::kKeywordNotInTitle),
+            (Lines_{"blaue_hosen.html|blaue hosen", "rote_schuhe.html|rote schuhe"}));
   EXPECT_FALSE(report.Failed());  // worth fixing, but no reason to stop the upload
 }
 
 TEST(Audit, NearDuplicatesAboveTheThreshold) {
   AuditWorld world;
   const std::string shared = Text(0, 300);
-  world.AddDoorway("rote_schuhe.html", Doorway("Rote Schuhe", "Rote Schuhe", "rote schuhe " + shared));
-  world.AddDoorway("blaue_hosen.html", Doorway("Blaue Hosen", "Blaue Hosen", "blaue hosen " + shared));
+  world.AddDoorway("rote_schuhe.html", DoorwayText("Rote Schuhe", "Rote Schuhe", "rote schuhe " + shared));
+  world.AddDoorway("blaue_hosen.html", DoorwayText("Blaue Hosen", "Blaue Hosen", "blaue hosen " + shared));
   AuditReport report = world.Audit();
   const Lines_ near = Lines(report, finding::kNearDuplicate);
   ASSERT_EQ(near.size(), 2u);
-  EXPECT_TRUE(near[0].starts_with("blaue_hosen.html|rote_schuhe.html|9")) << near[0];
-  EXPECT_TRUE(near[1].starts_with("rote_schuhe.html|blaue_hosen.html|9")) << near[1];
+  EXPECT_TRUE(near[0].starts_with("blaue_hosen.html|rote_schuhe.html|")) << near[0];
+  EXPECT_TRUE(near[1].starts_with("rote_schuhe.html|blaue_hosen.html|")) << near[1];
+  EXPECT_GT(std::stoi(near[0].substr(near[0].rfind('|') + 1)), 90);
+  // Half the text in common is far from a duplicate.
+  world.AddDoorway("blaue_hosen.html", DoorwayText("Blaue Hosen", "Blaue Hosen", "blaue hosen " + Text(0, 150) + Text(5000, 150)));
+  report = world.Audit();
+  EXPECT_TRUE(Lines(report, finding::kNearDuplicate).empty());
   // The threshold is a setting: at 100 % these are not the same page.
   AuditThresholds strict;
   strict.nearDuplicatePercent = 100;
@@ -120,7 +126,7 @@ TEST(Audit, NearDuplicatesAboveTheThreshold) {
 TEST(Audit, BrokenAndExternalLinks) {
   AuditWorld world;
   world.AddDoorway("rote_schuhe.html",
-                   Doorway("Rote Schuhe", "Rote Schuhe", "rote schuhe " + Text(0, 48) +
+                   DoorwayText("Rote Schuhe", "Rote Schuhe", "rote schuhe " + Text(0, 48) +
                            "<a href=\"kontakt.htm\">ok</a><a href=\"/produkte/\">ok</a>"
                            "<a href=\"blaue_hosen.html#oben\">ok</a><img src=\"style.css\">"
                            "<a href=\"http://www.example.com/index.html?x=1\">ok</a>"
@@ -159,10 +165,10 @@ TEST(Audit, HiddenLinkMissingOrDoubled) {
 TEST(Audit, KeywordShareAndPageSize) {
   AuditWorld world;
   world.AddDoorway("rote_schuhe.html",
-                   Doorway("Schuhe", "Nichts", "rote schuhe rote schuhe rote schuhe " + Text(0, 3)));
+                   DoorwayText("Schuhe", "Nichts", "rote schuhe rote schuhe rote schuhe " + Text(0, 3)));
   AuditThresholds limits;
   limits.pageSizeMaxKb = 1;
-  world.AddDoorway("blaue_hosen.html", Doorway("Blaue Hosen", "Blaue Hosen", "blaue hosen " + Text(1000, 200)));
+  world.AddDoorway("blaue_hosen.html", DoorwayText("Blaue Hosen", "Blaue Hosen", "blaue hosen " + Text(1000, 200)));
   const AuditReport report = world.Audit(limits);
   EXPECT_EQ(Lines(report, finding::kKeywordShareHigh), (Lines_{"rote_schuhe.html|rote schuhe|60.0"}));
   EXPECT_EQ(Lines(report, finding::kKeywordNotInTitle), (Lines_{"rote_schuhe.html|rote schuhe"}));
@@ -175,8 +181,9 @@ TEST(Audit, KeywordShareAndPageSize) {
 
 TEST(Audit, ReportsAsTextAndAsOneHtmlFile) {
   AuditWorld world;
-  world.AddDoorway("rote_schuhe.html", Doorway("<Rote> & Schuhe", "Rote Schuhe", "rote schuhe " + Text(0, 48) +
+  world.AddDoorway("rote_schuhe.html", DoorwayText("<Rote> & Schuhe", "Rote Schuhe", "rote schuhe " + Text(0, 48) +
                                                                                         "<a href=\"fehlt.html\">x</a>"));
+  world.AddDoorway("blaue_hosen.html", DoorwayText("<Rote> & Schuhe", "Blaue Hosen", "blaue hosen " + Text(100, 48)));
   const AuditReport report = world.Audit();
   const std::string text = AuditTextReport(report);
   EXPECT_TRUE(text.starts_with("broken_link\trote_schuhe.html\tfehlt.html\n")) << text;

@@ -78,7 +78,9 @@ TEST(SiteLinks, ResolvesLinksAgainstTheSite) {
     SCOPED_TRACE(c.target);
     const ResolvedLink link = ResolveSiteLink(c.target, c.page, site, "index.html");
     EXPECT_EQ(link.kind, c.kind);
-    if (c.kind != LinkKind::Skip) EXPECT_EQ(link.path, c.path);
+    if (c.kind != LinkKind::Skip) {
+      EXPECT_EQ(link.path, c.path);
+    }
     EXPECT_EQ(link.escapes, c.escapes);
   }
   EXPECT_EQ(ResolveSiteLink("x.html?id=1#a", "", site, "index.html").withQuery, "x.html?id=1");
