@@ -18,13 +18,21 @@ class AuditCliTest : public fixtures::CliCommandTest {
           "<html><body>%link_begin%<a href=\"%doorway_url%\">%keywords%</a>%link_end%</body></html>");
     Write(root_ / "data" / "default_doorwaypage.tpl",
           "<html><head><title>%keyword%</title></head><body><p>%keyword%</p></body></html>");
+    Write(root_ / "data" / "style.css", ".dwtext { display: none }");
+    Write(root_ / "data" / "pixel.gif", "GIF89a");
+    Write(root_ / "site" / "index.html", "<html><head><title>Laden</title></head><body>Willkommen</body></html>");
   }
 };
 
 TEST_F(AuditCliTest, PrintsFindingsWritesHtmlAndFailsOnBrokenLinks) {
   ASSERT_EQ(Run({"new", "shop", "options/website/@url=http://www.example.com"}), kExitOk) << err.str();
   ASSERT_EQ(Run({"keywords", "shop", "add", "Rote Schuhe", "Blau"}), kExitOk) << err.str();
+  ASSERT_EQ(Run({"copy-site", "shop", (root_ / "site").string()}), kExitOk) << err.str();
   ASSERT_EQ(Run({"generate", "shop", "--seed", "42"}), kExitOk) << err.str();
+  // The site's index page lacks its hidden link until the insertion ran.
+  EXPECT_EQ(Run({"audit", "shop"}), kExitFailed);
+  EXPECT_NE(out.str().find("missing_hidden_link\tindex.html\tno changed copy\n"), std::string::npos) << out.str();
+  ASSERT_EQ(Run({"integrate", "shop"}), kExitOk) << err.str();
 
   const fs::path html = root_ / "report.html";
   EXPECT_EQ(Run({"audit", "shop", "--html", html.string()}), kExitOk) << err.str();
