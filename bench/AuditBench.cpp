@@ -4,7 +4,9 @@
 //
 // The doorway pages are what the generation makes of a few templates: the
 // same frame around text paragraphs drawn per page from a shared pool, so
-// that many pages are alike and the near-duplicate buckets are crowded.
+// that many pages are alike and the near-duplicate buckets are crowded, and
+// every page has a twin that differs only in its keyword (which the page
+// repeats, so the pair lies near the 90 % threshold).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -41,7 +43,10 @@ std::string Paragraph(int n) {
   return text + "</p>\r\n";
 }
 
-std::string DoorwayPage(int i, std::mt19937& random, const std::vector<std::string>& paragraphs) {
+// Pages 2k and 2k + 1 draw the same paragraphs: they differ only in their
+// keyword, a pair of near duplicates.
+std::string DoorwayPage(int i, const std::vector<std::string>& paragraphs) {
+  std::mt19937 random(static_cast<unsigned>(i / 2));
   const std::string keyword = Keyword(i);
   std::string page = "<!--dwp-->\r\n<html>\r\n<head>\r\n<title>" + keyword + " - Beispiel</title>\r\n" +
                      "<meta name=\"description\" content=\"Alles zu " + keyword + "\">\r\n" +
@@ -76,7 +81,6 @@ struct BenchProject {
     }
     Write(folder / "www" / "index.html", "<html><body>Start</body></html>");
     project.DownloadedPages().Append("index.html").Attrs().Set("rel_fn", "index.html");
-    std::mt19937 random(1);
     std::string sitemap;
     int sitemapPages = 0;
     auto flush = [&] {
@@ -88,7 +92,7 @@ struct BenchProject {
     };
     for (int i = 0; i < doorways; ++i) {
       project.keywords.push_back(KeywordEntry{Keyword(i), "", "", {}});
-      Write(folder / "doorway" / FileName(i), DoorwayPage(i, random, paragraphs));
+      Write(folder / "doorway" / FileName(i), DoorwayPage(i, paragraphs));
       project.DoorwayFiles().Append(FileName(i)).Attrs().Set("rel_fn", FileName(i));
       sitemap += "<li><a href=\"http://www.example.com/" + FileName(i) + "\">" + Keyword(i) + "</a></li>\r\n";
       if ((i + 1) % 100 == 0) flush();
