@@ -55,7 +55,7 @@ std::string Histogram(const AuditReport& report) {
   int highest = 1;
   for (int count : bins) highest = std::max(highest, count);
   constexpr int width = 640, height = 240, left = 50, bottom = 30, top = 10;
-  constexpr int plotWidth = width - left - 10, plotHeight = height - bottom - top;
+  constexpr int plotWidth = width - left - 30, plotHeight = height - bottom - top;
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
                     std::to_string(height) + "\" role=\"img\">\n";
   svg += "<line x1=\"" + std::to_string(left) + "\" y1=\"" + std::to_string(top + plotHeight) + "\" x2=\"" +
