@@ -7,12 +7,12 @@ namespace pelmora {
 
 namespace {
 
-constexpr int kBands = 32;
+constexpr int kBands = 64;
 constexpr int kRows = kMinHashSize / kBands;
 static_assert(kBands * kRows == kMinHashSize);
 // How many following members of a bucket each member is compared with.
 constexpr std::size_t kBucketWindow = 6;
-constexpr int kBinBits = 7;
+constexpr int kBinBits = 8;
 static_assert((1 << kBinBits) == kMinHashSize);
 constexpr std::uint64_t kValueMask = (std::uint64_t{1} << (64 - kBinBits)) - 1;
 constexpr std::uint64_t kEmptyBin = ~std::uint64_t{0};

@@ -10,7 +10,7 @@
 
 namespace pelmora {
 
-inline constexpr int kMinHashSize = 128;
+inline constexpr int kMinHashSize = 256;
 inline constexpr int kShingleWords = 4;
 
 struct MinHashSignature {
