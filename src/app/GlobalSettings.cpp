@@ -51,6 +51,11 @@ constexpr GlobalSettingDef kTable[] = {
     // addresses: no real page has an address this long or this deep.
     {DownloadMaxUrlLength, "download", "max_url_length", T::Integer, "2000", 100, 1000000, true},
     {DownloadMaxUrlDepth, "download", "max_url_depth", T::Integer, "50", 1, 10000, true},
+    // The audit of the pages waiting for upload: when two doorway pages count
+    // as near duplicates, and when a page's keyword share or size is flagged.
+    {AuditNearDuplicatePercent, "audit", "near_duplicate_percent", T::Integer, "90", 50, 100, true},
+    {AuditKeywordShareMaxPercent, "audit", "keyword_share_max_percent", T::Integer, "8", 1, 100, true},
+    {AuditPageSizeMaxKb, "audit", "page_size_max_kb", T::Integer, "200", 1, 100000, true},
 };
 static_assert(std::size(kTable) == static_cast<std::size_t>(GlobalSetting::Count));
 

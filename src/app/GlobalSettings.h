@@ -54,6 +54,9 @@ enum class GlobalSetting : std::size_t {
   ResearchSearchPhrase,
   DownloadMaxUrlLength,
   DownloadMaxUrlDepth,
+  AuditNearDuplicatePercent,
+  AuditKeywordShareMaxPercent,
+  AuditPageSizeMaxKb,
   Count
 };
 

@@ -1,5 +1,6 @@
 // The commands of pelmora-cli: one line per command, in the order "help"
 // lists them.
+#include "cli/AuditCommand.h"
 #include "cli/CleanCommand.h"
 #include "cli/Command.h"
 #include "cli/CopyOutCommand.h"
@@ -46,7 +47,7 @@ const std::vector<CommandFactory>& CommandTable() {
       Make<TyposCommand>,         Make<ResearchCommand>,      Make<GenerateCommand>,
       Make<LinkCodeCommand>,      Make<FilesCommand>,         Make<IntegrateCommand>,
       Make<UploadCommand>,        Make<RemoveServerCommand>,  Make<CopyOutCommand>,
-      Make<CleanCommand>,         Make<DemoCommand>,
+      Make<CleanCommand>,         Make<DemoCommand>,          Make<AuditCommand>,
   };
   return table;
 }
