@@ -45,6 +45,9 @@ inline constexpr std::string_view kPathHelp =
     "  options/doorway_options/doorway_pages/title\n"
     "Booleans take yes/no (true/false, 1/0); integers must lie in the range the\n"
     "settings dialog offers. A saved FTP password (options/ftp/@password with\n"
-    "options/ftp/@password_save=yes) goes to the keyring, never into project.xml.";
+    "options/ftp/@password_save=yes) goes to the keyring, never into project.xml.\n"
+    "options/ftp/@protocol takes ftp, ftps or sftp (not available yet);\n"
+    "options/ftp/@trusted_fingerprint the SHA-256 fingerprint (SHA256:...) of an\n"
+    "FTPS server certificate to trust although it does not verify.";
 
 }  // namespace pelmora::cli

@@ -44,7 +44,7 @@ std::string_view RemoveServerCommand::Details() const {
       "Only files uploaded with Pelmora (those with an upload stamp) are known.\n"
       "Exit code 1 when any file failed, no connection could be made, or it was\n"
       "cancelled.\n\n" +
-      std::string(kPasswordHelp);
+      std::string(kTrustHelp) + std::string(kPasswordHelp);
   return text;
 }
 
@@ -55,12 +55,14 @@ int RemoveServerCommand::Execute(CommandContext& context, const std::vector<std:
   bool restore = false;
   bool verify = false;
   bool passwordFromStdin = false;
+  std::optional<std::string> trust;
   const auto problem = Arguments()
                            .Required("project NAME", &name)
                            .Flag("--old", &old)
                            .Flag("--restore", &restore)
                            .Flag("--verify", &verify)
                            .Flag("--password-stdin", &passwordFromStdin)
+                           .Option("--trust-fingerprint", "SHA256:...", &trust)
                            .Option("--before", "a date YYYY-MM-DD",
                                    [&before](const std::string& value) -> std::optional<std::string> {
                                      before = ParseDay(value);
@@ -74,6 +76,7 @@ int RemoveServerCommand::Execute(CommandContext& context, const std::vector<std:
 
   auto store = OpenProjectByName(context, name);
   if (!store) return kExitFailed;
+  if (trust && !TrustFingerprint(context, *store, *trust)) return kExitFailed;
   EngineSession& session = context.Session();
   const CancelOnInterrupt interrupt(session.App().Flags());
   session.SetFtpPasswordForRun(PasswordForRun(context, passwordFromStdin));
@@ -85,6 +88,7 @@ int RemoveServerCommand::Execute(CommandContext& context, const std::vector<std:
   const RemovalOutcome outcome =
       old ? removal.AlteDwEntfernenClick(before.value_or(dialog.nurVorDatum), verify)
           : removal.AllesEntfernenClick(verify);
+  if (!outcome.untrustedCertificate.empty()) PrintTrustHint(context, "remove-server", name, outcome.untrustedCertificate);
   return outcome.result == RemovalResult::Succeeded || outcome.result == RemovalResult::NothingToDo
              ? kExitOk
              : kExitFailed;

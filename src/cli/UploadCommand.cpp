@@ -10,6 +10,7 @@
 #include "cli/UploadCommandSupport.h"
 #include "project/ProjectStore.h"
 #include "publishing/FtpUpload.h"
+#include "publishing/PublishingEnvironment.h"
 #include "publishing/PublishingTexts.h"
 #include "session/EngineSession.h"
 
@@ -23,7 +24,7 @@ std::string_view UploadCommand::Details() const {
       "no connection could be made, or the upload was cancelled.\n\n"
       "Prints the result: how many files went up, the errors, how many files are\n"
       "left in the doorway folder for the next upload, and each of them.\n\n" +
-      std::string(kPasswordHelp);
+      std::string(kTrustHelp) + std::string(kPasswordHelp);
   return text;
 }
 
@@ -45,8 +46,12 @@ void UploadCommand::PrintResult(CommandContext& context, const UploadOutcome& ou
 int UploadCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {
   std::string name;
   bool passwordFromStdin = false;
-  const auto problem =
-      Arguments().Required("project NAME", &name).Flag("--password-stdin", &passwordFromStdin).Parse(args);
+  std::optional<std::string> trust;
+  const auto problem = Arguments()
+                           .Required("project NAME", &name)
+                           .Flag("--password-stdin", &passwordFromStdin)
+                           .Option("--trust-fingerprint", "SHA256:...", &trust)
+                           .Parse(args);
   if (problem) return UsageError(context, *problem);
 
   auto store = OpenProjectByName(context, name);
@@ -56,6 +61,11 @@ int UploadCommand::Execute(CommandContext& context, const std::vector<std::strin
     context.PrintError(Tr(texts::kFtpDataMissing));
     return kExitFailed;
   }
+  if (const auto refusal = ProtocolRefusal(settings)) {
+    context.PrintError(*refusal);
+    return kExitFailed;
+  }
+  if (trust && !TrustFingerprint(context, *store, *trust)) return kExitFailed;
 
   EngineSession& session = context.Session();
   const CancelOnInterrupt interrupt(session.App().Flags());
@@ -75,6 +85,7 @@ int UploadCommand::Execute(CommandContext& context, const std::vector<std::strin
   const auto& outcome = upload.LastOutcome();
   if (!outcome) return kExitFailed;
   PrintResult(context, *outcome);
+  if (!outcome->untrustedCertificate.empty()) PrintTrustHint(context, "upload", name, outcome->untrustedCertificate);
   return outcome->result == UploadResult::Succeeded && outcome->saved ? kExitOk : kExitFailed;
 }
 

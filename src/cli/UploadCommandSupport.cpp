@@ -9,6 +9,7 @@
 #include "formats/Cp1252.h"
 #include "project/ProjectName.h"
 #include "project/ProjectStore.h"
+#include "platform/Translation.h"
 
 namespace pelmora::cli {
 
@@ -21,6 +22,24 @@ std::optional<std::string> PasswordForRun(CommandContext& context, bool fromStdi
   }
   if (auto password = context.Environment(kFtpPasswordVariable)) return Utf8ToCp1252(*password);
   return std::nullopt;
+}
+
+bool TrustFingerprint(CommandContext& context, ProjectStore& store, const std::string& fingerprint) {
+  ProjectSettings& settings = store.Current().settings;
+  if (const auto refused = settings.SetFromUser(Setting::FtpTrustedFingerprint, Utf8ToCp1252(fingerprint))) {
+    context.PrintError(*refused);
+    return false;
+  }
+  if (!store.SaveProject()) return false;
+  context.Err() << "Dem Zertifikat mit dem Fingerabdruck " << settings.Text(Setting::FtpTrustedFingerprint)
+                << " wird in diesem Projekt vertraut.\n";
+  return true;
+}
+
+void PrintTrustHint(CommandContext& context, const std::string& command, const std::string& utf8Name,
+                    const std::string& fingerprint) {
+  context.Err() << "Wenn Sie diesem Zertifikat vertrauen, starten Sie erneut mit:\n  pelmora-cli " << command
+                << " \"" << utf8Name << "\" --trust-fingerprint " << fingerprint << " ...\n";
 }
 
 }  // namespace pelmora::cli

@@ -24,6 +24,25 @@ inline constexpr const char* kFtpPasswordVariable = "PELMORA_FTP_PASSWORD";
 // project's saved password. Windows-1252.
 std::optional<std::string> PasswordForRun(CommandContext& context, bool fromStdin);
 
+// Takes --trust-fingerprint: the server certificate with this SHA-256
+// fingerprint is trusted for the project from now on (stored in project.xml
+// as options/ftp/@trusted_fingerprint) and the project is saved. Returns
+// false, with the reason printed, when the fingerprint is malformed or the
+// project cannot be saved.
+bool TrustFingerprint(CommandContext& context, ProjectStore& store, const std::string& fingerprint);
+
+// After a run that met a certificate it did not trust: how to trust it.
+void PrintTrustHint(CommandContext& context, const std::string& command, const std::string& utf8Name,
+                    const std::string& fingerprint);
+
+inline constexpr std::string_view kTrustHelp =
+    "With options/ftp/@protocol=ftps the connection uses TLS and the server's\n"
+    "certificate must verify against the system's trusted certificates and the\n"
+    "host name. A certificate that does not (a self-signed one) is refused and its\n"
+    "SHA-256 fingerprint is shown; --trust-fingerprint SHA256:... trusts exactly\n"
+    "that certificate for the project (saved in project.xml). A changed certificate\n"
+    "is refused again. SFTP is not available yet.\n\n";
+
 inline constexpr std::string_view kPasswordHelp =
     "The FTP password comes from standard input with --password-stdin (its first\n"
     "line), else from the environment variable PELMORA_FTP_PASSWORD, else from the\n"

@@ -136,6 +136,16 @@ void FtpClient::ConnectControl(const FtpHostPort& endpoint) {
   throw FtpError(lastError->Kind(), std::string(lastError->what()) + " (" + FormatFtpHostText(endpoint) + ")");
 }
 
+void FtpClient::SecureControl(const FtpHostPort& endpoint) {
+  FtpReply reply = Command("AUTH TLS");
+  if (reply.code != 234) FailReply("AUTH TLS", reply);
+  // Bytes that came before the handshake were not protected by it.
+  if (reader_.HasBufferedBytes()) throw FtpError(FtpErrorKind::Protocol, "unexpected text from the FTP server after AUTH TLS");
+  if (!tlsContext_) tlsContext_ = std::make_unique<FtpTlsContext>();
+  tlsHost_ = endpoint.host;
+  control_.StartTls(*tlsContext_, tlsHost_, tls_.trustedFingerprint, nullptr, Waiter(), "the FTP control connection");
+}
+
 void FtpClient::RunLogin(const FtpHostPort& target) {
   for (const FtpLoginStep& step : BuildFtpLoginSteps(proxy_, target, user_, password_)) {
     if (step.kind == FtpLoginStep::Kind::Command) {
@@ -165,7 +175,12 @@ void FtpClient::Connect() {
     FtpReply greeting = ReadReply();
     while (greeting.IsPreliminary()) greeting = ReadReply();  // 120: ready in a moment
     if (greeting.code != 220) FailReply("connect to " + FormatFtpHostText(*endpoint), greeting);
+    if (tls_.enabled) SecureControl(*endpoint);
     RunLogin(*target);
+    if (tls_.enabled) {
+      ExpectPositive("PBSZ 0");
+      ExpectPositive("PROT P");
+    }
   } catch (...) {
     CloseSession();
     throw;
@@ -342,7 +357,11 @@ void FtpClient::RunTransfer(const std::string& command, const std::function<void
     sessionStateKnown = false;
     FtpSocket data = listening ? AcceptDataConnection(channel, command) : std::move(channel);
     channel.Close();
+    if (control_.HasTls()) {
+      data.StartTls(*tlsContext_, tlsHost_, tls_.trustedFingerprint, &control_, Waiter(), "the FTP data connection");
+    }
     moveData(data);
+    data.EndTls(Waiter(), "the FTP data connection");
     data.Close();  // end of file for an upload
     FtpReply final = ReadReply();
     sessionStateKnown = true;

@@ -33,10 +33,18 @@
 // machine. Active mode listens on the control connection's local address and
 // announces it with PORT (EPRT over IPv6); only a connection from the
 // control peer's address is accepted.
+//
+// TLS (SetTls): explicit FTPS. After the greeting the client asks AUTH TLS
+// and runs the handshake before the login, so neither the password nor the
+// commands go out in clear; after the login PBSZ 0 and PROT P protect the
+// data connections, each of which resumes the control connection's TLS
+// session. Certificate rules: platform/FtpTls.h. Without TLS the session
+// speaks exactly as plain FTP.
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +54,7 @@
 #include "platform/FtpLogin.h"
 #include "platform/FtpReply.h"
 #include "platform/FtpSocket.h"
+#include "platform/FtpTls.h"
 
 namespace pelmora {
 
@@ -71,6 +80,7 @@ class FtpClient {
   void SetPassword(std::string password) { password_ = std::move(password); }
   void SetPassive(bool passive) { passive_ = passive; }
   void SetProxy(FtpProxySettings proxy) { proxy_ = std::move(proxy); }
+  void SetTls(FtpTlsSettings tls) { tls_ = std::move(tls); }
   void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
   void SetLocalLineEnd(FtpLocalLineEnd lineEnd) { lineEnd_ = lineEnd; }
   void SetNameCodec(FtpNameCodec codec) { codec_ = std::move(codec); }
@@ -85,6 +95,7 @@ class FtpClient {
   const std::string& User() const { return user_; }
   bool Passive() const { return passive_; }
   const FtpProxySettings& Proxy() const { return proxy_; }
+  const FtpTlsSettings& Tls() const { return tls_; }
   std::chrono::milliseconds Timeout() const { return timeout_; }
 
   // Connects (to the proxy, if one is set) and logs in. A session that is
@@ -138,6 +149,7 @@ class FtpClient {
   FtpReply ExpectPositive(const std::string& line);
 
   void ConnectControl(const FtpHostPort& endpoint);
+  void SecureControl(const FtpHostPort& endpoint);
   void RunLogin(const FtpHostPort& target);
   void SyncTransferType();
   bool ServerWantsUtf8Names();
@@ -154,6 +166,7 @@ class FtpClient {
   std::string password_;
   bool passive_ = false;
   FtpProxySettings proxy_;
+  FtpTlsSettings tls_;
   std::chrono::milliseconds timeout_{30000};
   FtpLocalLineEnd lineEnd_ = FtpLocalLineEnd::Lf;
   std::function<void()> hook_;
@@ -161,6 +174,8 @@ class FtpClient {
   FtpNameCodec codec_;
 
   FtpAbortSignal abort_;
+  std::unique_ptr<FtpTlsContext> tlsContext_;  // made at the first TLS session
+  std::string tlsHost_;                        // the name the certificate must carry
   FtpSocket control_;
   FtpReplyReader reader_;
   FtpTransferType type_ = FtpTransferType::Binary;

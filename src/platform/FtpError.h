@@ -19,6 +19,7 @@ enum class FtpErrorKind {
   Protocol,    // the server's reply could not be understood
   Local,       // a local file could not be read or written
   Usage,       // bad host text or an argument that cannot be sent
+  Certificate, // TLS: the server's certificate is neither verified nor trusted by its fingerprint
 };
 
 class FtpError : public std::runtime_error, public NamedError {
@@ -26,17 +27,26 @@ class FtpError : public std::runtime_error, public NamedError {
   std::string_view TypeName() const noexcept override { return "FtpError"; }
   FtpError(FtpErrorKind kind, const std::string& message, int replyCode = 0, std::string replyText = {})
       : std::runtime_error(message), kind_(kind), replyCode_(replyCode), replyText_(std::move(replyText)) {}
+  // A refused certificate, with its fingerprint ("SHA256:AB:CD:...").
+  static FtpError UntrustedCertificate(const std::string& message, std::string fingerprint) {
+    FtpError error(FtpErrorKind::Certificate, message);
+    error.fingerprint_ = std::move(fingerprint);
+    return error;
+  }
 
   FtpErrorKind Kind() const { return kind_; }
   // The server's reply code (e.g. 550) when the error comes from a reply, else 0.
   int ReplyCode() const { return replyCode_; }
   // The server's whole reply, lines joined by "\n", when the error comes from a reply.
   const std::string& ReplyText() const { return replyText_; }
+  // The SHA-256 fingerprint of a refused certificate (kind Certificate), else empty.
+  const std::string& CertificateFingerprint() const { return fingerprint_; }
 
  private:
   FtpErrorKind kind_;
   int replyCode_;
   std::string replyText_;
+  std::string fingerprint_;
 };
 
 // Whether trying again on a fresh connection may well succeed: a temporary

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/FtpError.h"
+#include "platform/FtpTls.h"
 
 namespace pelmora {
 namespace {
@@ -140,18 +141,40 @@ FtpAddress NumericFtpAddress(const std::string& ip, std::uint16_t port) {
   return address;
 }
 
+FtpSocket::FtpSocket() = default;
+
+FtpSocket::FtpSocket(int fd) : fd_(fd) {}
+
+FtpSocket::~FtpSocket() { Close(); }
+
+FtpSocket::FtpSocket(FtpSocket&& other) noexcept : fd_(other.fd_), tls_(std::move(other.tls_)) { other.fd_ = -1; }
+
 FtpSocket& FtpSocket::operator=(FtpSocket&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = other.fd_;
+    tls_ = std::move(other.tls_);
     other.fd_ = -1;
   }
   return *this;
 }
 
 void FtpSocket::Close() {
+  tls_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+}
+
+void FtpSocket::StartTls(const FtpTlsContext& context, const std::string& host, const std::string& trustedFingerprint,
+                         const FtpSocket* resumeFrom, const FtpWaiter& waiter, const char* what) {
+  tls_ = FtpTlsChannel::Handshake(context, fd_, FtpTlsChannel::Peer{host, trustedFingerprint},
+                                  resumeFrom ? resumeFrom->tls_.get() : nullptr, waiter, what);
+}
+
+bool FtpSocket::TlsSessionReused() const { return tls_ && tls_->SessionReused(); }
+
+void FtpSocket::EndTls(const FtpWaiter& waiter, const char* what) {
+  if (tls_) tls_->Shutdown(waiter, what);
 }
 
 FtpSocket FtpSocket::Connect(const FtpAddress& address, const FtpWaiter& waiter, const char* what) {
@@ -186,6 +209,7 @@ void FtpSocket::SetNoDelay() {
 }
 
 void FtpSocket::SendAll(std::string_view data, const FtpWaiter& waiter, const char* what) {
+  if (tls_) return tls_->SendAll(data, waiter, what);
   while (!data.empty()) {
     ssize_t sent = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
     if (sent > 0) {
@@ -201,6 +225,7 @@ void FtpSocket::SendAll(std::string_view data, const FtpWaiter& waiter, const ch
 }
 
 std::size_t FtpSocket::Receive(char* buffer, std::size_t size, const FtpWaiter& waiter, const char* what) {
+  if (tls_) return tls_->Receive(buffer, size, waiter, what);
   for (;;) {
     ssize_t got = ::recv(fd_, buffer, size, 0);
     if (got >= 0) return static_cast<std::size_t>(got);
@@ -212,8 +237,9 @@ std::size_t FtpSocket::Receive(char* buffer, std::size_t size, const FtpWaiter& 
   }
 }
 
-bool FtpSocket::HasPendingInput() const {
+bool FtpSocket::HasPendingInput() {
   if (fd_ < 0) return true;
+  if (tls_) return tls_->HasPendingInput();
   pollfd check{fd_, POLLIN, 0};
   return ::poll(&check, 1, 0) > 0;
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,12 +66,15 @@ std::vector<FtpAddress> ResolveFtpAddresses(const std::string& host, std::uint16
 // Parses a numeric address; throws FtpError (Protocol) otherwise.
 FtpAddress NumericFtpAddress(const std::string& ip, std::uint16_t port);
 
+class FtpTlsChannel;
+class FtpTlsContext;
+
 class FtpSocket {
  public:
-  FtpSocket() = default;
-  explicit FtpSocket(int fd) : fd_(fd) {}
-  ~FtpSocket() { Close(); }
-  FtpSocket(FtpSocket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FtpSocket();
+  explicit FtpSocket(int fd);
+  ~FtpSocket();
+  FtpSocket(FtpSocket&& other) noexcept;
   FtpSocket& operator=(FtpSocket&& other) noexcept;
   FtpSocket(const FtpSocket&) = delete;
   FtpSocket& operator=(const FtpSocket&) = delete;
@@ -84,19 +88,29 @@ class FtpSocket {
   void Close();
   void SetNoDelay();
 
+  // From here on, SendAll and Receive go through TLS (platform/FtpTls.h).
+  // resumeFrom: a socket with TLS whose session to resume. Throws FtpError.
+  void StartTls(const FtpTlsContext& context, const std::string& host, const std::string& trustedFingerprint,
+                const FtpSocket* resumeFrom, const FtpWaiter& waiter, const char* what);
+  bool HasTls() const { return tls_ != nullptr; }
+  bool TlsSessionReused() const;
+  // Ends TLS with a close notification (the socket stays open); nothing without TLS.
+  void EndTls(const FtpWaiter& waiter, const char* what);
+
   void SendAll(std::string_view data, const FtpWaiter& waiter, const char* what);
   // Receives what is available (waiting for something first); 0 means the
   // peer closed the connection. Throws FtpError (Connection) on errors.
   std::size_t Receive(char* buffer, std::size_t size, const FtpWaiter& waiter, const char* what);
   // Whether the peer has sent something or closed the connection (or it has
   // failed) since the last read; does not wait.
-  bool HasPendingInput() const;
+  bool HasPendingInput();
 
   FtpAddress LocalAddress() const;
   FtpAddress PeerAddress() const;
 
  private:
   int fd_ = -1;
+  std::unique_ptr<FtpTlsChannel> tls_;
 };
 
 }  // namespace pelmora

@@ -176,6 +176,10 @@ void PutProjectIntoDocument(Project& project, UiLanguage language, std::string_v
     const std::string value = def.id == Setting::FtpPassword
                                   ? std::string(passwordValue)
                                   : project.settings.DocumentForm(def.id, language);
+    if (def.omittedWhileEmpty && value.empty() && path.attribute.size() > 0 &&
+        element.Attrs().IndexOf(path.attribute) < 0) {
+      continue;
+    }
     if (path.attribute.empty()) {
       SetElementText(element, value, def.kind == SettingKind::CDataText);
     } else {

@@ -6,12 +6,25 @@
 #include "formats/Numbers.h"
 #include "formats/TextHelpers.h"
 #include "formats/UrlHelpers.h"
+#include "platform/FtpTls.h"
 #include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
 
 std::optional<int> ParseDecimal(std::string_view text) { return ParseInteger<int>(text); }
+
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+bool IsKnownFtpProtocol(std::string_view protocol) {
+  return protocol == "ftp" || protocol == "ftps" || protocol == "sftp";
+}
 
 std::string CutToLimit(const SettingDef& def, std::string_view value) {
   if (def.maxLength != 0 && value.size() > def.maxLength) value = value.substr(0, def.maxLength);
@@ -53,6 +66,24 @@ void ProjectSettings::SetText(Setting id, std::string_view value) {
 
 std::optional<std::string> ProjectSettings::SetFromUser(Setting id, std::string_view value) {
   const SettingDef& def = SettingDefOf(id);
+  if (id == Setting::FtpProtocol) {
+    const std::string protocol = value.empty() ? std::string("ftp") : LowerAscii(value);
+    if (!IsKnownFtpProtocol(protocol)) {
+      return Tr("Ung\xFCltiger Wert \"") + std::string(value) + Tr("\" f\xFCr ") + std::string(def.path) +
+             Tr(": erwartet wird ftp, ftps oder sftp.");
+    }
+    SetText(id, protocol);
+    return std::nullopt;
+  }
+  if (id == Setting::FtpTrustedFingerprint && !value.empty()) {
+    const auto fingerprint = NormalizeCertificateFingerprint(value);
+    if (!fingerprint) {
+      return Tr("Ung\xFCltiger Wert \"") + std::string(value) + Tr("\" f\xFCr ") + std::string(def.path) +
+             Tr(": erwartet wird ein SHA-256-Fingerabdruck (SHA256:...).");
+    }
+    SetText(id, *fingerprint);
+    return std::nullopt;
+  }
   switch (def.kind) {
     case SettingKind::Boolean: {
       static constexpr std::string_view kNo[] = {"no", "false", "n", "0"};
@@ -112,7 +143,7 @@ void ProjectSettings::SetFromDocument(Setting id, std::optional<std::string_view
     }
     case SettingKind::Text:
     case SettingKind::CDataText:
-      SetText(id, *stored);
+      SetText(id, id == Setting::FtpProtocol ? LowerAscii(*stored) : std::string(*stored));
       return;
   }
 }

@@ -46,12 +46,12 @@ constexpr std::string_view kBodyEndEn =
 // Fixed default: the same text in every language.
 constexpr SettingDef Fixed(S id, std::string_view path, K kind, std::string_view def,
                            std::size_t maxLength = 0, int minValue = kNoMin, int maxValue = kNoMax) {
-  return SettingDef{id, path, kind, def, def, false, maxLength, minValue, maxValue};
+  return SettingDef{id, path, kind, def, def, false, maxLength, minValue, maxValue, false};
 }
 // Language-dependent default stored empty while it is in effect.
 constexpr SettingDef Localized(S id, std::string_view path, K kind, std::string_view de, std::string_view en,
                                std::size_t maxLength = 0) {
-  return SettingDef{id, path, kind, de, en, true, maxLength, kNoMin, kNoMax};
+  return SettingDef{id, path, kind, de, en, true, maxLength, kNoMin, kNoMax, false};
 }
 
 constexpr std::array<SettingDef, kSettingCount> kTable = {{
@@ -63,7 +63,7 @@ constexpr std::array<SettingDef, kSettingCount> kTable = {{
     Fixed(S::NoDoorwayIdentifier, "options/website/@no_dw_identifier", K::Boolean, "no"),
     // The extension list is stored empty when default, but its default is the same in every language.
     SettingDef{S::FilterFileExtensions, "options/website/filter/fileext", K::Text, kFileExtensions,
-               kFileExtensions, true, 0, kNoMin, kNoMax},
+               kFileExtensions, true, 0, kNoMin, kNoMax, false},
     Fixed(S::FilterDirectories, "options/website/filter/directories", K::CDataText, ""),
     Fixed(S::FilterParameters, "options/website/filter/parameters", K::Text, ""),
     Fixed(S::FilterAllowParameters, "options/website/filter/parameters/@allow", K::Boolean, "no"),
@@ -73,7 +73,7 @@ constexpr std::array<SettingDef, kSettingCount> kTable = {{
     Localized(S::SitemapTitle, "options/doorway_options/sitemap/@title", K::Text, "Andere Seiten",
               "Other pages"),
     SettingDef{S::SitemapFileName, "options/doorway_options/sitemap/@rel_url", K::Text, "seiten_andere.html",
-               "other_pages.html", false, 0, kNoMin, kNoMax},
+               "other_pages.html", false, 0, kNoMin, kNoMax, false},
     Fixed(S::SitemapMaxLinks, "options/doorway_options/sitemap/@max_links", K::Integer, "100", 0, 10, 995),
     Localized(S::SitemapLinkHtml, "options/doorway_options/sitemap/html_link", K::CDataText, kLinkHtmlDe,
               kLinkHtmlEn),
@@ -127,6 +127,11 @@ constexpr std::array<SettingDef, kSettingCount> kTable = {{
     Fixed(S::FtpPasswordSave, "options/ftp/@password_save", K::Boolean, "no"),
     Fixed(S::FtpPassiveMode, "options/ftp/@passive_mode", K::Boolean, "no"),
     Fixed(S::FtpConnections, "options/ftp/@connections", K::Integer, "5", 0, 1, 10),
+    // "ftp", "ftps" or "sftp"; plain FTP is stored empty, so older projects read as it.
+    SettingDef{S::FtpProtocol, "options/ftp/@protocol", K::Text, "ftp", "ftp", true, 0, kNoMin, kNoMax, true},
+    // The one server certificate the user trusts although it does not verify ("SHA256:AB:...").
+    SettingDef{S::FtpTrustedFingerprint, "options/ftp/@trusted_fingerprint", K::Text, "", "", false, 0, kNoMin,
+               kNoMax, true},
 }};
 
 constexpr bool TableIsInIdOrder() {

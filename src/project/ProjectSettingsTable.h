@@ -75,6 +75,8 @@ enum class Setting : std::size_t {
   FtpPasswordSave,
   FtpPassiveMode,
   FtpConnections,
+  FtpProtocol,
+  FtpTrustedFingerprint,
   Count
 };
 inline constexpr std::size_t kSettingCount = static_cast<std::size_t>(Setting::Count);
@@ -89,6 +91,10 @@ struct SettingDef {
   std::size_t maxLength;            // characters kept when read and written; 0: no limit
   int minValue;                     // integers: range accepted from the user
   int maxValue;
+  // Not written while empty unless the document already has it: settings
+  // newer than the document layout, so that a project that does not use
+  // them is saved exactly as before.
+  bool omittedWhileEmpty;
 };
 
 std::span<const SettingDef> SettingsTable();

@@ -71,8 +71,16 @@ void FtpRemoval::Log(const std::string& text, bool fileOnly) {
   env_.log.LogLine(ReplaceFirstHash(text, 1), {.FileOnly = fileOnly});
 }
 
+bool FtpRemoval::RefuseProtocol() {
+  const auto refusal = ProtocolRefusal(env_.store.Current().settings);
+  if (!refusal) return false;
+  env_.log.LogLine(*refusal, {.NewParagraph = true, .BlankAfter = true});
+  ShowOkBox(env_.ui, MessageKind::Error, *refusal);
+  return true;
+}
+
 RemovalOutcome FtpRemoval::AlteDwEntfernenClick(XMLDateTime before, bool verify) {
-  if (env_.flags.OperationRunning.load()) return {};
+  if (env_.flags.OperationRunning.load() || RefuseProtocol()) return {};
   std::vector<std::string> removals;
   env_.log.LogLine(Tr(texts::kSearchOld), {.NewParagraph = true});
   for (TXMLElementClass* record : env_.store.Current().DoorwayFiles().Records()) {
@@ -84,7 +92,7 @@ RemovalOutcome FtpRemoval::AlteDwEntfernenClick(XMLDateTime before, bool verify)
 }
 
 RemovalOutcome FtpRemoval::AllesEntfernenClick(bool verify) {
-  if (env_.flags.OperationRunning.load()) return {};
+  if (env_.flags.OperationRunning.load() || RefuseProtocol()) return {};
   Project& project = env_.store.Current();
   std::vector<std::string> removals;
   std::vector<RestorePage> restores;
@@ -164,6 +172,10 @@ RemovalOutcome FtpRemoval::Run(Action action, const std::vector<std::string>& re
       tempFile_ = TempFileName("qnl", {});
       WorkThroughLists(action, removals, restores, verify);
     } catch (const FtpError& error) {
+      if (error.Kind() == FtpErrorKind::Certificate) {
+        outcome.untrustedCertificate = error.CertificateFingerprint();
+        Log(FormatMessage(Tr(texts::kCertificateNotTrusted), {client_.Host(), outcome.untrustedCertificate}));
+      }
       if (noConnectionYet_) {
         ++errorCount_;
       } else {

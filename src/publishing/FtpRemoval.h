@@ -37,6 +37,8 @@ struct RemovalOutcome {
   RemovalResult result = RemovalResult::Refused;
   int found = 0;  // files to delete plus pages to restore
   int errors = 0;
+  // The fingerprint of a server certificate that was refused ("SHA256:..."), else empty.
+  std::string untrustedCertificate;
 };
 
 class FtpRemoval {
@@ -71,6 +73,8 @@ class FtpRemoval {
   void ClearUploadMark(const std::string& relUrl);
   bool EnterDirectory(const std::string& directory);
   void Log(const std::string& text, bool fileOnly = false);
+  // Reports and refuses a protocol that cannot publish (SFTP for now).
+  bool RefuseProtocol();
 
   PublishingEnvironment env_;
   FtpClient client_;

@@ -42,6 +42,11 @@ UploadStart FtpUpload::DoorwayUploadClick() {
   ProjectSettings& settings = env_.store.Current().settings;
   if (settings.Text(Setting::FtpHost).empty() || settings.Text(Setting::FtpUser).empty())
     return UploadStart::Refused;
+  if (const auto refusal = ProtocolRefusal(settings)) {
+    env_.log.LogLine(*refusal, {.NewParagraph = true, .BlankAfter = true});
+    ShowOkBox(env_.ui, MessageKind::Error, *refusal);
+    return UploadStart::Refused;
+  }
   std::optional<OperationGuard> operation = OperationGuard::TryBegin(env_.flags);
   if (!operation) return UploadStart::Refused;
   JoinWorkers();  // the threads of the previous run have ended; collect them
@@ -70,6 +75,7 @@ UploadStart FtpUpload::DoorwayUploadClick() {
     notUploadedList_ = NotUploadedList(files);
     uploaded_ = 0;
     uploadErrorCount_ = 0;
+    untrustedCertificate_.clear();
   }
   uploadQueue_ = UploadQueue(std::move(files));
   env_.log.LogLine(Tr(texts::kDone), {.BlankAfter = true});
@@ -151,6 +157,7 @@ void FtpUpload::ReportRun() {
     outcome.errors = uploadErrorCount_;
     outcome.uploaded = uploaded_;
     outcome.notUploaded = notUploadedList_.Text();
+    outcome.untrustedCertificate = untrustedCertificate_;
   }
   RestoreAfterUpload();
 
@@ -211,6 +218,13 @@ void FtpUpload::JoinWorkers() {
   // Each join handles the hand-overs of all workers while it waits.
   for (auto& worker : uploadWorkers_) worker->Join();
   uploadWorkers_.clear();
+}
+
+bool FtpUpload::NoteUntrustedCertificate(const std::string& fingerprint) {
+  MutexLock lock(mutex_);
+  if (!untrustedCertificate_.empty()) return false;
+  untrustedCertificate_ = fingerprint;
+  return true;
 }
 
 void FtpUpload::CountError() {

@@ -58,6 +58,8 @@ struct UploadOutcome {
   int uploaded = 0;
   int errors = 0;
   std::string notUploaded;  // the error list, one entry per line (not cut)
+  // The fingerprint of a server certificate that was refused ("SHA256:..."), else empty.
+  std::string untrustedCertificate;
   bool saved = false;       // project.xml was written with the new stamps
 };
 
@@ -113,6 +115,8 @@ class FtpUpload {
   void CountError() PELMORA_EXCLUDES(mutex_);
   void CountUploaded(const std::string& relativePath) PELMORA_EXCLUDES(mutex_);
   void AddNotUploaded(std::string remotePath) PELMORA_EXCLUDES(mutex_);
+  // Whether this is the first refused certificate of the run (the one to report).
+  bool NoteUntrustedCertificate(const std::string& fingerprint) PELMORA_EXCLUDES(mutex_);
 
   PublishingEnvironment env_;
 
@@ -141,6 +145,7 @@ class FtpUpload {
   NotUploadedList notUploadedList_ PELMORA_GUARDED_BY(mutex_);
   int uploaded_ PELMORA_GUARDED_BY(mutex_) = 0;
   int uploadErrorCount_ PELMORA_GUARDED_BY(mutex_) = 0;
+  std::string untrustedCertificate_ PELMORA_GUARDED_BY(mutex_);
 };
 
 }  // namespace pelmora

@@ -17,6 +17,7 @@ class FtpClient;
 class GlobalSettings;
 class ProgramFlags;
 class ProgressWindow;
+class ProjectSettings;
 class ProjectStore;
 
 struct PublishingEnvironment : EngineServices {
@@ -32,5 +33,9 @@ struct PublishingEnvironment : EngineServices {
 void ShowOkBox(Frontend& ui, MessageKind kind, const std::string& text);
 
 void ConfigureFtpClient(FtpClient& client, const PublishingEnvironment& env);
+
+// Why the project's protocol (options/ftp/@protocol) cannot publish, as the
+// error text to show; nothing for plain FTP and FTPS.
+std::optional<std::string> ProtocolRefusal(const ProjectSettings& settings);
 
 }  // namespace pelmora

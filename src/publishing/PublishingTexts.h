@@ -71,5 +71,13 @@ inline constexpr const char* kDeleteFailed =
 inline constexpr const char* kFtpDataMissing =
     TrLater("Sie m\xFCssen zuerst die Angaben zum FTP-Server und die Zugangsdaten richtig setzen!");
 inline constexpr const char* kNoUploadYet = TrLater("(Kein Upload erfolgt.)");
+inline constexpr const char* kSftpNotAvailable =
+    TrLater("Fehler: Das Protokoll SFTP ist noch nicht verf\xFCgbar. Bitte w\xE4hlen Sie FTP oder FTPS.");
+inline constexpr const char* kUnknownProtocol =
+    TrLater("Fehler: Unbekanntes Protokoll \"%s\" f\xFCr den FTP-Server. Bitte w\xE4hlen Sie FTP oder FTPS.");
+inline constexpr const char* kCertificateNotTrusted =
+    TrLater("Fehler: Das Zertifikat des FTP-Servers \"%s\" ist nicht vertrauensw\xFCrdig.\r\n"
+            "SHA-256-Fingerabdruck: %s\r\n"
+            "Vertrauen Sie ihm nur, wenn Ihr Anbieter Ihnen genau diesen Fingerabdruck nennt.");
 
 }  // namespace pelmora::texts

@@ -50,8 +50,15 @@ bool TFtpUploadThread::EnsureConnected() {
     run_.noConnectionYet_.store(false);
     PostLog(Tr(texts::kConnected));
     return true;
-  } catch (const std::exception&) {
+  } catch (const FtpError& error) {
+    // Every worker meets the same certificate; one report is enough.
+    if (error.Kind() == FtpErrorKind::Certificate && run_.NoteUntrustedCertificate(error.CertificateFingerprint())) {
+      PostLog(FormatMessage(Tr(texts::kCertificateNotTrusted), {client_.Host(), error.CertificateFingerprint()}));
+    }
     // The steps below fail in their turn and end this worker.
+    run_.CountError();
+    return false;
+  } catch (const std::exception&) {
     run_.CountError();
     return false;
   }

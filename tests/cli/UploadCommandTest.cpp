@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "cli/Command.h"
 #include "platform/FtpTestServer.h"
+#include "platform/VsftpdTlsServer.h"
 #include "platform/SecretStore.h"
 
 namespace pelmora::cli {
@@ -133,6 +134,68 @@ TEST_F(UploadCliTest, UsageErrors) {
     EXPECT_EQ(Run(args), kExitUsage) << args[0] << " " << (args.size() > 1 ? args.back() : "");
   }
   EXPECT_EQ(Run({"upload", "nosuch"}), kExitFailed);
+}
+
+}  // namespace
+}  // namespace pelmora::cli
+
+namespace pelmora::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// FTPS from the command line against vsftpd with a certificate made for the
+// test: refused with the fingerprint and how to trust it, then trusted with
+// --trust-fingerprint (kept in the project), and SFTP refused.
+class FtpsCliTest : public fixtures::CliCommandTest {
+ protected:
+  fs::path Doorway() const { return root_ / "data" / "p" / "doorway"; }
+};
+
+TEST_F(FtpsCliTest, UntrustedCertificateIsShownAndTrustedByItsFingerprint) {
+  test::VsftpdTlsServer server;
+  if (!server.Start()) {
+    if (server.IsUnavailable()) GTEST_SKIP() << "FTPS tests skipped: " << server.Error();
+    FAIL() << server.Error();
+  }
+  ASSERT_EQ(Run({"new", "p", "options/ftp/@host=" + server.HostText(), "options/ftp/@user=anonymous",
+                 "options/ftp/@path=/upload", "options/ftp/@passive_mode=yes", "options/ftp/@protocol=FTPS"}),
+            kExitOk)
+      << err.str();
+  Write(Doorway() / "a.html", "<html></html>\n");
+  const std::string fingerprint = server.OpensslFingerprint();
+  environment["PELMORA_FTP_PASSWORD"] = test::VsftpdTlsServer::Password();
+
+  EXPECT_EQ(Run({"upload", "p"}), kExitFailed);
+  EXPECT_NE(err.str().find("SHA-256-Fingerabdruck: " + fingerprint), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("pelmora-cli upload \"p\" --trust-fingerprint " + fingerprint), std::string::npos)
+      << err.str();
+  EXPECT_TRUE(fs::exists(Doorway() / "a.html"));
+
+  EXPECT_EQ(Run({"upload", "p", "--trust-fingerprint", "SHA256:00"}), kExitFailed);
+  EXPECT_NE(err.str().find("SHA-256-Fingerabdruck (SHA256:...)"), std::string::npos) << err.str();
+
+  // Typed as openssl prints it, in lower case.
+  std::string typed = fingerprint;
+  for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(Run({"upload", "p", "--trust-fingerprint", typed}), kExitOk) << err.str();
+  EXPECT_EQ(server.ReadUploaded("a.html"), "<html></html>\r\n");
+  EXPECT_EQ(out.str(), "1 von 1 Dateien wurden hochgeladen, 0 Fehler, 0 Dateien bleiben im Doorway-Ordner.\n");
+  EXPECT_EQ(err.str().find(test::VsftpdTlsServer::Password()), std::string::npos);
+  ASSERT_EQ(Run({"get", "p", "options/ftp/@trusted_fingerprint"}), kExitOk);
+  EXPECT_EQ(out.str(), fingerprint + "\n");
+  ASSERT_EQ(Run({"get", "p", "options/ftp/@protocol"}), kExitOk);
+  EXPECT_EQ(out.str(), "ftps\n");
+
+  ASSERT_EQ(Run({"set", "p", "options/ftp/@protocol=sftp"}), kExitOk) << err.str();
+  Write(Doorway() / "b.html", "<html></html>\n");
+  EXPECT_EQ(Run({"upload", "p"}), kExitFailed);
+  EXPECT_NE(err.str().find("Das Protokoll SFTP ist noch nicht verf\xC3\xBC"
+                           "gbar."),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(Run({"set", "p", "options/ftp/@protocol=scp"}), kExitUsage);
+  EXPECT_NE(err.str().find("erwartet wird ftp, ftps oder sftp."), std::string::npos) << err.str();
 }
 
 }  // namespace

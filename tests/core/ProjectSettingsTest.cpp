@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -110,6 +111,38 @@ TEST(ProjectSettings, ValuesFromTheUserAreCheckedByKind) {
   EXPECT_EQ(settings.Text(Setting::WebsiteDownloadUrl), "http://mirror.example/");
   EXPECT_FALSE(settings.SetFromUser(Setting::CountryCode, "usa"));
   EXPECT_EQ(settings.Text(Setting::CountryCode), "us");
+}
+
+TEST(ProjectSettings, FtpProtocolDefaultsToPlainFtpStoredEmpty) {
+  ProjectSettings settings;
+  settings.SetFromDocument(Setting::FtpProtocol, std::nullopt, UiLanguage::German);  // an older project
+  EXPECT_EQ(settings.Text(Setting::FtpProtocol), "ftp");
+  EXPECT_EQ(settings.DocumentForm(Setting::FtpProtocol, UiLanguage::German), "");
+
+  struct Case {
+    std::string_view typed;
+    std::string_view kept;  // empty: refused
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"ftps", "ftps"}, {"SFTP", "sftp"}, {"ftp", "ftp"}, {"", "ftp"}, {"https", ""}, {"ftpes", ""}}) {
+    settings.SetText(Setting::FtpProtocol, "ftps");
+    const auto refused = settings.SetFromUser(Setting::FtpProtocol, c.typed);
+    EXPECT_EQ(refused.has_value(), c.kept.empty()) << c.typed;
+    EXPECT_EQ(settings.Text(Setting::FtpProtocol), c.kept.empty() ? "ftps" : c.kept) << c.typed;
+  }
+  settings.SetFromUser(Setting::FtpProtocol, "ftps");
+  EXPECT_EQ(settings.DocumentForm(Setting::FtpProtocol, UiLanguage::German), "ftps");
+}
+
+TEST(ProjectSettings, TrustedFingerprintIsKeptInItsCanonicalForm) {
+  ProjectSettings settings;
+  const std::string hex = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
+  EXPECT_FALSE(settings.SetFromUser(Setting::FtpTrustedFingerprint, "sha256:" + hex));
+  EXPECT_EQ(settings.Text(Setting::FtpTrustedFingerprint),
+            "SHA256:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF");
+  EXPECT_TRUE(settings.SetFromUser(Setting::FtpTrustedFingerprint, "SHA256:abc"));
+  EXPECT_FALSE(settings.SetFromUser(Setting::FtpTrustedFingerprint, ""));
+  EXPECT_EQ(settings.Text(Setting::FtpTrustedFingerprint), "");
 }
 
 }  // namespace
