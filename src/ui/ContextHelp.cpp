@@ -7,12 +7,18 @@
 #include <QLabel>
 #include <QScreen>
 #include <QWhatsThis>
+#include <algorithm>
 
 #include "app/HelpContexts.h"
 #include "ui/HelpForm.h"
 #include "ui/QtText.h"
 
 namespace pelmora {
+namespace {
+
+constexpr int kPopupMaxWidth = 400;
+
+}  // namespace
 
 int HelpContextOf(const QWidget* control) {
   for (const QWidget* widget = control; widget; widget = widget->parentWidget()) {
@@ -48,13 +54,18 @@ void TContextHelp::ShowPopup(QWidget* control, QPoint globalPos) {
     popup_->setWordWrap(true);
     popup_->setFrameStyle(QFrame::Box | QFrame::Plain);
     popup_->setMargin(8);
-    popup_->setMaximumWidth(360);
     popup_->setBackgroundRole(QPalette::ToolTipBase);
     popup_->setForegroundRole(QPalette::ToolTipText);
     popup_->setAutoFillBackground(true);
   }
-  popup_->setText(ToQt(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  popup_->adjustSize();
+  const QString shown = ToQt(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  popup_->setText(shown);
+  // As wide as the text needs up to a readable line length; wrapped below that.
+  const int frame = 2 * (popup_->margin() + popup_->frameWidth()) + 2;
+  popup_->setFixedWidth(
+      std::min(kPopupMaxWidth,
+               popup_->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), 0, shown).width() + frame));
+  popup_->setFixedHeight(popup_->heightForWidth(popup_->width()));
   const QScreen* screen = QGuiApplication::screenAt(globalPos);
   if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect area = screen->geometry();

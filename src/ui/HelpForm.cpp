@@ -9,7 +9,9 @@
 namespace pelmora {
 namespace {
 
-QUrl FileUrl(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
+QUrl FileUrl(const std::filesystem::path& path) {
+  return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+}
 
 QToolButton* ToolButton(QWidget* parent, const char* name, const QString& caption) {
   auto* button = new QToolButton(parent);
@@ -51,11 +53,10 @@ THelpForm::THelpForm(std::filesystem::path startPage, QWidget* parent)
   connect(forward_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
   connect(browser_, &QTextBrowser::backwardAvailable, back_, &QToolButton::setEnabled);
   connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
-  connect(browser_, &QTextBrowser::sourceChanged, this,
-          [this] {
-            const QString title = browser_->documentTitle();
-            setWindowTitle(title.isEmpty() ? QStringLiteral("Pelmora - Hilfe") : title);
-          });
+  connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+    const QString title = browser_->documentTitle();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Pelmora - Hilfe") : title);
+  });
 
   setMinimumSize(520, 400);
   resize(760, 600);

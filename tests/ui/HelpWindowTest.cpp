@@ -14,8 +14,8 @@
 
 #include "app/Help.h"
 #include "app/HelpContexts.h"
-#include "formats/Registry.h"
 #include "app/Language.h"
+#include "formats/Registry.h"
 #include "platform/SecretStore.h"
 #include "ui/ContextHelp.h"
 #include "ui/DesktopProgram.h"
@@ -39,7 +39,8 @@ void Write(const fs::path& path, const std::string& text) {
 }
 
 std::string Page(const char* title) {
-  return std::string("<html><head><title>") + title + "</title></head><body><p>" + title + "</p></body></html>";
+  return std::string("<html><head><title>") + title + "</title></head><body><p>" + title +
+         "</p></body></html>";
 }
 
 // A program whose help folder holds a page per topic and a few popups.
@@ -52,8 +53,9 @@ class HelpWindowTest : public ::testing::Test {
     Write(help / "programm.html", Page("Programmhilfe"));
     Write(help / "faq.html", Page("Fragen"));
     Write(help / "anleitung.html", Page("Anleitung"));
-    Write(help / "topics.ini", "[topics]\r\n1001=index.html\r\n1101=programm.html\r\n1121=faq.html\r\n"
-                               "1111=anleitung.html\r\n");
+    Write(help / "topics.ini",
+          "[topics]\r\n1001=index.html\r\n1101=programm.html\r\n1121=faq.html\r\n"
+          "1111=anleitung.html\r\n");
     Write(help / "popups_de.txt", ".topic 9999\r\nAllgemeiner Hinweis.\r\n.topic " +
                                       std::to_string(HelpContextOfControl("WebsiteURL")) +
                                       "\r\nDie Adresse Ihrer Website.\r\nZweite Zeile.\r\n.topic " +
@@ -71,7 +73,8 @@ class HelpWindowTest : public ::testing::Test {
   TContextHelp& Help() { return *Main().ContextHelp(); }
   QString Shown() { return Help().HelpForm()->Browser()->toPlainText().trimmed(); }
   void Press(const char* button) {
-    QTest::mouseClick(Help().HelpForm()->findChild<QToolButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    QTest::mouseClick(Help().HelpForm()->findChild<QToolButton*>(QString::fromLatin1(button)),
+                      Qt::LeftButton);
   }
 
   UiTempFolder temp;
@@ -121,8 +124,9 @@ TEST_F(HelpWindowTest, ContextHelpShowsTheControlsPopupOrTheGeneralOneNearTheCli
   };
   // A label has no context of its own and none of its parents does: the general text.
   QWidget* label = Main().findChild<QLabel*>(QStringLiteral("ProjektLabel"));
-  for (const Case& c : {Case{url, {10, 20}, QStringLiteral("Die Adresse Ihrer Website.\nZweite Zeile.")},
-                        Case{label, {screen.right(), screen.bottom()}, QStringLiteral("Allgemeiner Hinweis.")}}) {
+  for (const Case& c :
+       {Case{url, {10, 20}, QStringLiteral("Die Adresse Ihrer Website.\nZweite Zeile.")},
+        Case{label, {screen.right(), screen.bottom()}, QStringLiteral("Allgemeiner Hinweis.")}}) {
     // What the context help mode sends to the clicked control.
     QHelpEvent event(QEvent::WhatsThis, QPoint(1, 1), c.clicked);
     QApplication::sendEvent(c.control, &event);
@@ -169,9 +173,10 @@ TEST(HelpMissing, IsSaidOnceAtStartAndTheHelpCommandsThenDoNothing) {
   DesktopProgram program(ui, options);
   program.Start();
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_EQ(messages[0], QStringLiteral("Die Hilfedatei \"") +
-                             QString::fromStdString((temp / "program" / "help" / "de" / "index.html").string()) +
-                             QStringLiteral("\" konnte nicht gefunden werden."));
+  EXPECT_EQ(messages[0],
+            QStringLiteral("Die Hilfedatei \"") +
+                QString::fromStdString((temp / "program" / "help" / "de" / "index.html").string()) +
+                QStringLiteral("\" konnte nicht gefunden werden."));
 
   testing::WhenModal(answer, 20);
   program.MainWindow().Item(QStringLiteral("HilfeItem"))->trigger();
@@ -188,7 +193,8 @@ TEST(HelpContexts, EveryNamedControlIsOnTheMainWindow) {
   DesktopProgram program(ui, TestOptions(temp, secrets));
   program.Start();
   for (const ControlHelpContext& entry : ControlHelpContexts()) {
-    const QString name = QString::fromLatin1(entry.control.data(), static_cast<qsizetype>(entry.control.size()));
+    const QString name =
+        QString::fromLatin1(entry.control.data(), static_cast<qsizetype>(entry.control.size()));
     QWidget* control = program.MainWindow().findChild<QWidget*>(name);
     ASSERT_NE(control, nullptr) << entry.control;
     EXPECT_EQ(HelpContextOf(control), entry.context) << entry.control;
