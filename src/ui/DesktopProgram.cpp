@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "app/StartupWindows.h"
+#include "ui/ContextHelp.h"
 #include "ui/DesktopSession.h"
 #include "ui/MainWindow.h"
 #include "ui/QtFrontend.h"
@@ -33,6 +34,8 @@ void DesktopProgram::Start() {
     splashShown_ = true;
   }
   mainWindow_ = std::make_unique<TQuarnelForm>(*session_, ui_);
+  // The program runs on without help; it says so once.
+  mainWindow_->ContextHelp()->ReportMissingAtStart(ui_);
   session_->OpenStartProject();
   mainWindow_->ShowProjectName();
   app.FinishStartup();

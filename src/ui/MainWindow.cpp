@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 #include <functional>
 #include <vector>
 
@@ -35,6 +34,7 @@
 #include "ui/FTPDeleteForm.h"
 #include "ui/InfoForm.h"
 #include "ui/MistakesForm.h"
+#include "ui/ContextHelp.h"
 #include "ui/IntroductionForm.h"
 #include "ui/KeywordsPage.h"
 #include "ui/KvHyperlink.h"
@@ -135,7 +135,11 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
   ui_.AttachLogPane(logMemo_, session_.App().Log().WindowLines());
   progressForm_ = new TProgressForm(session_.Progress(), this);
   ui_.AttachProgressForm(progressForm_);
+  contextHelp_ = new TContextHelp(
+      HelpFiles(session_.App().Folders().helpFolder, HelpLanguageCode(session_.App().Language())), this);
   introductionForm_ = new TIntroductionForm(session_.App(), this);
+  connect(introductionForm_, &TIntroductionForm::helpTopicRequested, this,
+          [this](int topic) { contextHelp_->ShowTopic(topic); });
   mistakesForm_ = new TMistakesForm(session_, ui_, this);
 }
 
@@ -235,10 +239,10 @@ void TQuarnelForm::BuildMenus() {
   });
 
   build("HilfeMenu", TrLater("&Hilfe"), {
-      {"DirekthilfeItem", TrLater("&Direkthilfe"), {}, false, [] { QWhatsThis::enterWhatsThisMode(); }},
-      {"HilfeItem", TrLater("&Inhalt"), key(Qt::Key_F2), false, {}},
-      {"ProgrammhilfeItem", TrLater("Programm&hilfe"), {}, false, {}},
-      {"FaqItem", TrLater("Häufig gestellte Fragen"), {}, false, {}},
+      {"DirekthilfeItem", TrLater("&Direkthilfe"), {}, false, [this] { contextHelp_->EnterContextHelpMode(); }},
+      {"HilfeItem", TrLater("&Inhalt"), key(Qt::Key_F2), false, [this] { contextHelp_->ShowTopic(kHelpContents); }},
+      {"ProgrammhilfeItem", TrLater("Programm&hilfe"), {}, false, [this] { contextHelp_->ShowTopic(kHelpProgramHelp); }},
+      {"FaqItem", TrLater("Häufig gestellte Fragen"), {}, false, [this] { contextHelp_->ShowTopic(kHelpFaq); }},
       {"EinfuehrungAnzeigenItem", TrLater("&Einführung anzeigen..."), {}, false, [this] { EinfuehrungAnzeigenItemClick(); }},
       {"WebsiteItem", TrLater("Pelmora im In&ternet"), {}, true, maker(MakerPage::Website)},
       {"NewsletterItem", TrLater("Pelmora: E-&Mail-Newsletter"), {}, false, maker(MakerPage::Newsletter)},

@@ -19,6 +19,7 @@ namespace pelmora {
 
 class DesktopSession;
 class QtFrontend;
+class TContextHelp;
 class TIntroductionForm;
 class TMistakesForm;
 class TKeywordsPage;
@@ -39,6 +40,7 @@ class TQuarnelForm : public QMainWindow {
   TProgressForm* ProgressForm() const { return progressForm_; }
   TIntroductionForm* IntroductionForm() const { return introductionForm_; }
   TMistakesForm* MistakesForm() const { return mistakesForm_; }
+  TContextHelp* ContextHelp() const { return contextHelp_; }
   QAction* Item(const QString& objectName) const;
 
   // The start timer's tick: the introduction window when it is switched on,
@@ -89,6 +91,7 @@ class TQuarnelForm : public QMainWindow {
   QPlainTextEdit* logMemo_;
   TProgressForm* progressForm_;
   TIntroductionForm* introductionForm_;
+  TContextHelp* contextHelp_ = nullptr;
   std::vector<std::function<bool()>> closeQuestions_;
   TMistakesForm* mistakesForm_;
   // The text group window's assignment settings: they last while the project stays open.

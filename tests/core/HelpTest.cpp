@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "app/HelpContexts.h"
 #include "app/Language.h"
 #include "app/ProgramFolders.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
+#include "platform/FileContent.h"
 #include "testing/ScriptedFrontend.h"
 
 namespace pelmora {
@@ -99,14 +103,56 @@ TEST(HelpFolder, BesideTheProgramOrTheSourceTreesForABuildFolder) {
   EXPECT_EQ(folders.HelpLanguageFolder(kLanguageGerman), temp / "tree" / "help" / "de");
 }
 
-TEST(HelpFolder, TheShippedGermanHelpHasAPageForEveryTopicTheProgramOpens) {
+TEST(HelpFolder, TheShippedHelpHasAPageForEveryTopicAndAPopupForEveryControlInBothLanguages) {
   const auto folder = FindHelpFolder(fs::path(PELMORA_SOURCE_DIR) / "build");
   ASSERT_TRUE(folder);
-  const HelpFiles help(*folder, "de");
-  EXPECT_TRUE(help.Available());
-  for (const int topic : {kHelpContents, kHelpMoreInformation, kHelpProgramHelp, kHelpInstructions, kHelpFaq, 0})
-    EXPECT_TRUE(help.TopicPage(topic)) << topic;
-  EXPECT_NE(help.PopupText(0), "");
+  for (const char* language : {"de", "en"}) {
+    SCOPED_TRACE(language);
+    const HelpFiles help(*folder, language);
+    EXPECT_TRUE(help.Available());
+    // Each topic the program opens has a page of its own, not the fallback to the start page.
+    for (const int topic : {kHelpMoreInformation, kHelpProgramHelp, kHelpInstructions, kHelpFaq}) {
+      const auto page = help.TopicPage(topic);
+      ASSERT_TRUE(page) << topic;
+      EXPECT_NE(*page, help.StartPage()) << topic;
+    }
+    EXPECT_EQ(help.TopicPage(kHelpContents), help.StartPage());
+    EXPECT_TRUE(help.TopicPage(0));
+    EXPECT_NE(help.PopupText(0), "");
+    for (const ControlHelpContext& entry : ControlHelpContexts())
+      EXPECT_NE(help.PopupText(entry.context), "") << entry.control;
+  }
+}
+
+TEST(HelpFolder, EveryLinkBetweenTheShippedPagesLeadsToAPage) {
+  const auto folder = FindHelpFolder(fs::path(PELMORA_SOURCE_DIR) / "build");
+  ASSERT_TRUE(folder);
+  for (const char* language : {"de", "en"}) {
+    for (const auto& entry : fs::directory_iterator(*folder / language)) {
+      if (entry.path().extension() != ".html") continue;
+      const auto text = ReadWholeFile(entry.path());
+      ASSERT_TRUE(text);
+      for (std::size_t at = text->find("href=\""); at != std::string::npos; at = text->find("href=\"", at + 1)) {
+        const std::size_t begin = at + 6;
+        std::string target = text->substr(begin, text->find('"', begin) - begin);
+        if (target.starts_with("http:") || target.starts_with("https:") || target.starts_with("mailto:")) continue;
+        target = target.substr(0, target.find('#'));
+        if (target.empty()) continue;
+        EXPECT_TRUE(fs::is_regular_file(*folder / language / target)) << entry.path() << " -> " << target;
+      }
+    }
+  }
+}
+
+TEST(HelpContexts, ControlsHaveDistinctNumbersAndOthersNone) {
+  std::set<int> seen;
+  for (const ControlHelpContext& entry : ControlHelpContexts()) {
+    EXPECT_TRUE(seen.insert(entry.context).second) << entry.control;
+    EXPECT_EQ(HelpContextOfControl(entry.control), entry.context);
+    EXPECT_NE(entry.context, kDefaultHelpContext);
+  }
+  EXPECT_EQ(HelpContextOfControl("Unbekannt"), 0);
+  EXPECT_EQ(HelpContextOfControl(""), 0);
 }
 
 }  // namespace

@@ -405,10 +405,8 @@ TEST_F(MainWindowTest, EnablingRulesRunWhenTheMenuOpens) {
   EXPECT_FALSE(Main().Item(QStringLiteral("ProjektUmbenennenItem"))->isEnabled());
   EXPECT_FALSE(Main().Item(QStringLiteral("ProjektLoeschenItem"))->isEnabled());
 
-  // Windows still to come are present but cannot be chosen; the others can.
-  for (const char* name : {"HilfeItem", "ProgrammhilfeItem", "FaqItem"})
-    EXPECT_FALSE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;
-  for (const char* name : {"AllgemeineEinstellungenItem", "ProjektErweiterteEinstellungenItem",
+  for (const char* name : {"HilfeItem", "ProgrammhilfeItem", "FaqItem", "DirekthilfeItem",
+                           "AllgemeineEinstellungenItem", "ProjektErweiterteEinstellungenItem",
                            "FehlerlisteBearbeitenItem", "VonWebserverEntfernenItem", "ProjektExterneLinksItem",
                            "ProjektExtraTexteItem"})
     EXPECT_TRUE(Main().Item(QString::fromLatin1(name))->isEnabled()) << name;

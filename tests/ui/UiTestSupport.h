@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -50,6 +51,9 @@ class UiTempFolder {
 // A program folder with a data folder of its own, and a registry file.
 inline ApplicationOptions TestOptions(const UiTempFolder& temp, SecretStore& secrets) {
   std::filesystem::create_directories(temp / "program" / "data");
+  // A help folder of its own: without one the start says the help is missing.
+  std::filesystem::create_directories(temp / "program" / "help" / "de");
+  std::ofstream(temp / "program" / "help" / "de" / "index.html") << "<html><body>Hilfe</body></html>";
   ApplicationOptions options;
   options.programFolder = temp / "program";
   options.appDataFolder = temp / "appdata";

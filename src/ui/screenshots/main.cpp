@@ -3,6 +3,7 @@
 // With a language module the windows are rendered in its language (English).
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "app/Language.h"
+#include "app/ProgramFolders.h"
 #include "app/ProgressWindow.h"
 #include "formats/Registry.h"
 #include "platform/SecretStore.h"
@@ -38,6 +40,8 @@
 #include "ui/ExtraTextForm.h"
 #include "ui/FTPDeleteForm.h"
 #include "ui/MistakesForm.h"
+#include "ui/ContextHelp.h"
+#include "ui/HelpForm.h"
 #include "ui/IntroductionForm.h"
 #include "ui/KvHyperlink.h"
 #include "ui/MainWindow.h"
@@ -87,6 +91,12 @@ int main(int argc, char** argv) {
     std::filesystem::copy_file(argv[3], data / "pelmora.ENG", std::filesystem::copy_options::overwrite_existing);
     pelmora::WriteRegistryInteger(pelmora::RegistryBranch::CurrentUser, pelmora::kRegistryKey, "language",
                                   pelmora::kLanguageEnglish, *options.registryFile);
+  }
+  // The shipped help, so that the start does not stop at the missing-help message.
+  const auto help = pelmora::FindHelpFolder(pelmora::ExecutableFolder());
+  if (help) {
+    std::filesystem::copy(*help, data / "help",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
   pelmora::DesktopProgram program(ui, options);
   program.Start();
@@ -199,6 +209,23 @@ int main(int argc, char** argv) {
   pelmora::TStartForm start;
   ok &= Save(start, output, QStringLiteral("TStartForm"));
   ok &= Save(*main.IntroductionForm(), output, QStringLiteral("TIntroductionForm"));
+
+  // The help window in both languages, and a control's popup.
+  pelmora::TContextHelp& contextHelp = *main.ContextHelp();
+  contextHelp.ShowTopic(pelmora::kHelpContents);
+  ok &= Save(*contextHelp.HelpForm(), output, QStringLiteral("THelpForm"));
+  contextHelp.ShowTopic(pelmora::kHelpInstructions);
+  ok &= Save(*contextHelp.HelpForm(), output, QStringLiteral("THelpForm_Anleitung"));
+  if (help) {
+    const pelmora::HelpFiles english(data / "help", "en");
+    pelmora::THelpForm helpEnglish(english.StartPage());
+    helpEnglish.ShowPage(*english.TopicPage(pelmora::kHelpFaq));
+    ok &= Save(helpEnglish, output, QStringLiteral("THelpForm_en"));
+  }
+  main.show();
+  QWidget* url = main.findChild<QWidget*>(QStringLiteral("WebsiteURL"));
+  contextHelp.ShowPopup(url, url->mapToGlobal(QPoint(10, 10)));
+  ok &= contextHelp.Popup() && contextHelp.Popup()->grab().save(QDir(output).filePath(QStringLiteral("HelpPopup.png")));
   pelmora::TInfoForm info(&main, [](const std::string&) {});
   ok &= Save(info, output, QStringLiteral("TInfoForm"));
 
