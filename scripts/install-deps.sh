@@ -8,7 +8,7 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                 libcurl4-openssl-dev libpcre2-dev libsecret-1-dev qt6-base-dev fonts-dejavu-core)
-test_packages=(python3 python3-pyftpdlib gnome-keyring dbus xvfb xauth)
+test_packages=(python3 python3-pyftpdlib gnome-keyring dbus xvfb xauth libxml2-utils)
 bench_packages=(nginx vsftpd lftp wget time)
 fuzz_packages=(clang libclang-rt-14-dev)
 

@@ -127,6 +127,9 @@ constexpr std::array<SettingDef, kSettingCount> kTable = {{
     Fixed(S::FtpPasswordSave, "options/ftp/@password_save", K::Boolean, "no"),
     Fixed(S::FtpPassiveMode, "options/ftp/@passive_mode", K::Boolean, "no"),
     Fixed(S::FtpConnections, "options/ftp/@connections", K::Integer, "5", 0, 1, 10),
+    // The XML sitemap for search engines, beside the HTML sitemap; off unless asked for.
+    Fixed(S::XmlSitemapUse, "options/doorway_options/xml_sitemap/@use", K::Boolean, "no"),
+    Fixed(S::XmlSitemapFileName, "options/doorway_options/xml_sitemap/@rel_url", K::Text, "sitemap.xml"),
 }};
 
 constexpr bool TableIsInIdOrder() {

@@ -75,6 +75,8 @@ enum class Setting : std::size_t {
   FtpPasswordSave,
   FtpPassiveMode,
   FtpConnections,
+  XmlSitemapUse,
+  XmlSitemapFileName,
   Count
 };
 inline constexpr std::size_t kSettingCount = static_cast<std::size_t>(Setting::Count);
