@@ -172,10 +172,11 @@ void PutProjectIntoDocument(Project& project, UiLanguage language, std::string_v
   TXMLElementClass& root = project.Root();
   for (const SettingDef& def : SettingsTable()) {
     const SettingPath path = SplitSettingPath(def.path);
-    TXMLElementClass& element = FindOrAddElementPath(root, path.elementPath);
     const std::string value = def.id == Setting::FtpPassword
                                   ? std::string(passwordValue)
                                   : project.settings.DocumentForm(def.id, language);
+    if (def.absentWhenDefault && value == DefaultValue(def, language) && !ReadStoredSetting(root, def)) continue;
+    TXMLElementClass& element = FindOrAddElementPath(root, path.elementPath);
     if (path.attribute.empty()) {
       SetElementText(element, value, def.kind == SettingKind::CDataText);
     } else {

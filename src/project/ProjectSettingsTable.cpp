@@ -48,6 +48,12 @@ constexpr SettingDef Fixed(S id, std::string_view path, K kind, std::string_view
                            std::size_t maxLength = 0, int minValue = kNoMin, int maxValue = kNoMax) {
   return SettingDef{id, path, kind, def, def, false, maxLength, minValue, maxValue};
 }
+// A later addition, written only once it differs from its default.
+constexpr SettingDef Addition(S id, std::string_view path, K kind, std::string_view def) {
+  SettingDef result = Fixed(id, path, kind, def);
+  result.absentWhenDefault = true;
+  return result;
+}
 // Language-dependent default stored empty while it is in effect.
 constexpr SettingDef Localized(S id, std::string_view path, K kind, std::string_view de, std::string_view en,
                                std::size_t maxLength = 0) {
@@ -128,8 +134,8 @@ constexpr std::array<SettingDef, kSettingCount> kTable = {{
     Fixed(S::FtpPassiveMode, "options/ftp/@passive_mode", K::Boolean, "no"),
     Fixed(S::FtpConnections, "options/ftp/@connections", K::Integer, "5", 0, 1, 10),
     // The XML sitemap for search engines, beside the HTML sitemap; off unless asked for.
-    Fixed(S::XmlSitemapUse, "options/doorway_options/xml_sitemap/@use", K::Boolean, "no"),
-    Fixed(S::XmlSitemapFileName, "options/doorway_options/xml_sitemap/@rel_url", K::Text, "sitemap.xml"),
+    Addition(S::XmlSitemapUse, "options/doorway_options/xml_sitemap/@use", K::Boolean, "no"),
+    Addition(S::XmlSitemapFileName, "options/doorway_options/xml_sitemap/@rel_url", K::Text, "sitemap.xml"),
 }};
 
 constexpr bool TableIsInIdOrder() {

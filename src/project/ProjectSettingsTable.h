@@ -91,6 +91,10 @@ struct SettingDef {
   std::size_t maxLength;            // characters kept when read and written; 0: no limit
   int minValue;                     // integers: range accepted from the user
   int maxValue;
+  // Not written while it has its default and the document has no value for
+  // it: later additions leave the documents of projects that do not use them
+  // as they were.
+  bool absentWhenDefault = false;
 };
 
 std::span<const SettingDef> SettingsTable();
