@@ -88,6 +88,9 @@ TEST(SitemapUpload, TheXmlSitemapIsStampedAndRemoved) {
                      "<html><head><title>%keyword%</title></head><body><p>%keyword%</p></body></html>");
   world.Project().settings.SetText(Setting::WebsiteUrl, "http://www.example.com/");
   world.Project().settings.SetBool(Setting::DoorwayUseDefaultPage, true);
+  // The helper files too, which the restore deletes whether stamped or not.
+  testing::WriteFile(world.dataFolder / "pixel.gif", "GIF89a");
+  testing::WriteFile(world.dataFolder / "style.css", "p {}");
   world.Project().settings.SetBool(Setting::XmlSitemapUse, true);
   world.Project().keywords = {KeywordEntry{"Hut", "", "", {}}};
   GenerationOptions options;
