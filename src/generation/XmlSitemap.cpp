@@ -217,8 +217,7 @@ void WriteXmlSitemap(TDoorwayRun& run, const XmlSitemapLimits& limits) {
                                 "nicht erstellt."));
     return;
   }
-  if (*name != wanted) fileNames(*name);  // the files of the name taken
-  if (files.empty()) return;
+  if (files.empty()) return;  // files are those of the last candidate tried, the one taken
   if (*name != wanted) {
     run.services.log.LogLine(Tr("Hinweis: Der Dateiname \"") + wanted +
                              Tr("\" ist schon vergeben; die XML-Sitemap hei\xDFt \"") + *name + "\".");
