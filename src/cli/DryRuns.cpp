@@ -5,6 +5,8 @@
 #include "formats/Cp1252.h"
 #include "formats/UrlHelpers.h"
 #include "project/Project.h"
+#include "platform/Translation.h"
+#include "publishing/PublishingTexts.h"
 #include "publishing/RemovalLists.h"
 #include "publishing/UploadPlan.h"
 #include "publishing/UploadPreview.h"
@@ -40,6 +42,12 @@ int PrintUploadDryRun(CommandContext& context, Project& project) {
 
 int PrintRemovalDryRun(CommandContext& context, Project& project, bool old, XMLDateTime before, bool verify) {
   const RemovalLists lists = old ? OldRemovalLists(project, before) : AllRemovalLists(project);
+  // Like the removal itself: with nothing stamped it does not connect at all,
+  // so the helper files are not deleted either.
+  if (lists.removals.empty() && lists.restores.empty()) {
+    context.Out() << Cp1252ToUtf8(Tr(old ? texts::kNothingOld : texts::kNothingAll)) << '\n';
+    return kExitOk;
+  }
   const std::string base = BasePath(project);
   for (const std::string& relUrl : lists.removals) context.Out() << "l\xC3\xB6schen\t" << RemotePathOf(base, relUrl) << '\n';
   if (!old) {

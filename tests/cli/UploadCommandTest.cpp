@@ -127,6 +127,11 @@ TEST_F(UploadCliTest, DryRunsListWithoutConnectingAndChangeNothing) {
   Write(Doorway() / "a.html", "<html></html>\n");
   Write(Doorway() / "img" / "b.gif", "GIF");
   Write(Doorway() / "sitemap.xml", "<x/>\n");
+  // Nothing stamped yet: the removal would not connect, and deletes no helper file either.
+  EXPECT_EQ(Run({"remove-server", "p", "--restore", "--dry-run"}), kExitOk) << err.str();
+  EXPECT_EQ(out.str(), "Es konnten keine zu l\xC3\xB6schenden oder neu hochzuladenden Dateien gefunden werden.\n");
+  out.str("");
+
   const fs::path document = root_ / "data" / "p" / "project.xml";
   std::stringstream text;
   text << std::ifstream(document, std::ios::binary).rdbuf();
