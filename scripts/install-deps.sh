@@ -11,7 +11,7 @@ build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbe
                 libcurl4-openssl-dev libssl-dev libpcre2-dev libsecret-1-dev qt6-base-dev fonts-dejavu-core
                 librsvg2-bin)
 test_packages=(python3 python3-pyftpdlib gnome-keyring dbus xvfb xauth vsftpd openssl desktop-file-utils appstream
-               man-db)
+               man-db libxml2-utils)
 bench_packages=(nginx vsftpd lftp wget time)
 fuzz_packages=(clang libclang-rt-14-dev)
 # The install test checks the desktop entry and the AppStream metadata with

@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "cli/Arguments.h"
+#include "cli/DryRuns.h"
 #include "cli/InterruptCancel.h"
 #include "cli/ProjectLookup.h"
 #include "cli/UploadCommandSupport.h"
@@ -41,6 +42,8 @@ std::string_view RemoveServerCommand::Details() const {
       "           graphic and the style sheet, and uploads the site's own pages\n"
       "           again without the hidden sitemap link.\n"
       "--verify   deletes only files that a download shows to be doorway pages.\n"
+      "--dry-run  lists what would be deleted and restored, from the records,\n"
+      "           without connecting; changes nothing.\n"
       "Only files uploaded with Pelmora (those with an upload stamp) are known.\n"
       "Exit code 1 when any file failed, no connection could be made, or it was\n"
       "cancelled.\n\n" +
@@ -56,6 +59,7 @@ int RemoveServerCommand::Execute(CommandContext& context, const std::vector<std:
   bool verify = false;
   bool passwordFromStdin = false;
   std::optional<std::string> trust;
+  bool dryRun = false;
   const auto problem = Arguments()
                            .Required("project NAME", &name)
                            .Flag("--old", &old)
@@ -63,6 +67,7 @@ int RemoveServerCommand::Execute(CommandContext& context, const std::vector<std:
                            .Flag("--verify", &verify)
                            .Flag("--password-stdin", &passwordFromStdin)
                            .Option("--trust-fingerprint", "SHA256:...", &trust)
+                           .Flag("--dry-run", &dryRun)
                            .Option("--before", "a date YYYY-MM-DD",
                                    [&before](const std::string& value) -> std::optional<std::string> {
                                      before = ParseDay(value);
@@ -76,6 +81,10 @@ int RemoveServerCommand::Execute(CommandContext& context, const std::vector<std:
 
   auto store = OpenProjectByName(context, name);
   if (!store) return kExitFailed;
+  if (dryRun) {
+    const RemovalDialogState dialog = MakeRemovalDialogState(store->Current());
+    return PrintRemovalDryRun(context, store->Current(), old, before.value_or(dialog.nurVorDatum), verify);
+  }
   if (trust && !TrustFingerprint(context, *store, *trust)) return kExitFailed;
   EngineSession& session = context.Session();
   const CancelOnInterrupt interrupt(session.App().Flags());

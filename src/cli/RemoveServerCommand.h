@@ -14,7 +14,7 @@ class RemoveServerCommand final : public Command {
     return "remove uploaded doorway pages from the server, or restore the site";
   }
   std::string_view Synopsis() const override {
-    return "NAME (--old [--before YYYY-MM-DD] | --restore) [--verify] [--password-stdin]";
+    return "NAME (--old [--before YYYY-MM-DD] | --restore) [--verify] [--password-stdin] [--dry-run]";
   }
   std::string_view Details() const override;
   int Execute(CommandContext& context, const std::vector<std::string>& args) override;

@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "formats/Cp1252.h"
 #include "cli/Arguments.h"
+#include "cli/DryRuns.h"
 #include "cli/InterruptCancel.h"
 #include "cli/ProjectLookup.h"
 #include "cli/UploadCommandSupport.h"
@@ -23,7 +24,9 @@ std::string_view UploadCommand::Details() const {
       "each file locally once it is on the server. Exit code 1 when any file failed,\n"
       "no connection could be made, or the upload was cancelled.\n\n"
       "Prints the result: how many files went up, the errors, how many files are\n"
-      "left in the doorway folder for the next upload, and each of them.\n\n" +
+      "left in the doorway folder for the next upload, and each of them.\n\n"
+      "--dry-run  lists what would be sent (remote path, size in bytes, ASCII or\n"
+      "           binary) and the totals, without connecting; changes nothing.\n\n" +
       std::string(kTrustHelp) + std::string(kPasswordHelp);
   return text;
 }
@@ -47,15 +50,18 @@ int UploadCommand::Execute(CommandContext& context, const std::vector<std::strin
   std::string name;
   bool passwordFromStdin = false;
   std::optional<std::string> trust;
+  bool dryRun = false;
   const auto problem = Arguments()
                            .Required("project NAME", &name)
                            .Flag("--password-stdin", &passwordFromStdin)
                            .Option("--trust-fingerprint", "SHA256:...", &trust)
+                           .Flag("--dry-run", &dryRun)
                            .Parse(args);
   if (problem) return UsageError(context, *problem);
 
   auto store = OpenProjectByName(context, name);
   if (!store) return kExitFailed;
+  if (dryRun) return PrintUploadDryRun(context, store->Current());
   const ProjectSettings& settings = store->Current().settings;
   if (settings.Text(Setting::FtpHost).empty() || settings.Text(Setting::FtpUser).empty()) {
     context.PrintError(Tr(texts::kFtpDataMissing));

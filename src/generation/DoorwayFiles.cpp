@@ -22,6 +22,7 @@ void RecordDoorwayFile(TDoorwayRun& run, std::string_view relUrl, std::string_vi
   TXMLElementClass& record = run.project.DoorwayFiles().FindOrAdd(relUrl);
   record.Attrs().Set("rel_fn", relFn);
   record.Attrs().Set("create", RecordTimeStamp(run.services.clock));
+  run.RecordedRelUrls.emplace_back(relUrl);
 }
 
 }  // namespace pelmora

@@ -69,6 +69,9 @@ struct TDoorwayRun {
   // Every page and sitemap file this run wrote, for taking them back when
   // their records cannot be saved.
   std::vector<std::filesystem::path> WrittenFiles;
+  // The @rel_url of every file record this run wrote, in the order written
+  // (the addresses of the XML sitemap).
+  std::vector<std::string> RecordedRelUrls;
 
   // Reused by the parse of every page: each parse takes the nodes of the one before.
   TagNodePool PageTreeNodes;

@@ -23,6 +23,7 @@
 #include "generation/Placeholders.h"
 #include "generation/Sitemap.h"
 #include "generation/TemplateChoice.h"
+#include "generation/XmlSitemap.h"
 #include "log/ActivityLog.h"
 #include "log/AppException.h"
 #include "log/DialogFlags.h"
@@ -312,6 +313,7 @@ GenerationReport RunGeneration(ProjectStore& store, const GenerationOptions& opt
     }
     // Also when cancelled: the pages written so far get their sitemap page and helper files.
     sitemap.FinishSitemap();
+    WriteXmlSitemap(run);
     CopyHelperFiles(run);
     if (report.cancelled) {
       ReportCancelled(run);

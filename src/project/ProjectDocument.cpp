@@ -172,14 +172,13 @@ void PutProjectIntoDocument(Project& project, UiLanguage language, std::string_v
   TXMLElementClass& root = project.Root();
   for (const SettingDef& def : SettingsTable()) {
     const SettingPath path = SplitSettingPath(def.path);
-    TXMLElementClass& element = FindOrAddElementPath(root, path.elementPath);
     const std::string value = def.id == Setting::FtpPassword
                                   ? std::string(passwordValue)
                                   : project.settings.DocumentForm(def.id, language);
-    if (def.omittedWhileEmpty && value.empty() && path.attribute.size() > 0 &&
-        element.Attrs().IndexOf(path.attribute) < 0) {
-      continue;
-    }
+    // Stored empty while it is the default counts as the default here.
+    const bool isDefault = value == DefaultValue(def, language) || (def.emptyWhenDefault && value.empty());
+    if (def.absentWhenDefault && isDefault && !ReadStoredSetting(root, def)) continue;
+    TXMLElementClass& element = FindOrAddElementPath(root, path.elementPath);
     if (path.attribute.empty()) {
       SetElementText(element, value, def.kind == SettingKind::CDataText);
     } else {

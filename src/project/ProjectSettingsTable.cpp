@@ -48,6 +48,12 @@ constexpr SettingDef Fixed(S id, std::string_view path, K kind, std::string_view
                            std::size_t maxLength = 0, int minValue = kNoMin, int maxValue = kNoMax) {
   return SettingDef{id, path, kind, def, def, false, maxLength, minValue, maxValue, false};
 }
+// A later addition, written only once it differs from its default.
+constexpr SettingDef Addition(S id, std::string_view path, K kind, std::string_view def) {
+  SettingDef result = Fixed(id, path, kind, def);
+  result.absentWhenDefault = true;
+  return result;
+}
 // Language-dependent default stored empty while it is in effect.
 constexpr SettingDef Localized(S id, std::string_view path, K kind, std::string_view de, std::string_view en,
                                std::size_t maxLength = 0) {
@@ -132,6 +138,9 @@ constexpr std::array<SettingDef, kSettingCount> kTable = {{
     // The one server certificate the user trusts although it does not verify ("SHA256:AB:...").
     SettingDef{S::FtpTrustedFingerprint, "options/ftp/@trusted_fingerprint", K::Text, "", "", false, 0, kNoMin,
                kNoMax, true},
+    // The XML sitemap for search engines, beside the HTML sitemap; off unless asked for.
+    Addition(S::XmlSitemapUse, "options/doorway_options/xml_sitemap/@use", K::Boolean, "no"),
+    Addition(S::XmlSitemapFileName, "options/doorway_options/xml_sitemap/@rel_url", K::Text, "sitemap.xml"),
 }};
 
 constexpr bool TableIsInIdOrder() {

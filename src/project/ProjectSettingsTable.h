@@ -77,6 +77,8 @@ enum class Setting : std::size_t {
   FtpConnections,
   FtpProtocol,
   FtpTrustedFingerprint,
+  XmlSitemapUse,
+  XmlSitemapFileName,
   Count
 };
 inline constexpr std::size_t kSettingCount = static_cast<std::size_t>(Setting::Count);
@@ -91,10 +93,10 @@ struct SettingDef {
   std::size_t maxLength;            // characters kept when read and written; 0: no limit
   int minValue;                     // integers: range accepted from the user
   int maxValue;
-  // Not written while empty unless the document already has it: settings
-  // newer than the document layout, so that a project that does not use
-  // them is saved exactly as before.
-  bool omittedWhileEmpty;
+  // Not written while it has its default and the document has no value for
+  // it: later additions leave the documents of projects that do not use them
+  // as they were.
+  bool absentWhenDefault = false;
 };
 
 std::span<const SettingDef> SettingsTable();

@@ -20,6 +20,7 @@
 #include "project/ProjectStore.h"
 #include "publishing/PublishingTexts.h"
 #include "publishing/RemovalDialog.h"
+#include "publishing/RemovalLists.h"
 #include "publishing/UploadPlan.h"
 #include "platform/Translation.h"
 
@@ -81,62 +82,19 @@ bool FtpRemoval::RefuseProtocol() {
 
 RemovalOutcome FtpRemoval::AlteDwEntfernenClick(XMLDateTime before, bool verify) {
   if (env_.flags.OperationRunning.load() || RefuseProtocol()) return {};
-  std::vector<std::string> removals;
   env_.log.LogLine(Tr(texts::kSearchOld), {.NewParagraph = true});
-  for (TXMLElementClass* record : env_.store.Current().DoorwayFiles().Records()) {
-    const auto stamp = ParseUploadStamp(record->Attrs().Get("upload"));
-    const std::string relUrl = record->Attrs().Get("rel_url");
-    if (stamp && *stamp < before && !relUrl.empty()) removals.push_back(relUrl);
-  }
-  return Run(Action::Old, removals, {}, verify);
+  return Run(Action::Old, OldRemovalLists(env_.store.Current(), before), verify);
 }
 
 RemovalOutcome FtpRemoval::AllesEntfernenClick(bool verify) {
   if (env_.flags.OperationRunning.load() || RefuseProtocol()) return {};
-  Project& project = env_.store.Current();
-  std::vector<std::string> removals;
-  std::vector<RestorePage> restores;
   env_.log.LogLine(Tr(texts::kSearchAll), {.NewParagraph = true});
-  for (TXMLElementClass* record : project.DoorwayFiles().Records()) {
-    const std::string relUrl = record->Attrs().Get("rel_url");
-    if (!record->Attrs().Get("upload").empty() && !relUrl.empty()) removals.push_back(relUrl);
-  }
-  // The changed copies are keyed by their path on the server, the downloaded
-  // pages by their address; the two differ where the address has escapes
-  // ("enc%C3%BCded.html"). Built only when such a page turns up.
-  std::optional<std::unordered_map<std::string, std::string>> wwwFileByServerPath;
-  for (TXMLElementClass* record : project.DoorwayWebsite().Records()) {
-    const std::string relUrl = record->Attrs().Get("rel_url");
-    if (record->Attrs().Get("upload").empty() || relUrl.empty()) continue;
-    // The download may have stored the page under another name than its address
-    // ("x.htm" becomes "x.html" below www), so the page's own download record
-    // names the original; the changed copy's path is only the fallback.
-    std::string relFn = record->Attrs().Get("rel_fn");
-    std::string wwwFn;
-    if (TXMLElementClass* downloaded = project.DownloadedPages().Find(relUrl)) {
-      wwwFn = downloaded->Attrs().Get("rel_fn");
-    } else {
-      if (!wwwFileByServerPath) {
-        wwwFileByServerPath.emplace();
-        for (TXMLElementClass* page : project.DownloadedPages().Records()) {
-          if (const auto path = ServerPathOfUrl(page->Attrs().Get("rel_url")))
-            wwwFileByServerPath->emplace(*path, page->Attrs().Get("rel_fn"));
-        }
-      }
-      if (const auto found = wwwFileByServerPath->find(relUrl); found != wwwFileByServerPath->end())
-        wwwFn = found->second;
-    }
-    if (!wwwFn.empty()) relFn = wwwFn;
-    const ResolvedPath original = ResolveUnderRoot(project.WwwFolder(), relFn);
-    std::error_code error;
-    if (original && !relFn.empty() && std::filesystem::is_regular_file(original.path, error))
-      restores.push_back({relUrl, relFn});
-  }
-  return Run(Action::All, removals, restores, verify);
+  return Run(Action::All, AllRemovalLists(env_.store.Current()), verify);
 }
 
-RemovalOutcome FtpRemoval::Run(Action action, const std::vector<std::string>& removals,
-                               const std::vector<RestorePage>& restores, bool verify) {
+RemovalOutcome FtpRemoval::Run(Action action, const RemovalLists& lists, bool verify) {
+  const std::vector<std::string>& removals = lists.removals;
+  const std::vector<RestorePage>& restores = lists.restores;
   LowerThreadPriority();
   env_.flags.CancelRequested.store(false);
   env_.flags.OperationRunning.store(true);
@@ -170,7 +128,7 @@ RemovalOutcome FtpRemoval::Run(Action action, const std::vector<std::string>& re
       remoteBase_ = ResolveRemoteBase(
           client_, EnsureTrailingSlash(env_.store.Current().settings.Text(Setting::FtpPath), true));
       tempFile_ = TempFileName("qnl", {});
-      WorkThroughLists(action, removals, restores, verify);
+      WorkThroughLists(action, lists, verify);
     } catch (const FtpError& error) {
       if (error.Kind() == FtpErrorKind::Certificate) {
         outcome.untrustedCertificate = error.CertificateFingerprint();
@@ -233,26 +191,15 @@ RemovalOutcome FtpRemoval::Run(Action action, const std::vector<std::string>& re
   return outcome;
 }
 
-void FtpRemoval::WorkThroughLists(Action action, const std::vector<std::string>& removals,
-                                  const std::vector<RestorePage>& restores, bool verify) {
-  for (const std::string& relUrl : removals) {
+void FtpRemoval::WorkThroughLists(Action action, const RemovalLists& lists, bool verify) {
+  for (const std::string& relUrl : lists.removals) {
     env_.progress.Advance();
     if (env_.flags.CancelRequested.load()) return;
     RemoveServerFile(relUrl, verify);
   }
   if (action == Action::Old) return;
-
-  // The helper files. One that was in the list above (the sitemap page has a
-  // record of its own) was dealt with there: deleted, refused by the server,
-  // or kept as no doorway page; deleting it again would count its failure
-  // twice or remove a page the verification kept.
-  const ProjectSettings& settings = env_.store.Current().settings;
-  for (Setting id : {Setting::SitemapFileName, Setting::PixelGraphicFileName, Setting::StylesheetFileName}) {
-    const std::string& name = settings.Text(id);
-    if (name.empty() || std::find(removals.begin(), removals.end(), name) != removals.end()) continue;
-    RemoveServerFile(name, false);
-  }
-  for (const RestorePage& page : restores) {
+  for (const std::string& name : lists.helperFiles) RemoveServerFile(name, false);
+  for (const RestorePage& page : lists.restores) {
     env_.progress.Advance(2);
     if (env_.flags.CancelRequested.load()) return;
     RestoreServerPage(page.relUrl, page.relFn);

@@ -19,6 +19,7 @@
 #include "formats/XMLTypes.h"
 #include "platform/FtpClient.h"
 #include "publishing/PublishingEnvironment.h"
+#include "publishing/RemovalLists.h"
 
 namespace pelmora {
 
@@ -57,16 +58,10 @@ class FtpRemoval {
   RemovalOutcome AllesEntfernenClick(bool verify);
 
  private:
-  struct RestorePage {
-    std::string relUrl;
-    std::string relFn;
-  };
   enum class Action { Old, All };
 
-  RemovalOutcome Run(Action action, const std::vector<std::string>& removals,
-                     const std::vector<RestorePage>& restores, bool verify);
-  void WorkThroughLists(Action action, const std::vector<std::string>& removals,
-                        const std::vector<RestorePage>& restores, bool verify);
+  RemovalOutcome Run(Action action, const RemovalLists& lists, bool verify);
+  void WorkThroughLists(Action action, const RemovalLists& lists, bool verify);
   // True when the file is no longer on the server under this name.
   bool RemoveServerFile(const std::string& relUrl, bool verify);
   void RestoreServerPage(const std::string& relUrl, const std::string& relFn);

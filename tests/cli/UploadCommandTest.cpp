@@ -122,6 +122,63 @@ TEST_F(UploadCliTest, RemoveServerOldThenRestore) {
             std::string::npos);
 }
 
+// The dry runs list from the doorway folder and the records alone: with the
+// server gone they still succeed, and nothing changes.
+TEST_F(UploadCliTest, DryRunsListWithoutConnectingAndChangeNothing) {
+  Write(Doorway() / "a.html", "<html></html>\n");
+  Write(Doorway() / "img" / "b.gif", "GIF");
+  Write(Doorway() / "sitemap.xml", "<x/>\n");
+  // Nothing stamped yet: the removal would not connect, and deletes no helper file either.
+  EXPECT_EQ(Run({"remove-server", "p", "--restore", "--dry-run"}), kExitOk) << err.str();
+  EXPECT_EQ(out.str(), "Es konnten keine zu l\xC3\xB6schenden oder neu hochzuladenden Dateien gefunden werden.\n");
+  out.str("");
+
+  const fs::path document = root_ / "data" / "p" / "project.xml";
+  std::stringstream text;
+  text << std::ifstream(document, std::ios::binary).rdbuf();
+  std::string xml = text.str();
+  xml.insert(xml.rfind("</qnl>"),
+             "<downloaded_pages><page rel_url=\"index.html\" rel_fn=\"index.html\"/></downloaded_pages>"
+             "<doorway_files><file rel_url=\"old.html\" rel_fn=\"old.html\" upload=\"2007-09-10 10:00:00\"/>"
+             "<file rel_url=\"new.html\" rel_fn=\"new.html\" upload=\"2007-09-17 10:00:00\"/>"
+             "<file rel_url=\"a.html\" rel_fn=\"a.html\"/></doorway_files>"
+             "<doorway_website><file rel_url=\"index.html\" rel_fn=\"index.html\" upload=\"2007-09-17 10:00:00\"/>"
+             "</doorway_website>");
+  Write(document, xml);
+  Write(root_ / "data" / "p" / "www" / "index.html", "<html>site</html>");
+  server_.Stop();
+
+  EXPECT_EQ(Run({"upload", "p", "--dry-run"}), kExitOk) << err.str();
+  EXPECT_EQ(out.str(),
+            "/site/a.html\t14\tASCII\n"
+            "/site/img/b.gif\t3\tbin\xC3\xA4r\n"
+            "/site/sitemap.xml\t5\tbin\xC3\xA4r\n"
+            "3 Dateien mit 22 Bytes w\xC3\xBCrden hochgeladen (1 ASCII, 2 bin\xC3\xA4r); keine Verbindung aufgebaut.\n");
+
+  out.str("");
+  EXPECT_EQ(Run({"remove-server", "p", "--old", "--dry-run"}), kExitOk) << err.str();
+  EXPECT_EQ(out.str(),
+            "l\xC3\xB6schen\t/site/old.html\n"
+            "1 Doorway-Dateien w\xC3\xBCrden gel\xC3\xB6scht; keine Verbindung aufgebaut.\n");
+
+  out.str("");
+  EXPECT_EQ(Run({"remove-server", "p", "--restore", "--dry-run"}), kExitOk) << err.str();
+  EXPECT_EQ(out.str(),
+            "l\xC3\xB6schen\t/site/old.html\n"
+            "l\xC3\xB6schen\t/site/new.html\n"
+            "l\xC3\xB6schen\t/site/seiten_andere.html\t(Hilfsdatei, falls vorhanden)\n"
+            "l\xC3\xB6schen\t/site/img/dw_pixel.gif\t(Hilfsdatei, falls vorhanden)\n"
+            "l\xC3\xB6schen\t/site/dw_style.css\t(Hilfsdatei, falls vorhanden)\n"
+            "wiederherstellen\t/site/index.html\taus www\\index.html\n"
+            "2 Doorway-Dateien w\xC3\xBCrden gel\xC3\xB6scht, 3 Hilfsdateien, 1 Seiten wiederhergestellt; keine "
+            "Verbindung aufgebaut.\n");
+
+  EXPECT_TRUE(fs::exists(Doorway() / "a.html"));
+  std::stringstream after;
+  after << std::ifstream(document, std::ios::binary).rdbuf();
+  EXPECT_EQ(after.str(), xml);
+}
+
 TEST_F(UploadCliTest, UsageErrors) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"upload"},

@@ -75,6 +75,27 @@ TEST(ProjectStore, NewProjectIsWrittenWithEveryDefaultInItsPlace) {
   EXPECT_TRUE(world.Logged("Alle \xC4nderungen des Projekts \"Demo\" wurden gespeichert."));
 }
 
+// The XML sitemap settings came later: a project that never switched the
+// sitemap on keeps its document as it was (see the test above); once written,
+// they stay, also when switched off again.
+TEST(ProjectStore, XmlSitemapSettingsAreWrittenOnceUsed) {
+  ProjectWorld world;
+  world.store->ChangeProjectName("Demo");
+  world.store->Current().settings.SetBool(Setting::XmlSitemapUse, true);
+  ASSERT_TRUE(world.store->SaveProject());
+  EXPECT_NE(ReadFile(world.Folder("Demo") / "project.xml").find("<xml_sitemap use=\"yes\" />"), std::string::npos);
+
+  auto again = world.Restart(UiLanguage::German);
+  again->FillProjectList();
+  ASSERT_TRUE(again->ChangeProjectName("Demo"));
+  EXPECT_TRUE(again->Current().settings.Bool(Setting::XmlSitemapUse));
+  EXPECT_EQ(again->Current().settings.Text(Setting::XmlSitemapFileName), "sitemap.xml");
+  again->Current().settings.SetBool(Setting::XmlSitemapUse, false);
+  again->Current().modified = true;
+  ASSERT_TRUE(again->SaveProject());
+  EXPECT_NE(ReadFile(world.Folder("Demo") / "project.xml").find("<xml_sitemap use=\"no\" />"), std::string::npos);
+}
+
 TEST(ProjectStore, DefaultsSavedUnderGermanShowTheEnglishDefaultsUnderEnglish) {
   ProjectWorld world;
   world.store->ChangeProjectName("Demo");

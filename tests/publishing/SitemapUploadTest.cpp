@@ -77,5 +77,44 @@ TEST(SitemapUpload, ASitemapInASubFolderIsStampedAndRemoved) {
   }
 }
 
+// The XML sitemap travels like the other files of a run: uploaded and
+// stamped, and deleted again by the restore, also when the restore checks
+// each file for the doorway marker first.
+TEST(SitemapUpload, TheXmlSitemapIsStampedAndRemoved) {
+  PublishingWorld world;
+  world.Start(2, true, "/www/");
+  testing::WriteFile(world.dataFolder / "sitemap.tpl", testing::kTestSitemapTemplate);
+  testing::WriteFile(world.dataFolder / "default_doorwaypage.tpl",
+                     "<html><head><title>%keyword%</title></head><body><p>%keyword%</p></body></html>");
+  world.Project().settings.SetText(Setting::WebsiteUrl, "http://www.example.com/");
+  world.Project().settings.SetBool(Setting::DoorwayUseDefaultPage, true);
+  // The helper files too, which the restore deletes whether stamped or not.
+  testing::WriteFile(world.dataFolder / "pixel.gif", "GIF89a");
+  testing::WriteFile(world.dataFolder / "style.css", "p {}");
+  world.Project().settings.SetBool(Setting::XmlSitemapUse, true);
+  world.Project().keywords = {KeywordEntry{"Hut", "", "", {}}};
+  GenerationOptions options;
+  options.hooks = PlainGenerationHooks();
+  options.seed = 1;
+  ASSERT_EQ(RunGeneration(*world.store, options).pagesWritten, 1);
+
+  PublishingEnvironment env = world.Env();
+  env.password = world.server.Password();
+  FtpUpload upload(env);
+  ASSERT_EQ(upload.DoorwayUploadClick(), UploadStart::Started);
+  upload.WaitUntilFinished();
+  ASSERT_TRUE(upload.LastOutcome());
+  EXPECT_EQ(upload.LastOutcome()->result, UploadResult::Succeeded) << world.WindowText();
+  EXPECT_NE(world.server.ReadFile("www/sitemap.xml").find("<loc>http://www.example.com/hut.html</loc>"),
+            std::string::npos);
+  EXPECT_EQ(world.Stamp(world.Project().DoorwayFiles(), "sitemap.xml"), "2007-09-18 14:03:59");
+
+  FtpRemoval removal(env);
+  const RemovalOutcome outcome = removal.AllesEntfernenClick(/*verify=*/true);
+  EXPECT_EQ(outcome.result, RemovalResult::Succeeded) << world.WindowText();
+  EXPECT_EQ(world.server.ReadFile("www/sitemap.xml"), "<missing>");
+  EXPECT_EQ(world.Stamp(world.Project().DoorwayFiles(), "sitemap.xml"), "");
+}
+
 }  // namespace
 }  // namespace pelmora
