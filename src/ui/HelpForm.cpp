@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/QtText.h"
+
 namespace pelmora {
 namespace {
 
@@ -26,11 +28,11 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const QString& captio
 THelpForm::THelpForm(std::filesystem::path startPage, QWidget* parent)
     : QWidget(parent, Qt::Window), startPage_(std::move(startPage)) {
   setObjectName(QStringLiteral("THelpForm"));
-  setWindowTitle(QStringLiteral("Pelmora - Hilfe"));
+  setWindowTitle(TrQt("Pelmora - Hilfe"));
 
-  auto* contents = ToolButton(this, "InhaltBtn", QStringLiteral("&Inhalt"));
-  back_ = ToolButton(this, "ZurueckBtn", QStringLiteral("< &Zurück"));
-  forward_ = ToolButton(this, "VorwaertsBtn", QStringLiteral("&Vorwärts >"));
+  auto* contents = ToolButton(this, "InhaltBtn", TrQt("&Inhalt"));
+  back_ = ToolButton(this, "ZurueckBtn", TrQt("< &Zurück"));
+  forward_ = ToolButton(this, "VorwaertsBtn", TrQt("&Vorwärts >"));
   back_->setEnabled(false);
   forward_->setEnabled(false);
 
@@ -55,7 +57,7 @@ THelpForm::THelpForm(std::filesystem::path startPage, QWidget* parent)
   connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
   connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
     const QString title = browser_->documentTitle();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Pelmora - Hilfe") : title);
+    setWindowTitle(title.isEmpty() ? TrQt("Pelmora - Hilfe") : title);
   });
 
   setMinimumSize(520, 400);

@@ -54,6 +54,8 @@ inline ApplicationOptions TestOptions(const UiTempFolder& temp, SecretStore& sec
   // A help folder of its own: without one the start says the help is missing.
   std::filesystem::create_directories(temp / "program" / "help" / "de");
   std::ofstream(temp / "program" / "help" / "de" / "index.html") << "<html><body>Hilfe</body></html>";
+  std::filesystem::create_directories(temp / "program" / "help" / "en");
+  std::ofstream(temp / "program" / "help" / "en" / "index.html") << "<html><body>Help</body></html>";
   ApplicationOptions options;
   options.programFolder = temp / "program";
   options.appDataFolder = temp / "appdata";
