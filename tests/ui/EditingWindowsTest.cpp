@@ -337,7 +337,10 @@ TEST_F(EditingWindowsTest, LinksWindowDefaultButtonFollowsTheFocusAndEscapeClose
   form.LinkURL()->setFocus();
   EXPECT_TRUE(isDefault("Hinzufuegen"));
   form.LinkList()->setFocus();
-  EXPECT_TRUE(isDefault("Schliessen"));
+  EXPECT_TRUE(isDefault("Schliessen")) << "active window: "
+                                       << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                                        : QStringLiteral("none"))
+                                              .toStdString();
   form.LinkList()->setCurrentItem(form.LinkList()->topLevelItem(0));
   form.LinkText()->setFocus();
   EXPECT_TRUE(isDefault("Ersetzen"));
