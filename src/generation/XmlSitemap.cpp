@@ -9,6 +9,7 @@
 #include "formats/Cp1252.h"
 #include "formats/PathHelpers.h"
 #include "formats/XMLNode.h"
+#include "formats/XMLSave.h"
 #include "generation/DoorwayFiles.h"
 #include "generation/DoorwayRun.h"
 #include "log/ActivityLog.h"
@@ -58,22 +59,6 @@ void AppendEscaped(std::string& out, std::string_view utf8, bool (*kept)(unsigne
   }
 }
 
-std::string XmlEscaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // The doorway marker comes first, as on every page the run writes, so that a
 // removal that checks files before deleting them knows the sitemap as its
 // own; it leaves no room for an XML declaration, which is optional: the text
@@ -114,7 +99,7 @@ std::string XmlSitemapAddress(std::string_view websiteUrl, std::string_view relU
   std::string address;
   AppendEscaped(address, Cp1252ToUtf8(websiteUrl), KeptInSiteAddress);
   AppendEscaped(address, Cp1252ToUtf8(relUrl), KeptInPath);
-  return XmlEscaped(address);
+  return XMLEscape(address);
 }
 
 std::string XmlSitemapPartName(std::string_view indexName, int k) {

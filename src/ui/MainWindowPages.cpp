@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "ui/DialogParts.h"
 #include "ui/KvHyperlink.h"
 #include "ui/QtText.h"
 
@@ -29,20 +30,8 @@ QWidget* Page(QWidget* parent, const char* name, QVBoxLayout*& layout) {
   return page;
 }
 
-QLabel* Text(QWidget* parent, const QString& text, bool wrap = true) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(wrap);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-QLabel* Heading(QWidget* parent, const QString& text) {
-  QLabel* label = Text(parent, text, false);
-  QFont font = label->font();
-  font.setBold(true);
-  label->setFont(font);
-  return label;
-}
+using dialog_parts::Heading;
+using dialog_parts::Text;
 
 QLineEdit* Edit(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);
