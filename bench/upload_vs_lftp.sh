@@ -13,7 +13,7 @@
 # clock starts). HTML goes up in ASCII mode: the server keeps the CR LF line
 # ends it receives, so the check compares the files with CR LF taken as LF.
 #
-# Knobs: N (files, default 5000), REPEAT (default 3), BENCH_WORK (scratch,
+# Knobs: N (files, default 5000), CONNECTIONS (both tools, default 10), REPEAT (default 3), BENCH_WORK (scratch,
 # default /tmp/bench-upload-$USER), SHARED_BENCH (the harness, default
 # /work/shared/bench). Needs vsftpd and lftp (the harness's install_deps.sh),
 # and root for vsftpd's chroot.
@@ -23,6 +23,7 @@ CLI=$(realpath "${1:-$HERE/../build-release/src/cli/pelmora-cli}")
 SHARED_BENCH=${SHARED_BENCH:-/work/shared/bench}
 export BENCH_WORK=${BENCH_WORK:-/tmp/bench-upload-${USER:-me}}
 N=${N:-5000}
+CONNECTIONS=${CONNECTIONS:-10}
 [ -x "$CLI" ] || { echo "no pelmora-cli at $CLI" >&2; exit 2; }
 source "$SHARED_BENCH/lib.sh"
 
@@ -35,7 +36,7 @@ FTP_IMPL=${FTP_IMPL:-vsftpd} "$SHARED_BENCH/ftp_start.sh" "$STATE" >&2
 trap '"$SHARED_BENCH/ftp_stop.sh" "$STATE" >&2' EXIT
 for f in host port user pass remote_base local_base; do declare "$f=$(cat "$STATE/$f")"; done
 
-lftp_line=$("$SHARED_BENCH/anchor_lftp.sh" 10 "$SRC" "$STATE" lftp_mirror_p10)
+lftp_line=$("$SHARED_BENCH/anchor_lftp.sh" "$CONNECTIONS" "$SRC" "$STATE" "lftp_mirror_p$CONNECTIONS")
 lftp_secs=$(awk -F'[:,]' '{gsub(/ /, "", $2); print $2}' <<<"$lftp_line")
 echo "$lftp_line"
 
@@ -46,7 +47,7 @@ export XDG_DATA_HOME=$BENCH_WORK/xdg-data XDG_CONFIG_HOME=$BENCH_WORK/xdg-config
 rm -rf "$DATA"
 mkdir -p "$DATA"
 "$CLI" --quiet --data-dir "$DATA" new bench "options/ftp/@host=$host:$port" "options/ftp/@user=$user" \
-  "options/ftp/@path=$remote_base/pelmora" options/ftp/@connections=10 options/ftp/@passive_mode=yes >/dev/null
+  "options/ftp/@path=$remote_base/pelmora" "options/ftp/@connections=$CONNECTIONS" options/ftp/@passive_mode=yes >/dev/null
 DOORWAY=$DATA/bench/doorway
 prep_pelmora() {
   rm -rf "$DOORWAY" "$DEST"
@@ -55,7 +56,7 @@ prep_pelmora() {
 }
 count_pelmora() { if [ -d "$DEST" ]; then count_files "$DEST" 1 ""; else echo "0 0"; fi; }
 export PELMORA_FTP_PASSWORD=$pass
-bench_measure pelmora_upload_c10 "'$CLI' --quiet --data-dir '$DATA' upload bench" prep_pelmora count_pelmora
+bench_measure "pelmora_upload_c$CONNECTIONS" "'$CLI' --quiet --data-dir '$DATA' upload bench" prep_pelmora count_pelmora
 ours_secs=$BM_SECS
 
 # The last run's result: every file there with the same text, nothing left behind.
@@ -75,7 +76,7 @@ for folder, _, names in os.walk(src):
         except OSError:
             bad += 1
 left = sum(len(names) for _, _, names in os.walk(doorway))
-print("  [pelmora_upload_c10] checked %d files: %d differ or missing; %d left in the doorway folder"
+print("  [pelmora upload] checked %d files: %d differ or missing; %d left in the doorway folder"
       % (count, bad, left), file=sys.stderr)
 sys.exit(1 if bad or left else 0)
 PY

@@ -46,13 +46,28 @@ std::string ActivityLog::TimeStamp() const {
           TwoDigits(now.minute, 1), ':',  TwoDigits(now.second, 0), TwoDigits(now.second, 1)};
 }
 
-std::filesystem::path ActivityLog::TodaysFile() const {
-  const std::filesystem::path folder = logsFolder_ ? logsFolder_() : std::filesystem::path();
-  if (folder.empty()) return {};
+std::string ActivityLog::DailyFileName() const {
   const LocalDateTime now = clock_.Now();
   char name[32];
   std::snprintf(name, sizeof name, "%04d-%02d-%02d.log", now.year, now.month, now.day);
-  return folder / name;
+  return name;
+}
+
+std::filesystem::path ActivityLog::TodaysFile() const {
+  const std::filesystem::path folder = logsFolder_ ? logsFolder_() : std::filesystem::path();
+  if (folder.empty()) return {};
+  return folder / DailyFileName();
+}
+
+ActivityLog::FileHold::FileHold(ActivityLog& log) : log_(log) {
+  RequireUiThread(log_.frontend_, "ActivityLog::FileHold");
+  ++log_.fileHolds_;
+}
+
+ActivityLog::FileHold::~FileHold() {
+  if (--log_.fileHolds_ > 0) return;
+  log_.heldFile_.Close();
+  log_.heldFolder_.reset();
 }
 
 void ActivityLog::LogLine(std::string_view text, LogOptions options) {
@@ -81,11 +96,16 @@ void ActivityLog::LogLineFromWorker(std::string_view text, LogOptions options) {
   frontend_.RunOnUiThread([this, &copy, options] { LogLine(copy, options); });
 }
 
-void ActivityLog::AppendToFile(const std::string& entry) const {
-  const std::filesystem::path file = TodaysFile();
-  if (file.empty()) return;
+void ActivityLog::AppendToFile(const std::string& entry) {
   // A log line that cannot reach the file still stands in the window.
-  (void)pelmora::AppendToFile(file, entry + "\r\n\r\n");
+  if (fileHolds_ == 0) {
+    const std::filesystem::path file = TodaysFile();
+    if (!file.empty()) (void)pelmora::AppendToFile(file, entry + "\r\n\r\n");
+    return;
+  }
+  if (!heldFolder_) heldFolder_ = logsFolder_ ? logsFolder_() : std::filesystem::path();
+  // The name follows the date, so a run past midnight goes on in the next day's file.
+  if (!heldFolder_->empty()) (void)heldFile_.Append(*heldFolder_ / DailyFileName(), entry + "\r\n\r\n");
 }
 
 bool ActivityLog::TryAppendToWindow(const std::vector<std::string>& lines) {

@@ -11,11 +11,13 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/ErrorName.h"
+#include "platform/FileContent.h"
 #include "platform/Result.h"
 #include "platform/Translation.h"
 
@@ -82,23 +84,42 @@ class ActivityLog {
   // The daily file for the clock's current date.
   std::filesystem::path TodaysFile() const;
 
+  // While one lives, the daily file stays open and the logs folder is looked
+  // up once: a run that logs a few lines for each of thousands of files would
+  // otherwise open the file and look for its folder for every line, on the
+  // one thread all workers wait for. Holds nest; on the user-interface thread.
+  class FileHold {
+   public:
+    explicit FileHold(ActivityLog& log);
+    ~FileHold();
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+   private:
+    ActivityLog& log_;
+  };
+
   // "Logdatei speichern unter...": the window's lines as a CR LF text file.
   Result<void> SaveWindowLines(const std::filesystem::path& target) const;
   // The menu command that saves the detailed daily log: a copy of today's file.
   Result<void> CopyTodaysFile(const std::filesystem::path& target) const;
 
  private:
-  void AppendToFile(const std::string& entry) const;
+  void AppendToFile(const std::string& entry);
   bool TryAppendToWindow(const std::vector<std::string>& lines);
   void AppendToWindow(const std::vector<std::string>& lines);
   void AddEmptyWindowLine();
   std::string TimeStamp() const;
+  std::string DailyFileName() const;
 
   Frontend& frontend_;
   LogListener* listener_ = nullptr;
   const Clock& clock_;
   std::function<std::filesystem::path()> logsFolder_;
   bool writeFile_ = true;
+  int fileHolds_ = 0;
+  std::optional<std::filesystem::path> heldFolder_;  // looked up at the first entry of a hold
+  AppendingFile heldFile_;
   std::size_t windowCapacity_ = 4 * 1024 * 1024;
   std::vector<std::string> window_;
   std::size_t windowSize_ = 0;  // characters, line breaks counted as two

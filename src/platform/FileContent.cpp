@@ -178,4 +178,25 @@ Result<void> AppendToFile(const std::filesystem::path& path, std::string_view da
   return {};
 }
 
+AppendingFile::~AppendingFile() { Close(); }
+
+void AppendingFile::Close() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  path_.clear();
+}
+
+Result<void> AppendingFile::Append(const std::filesystem::path& path, std::string_view data) {
+  if (fd_ < 0 || path != path_) {
+    Close();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd_ < 0) return Fail("cannot open " + path.string());
+    path_ = path;
+  }
+  if (WriteAll(fd_, data)) return {};
+  const Failure failure = Fail("cannot write " + path.string());
+  // Opened afresh next time: the file may have been replaced meanwhile.
+  Close();
+  return failure;
+}
+
 }  // namespace pelmora

@@ -64,6 +64,24 @@ Result<void> WriteFileChecked(const std::filesystem::path& path,
 // test seam below leaves it alone.
 Result<void> AppendToFile(const std::filesystem::path& path, std::string_view data);
 
+// AppendToFile for many appends to the same file: the file stays open between
+// them and is opened again only when the path changes or a write failed. Each
+// Append is one write, so readers see every appended piece at once.
+class AppendingFile {
+ public:
+  AppendingFile() = default;
+  ~AppendingFile();
+  AppendingFile(const AppendingFile&) = delete;
+  AppendingFile& operator=(const AppendingFile&) = delete;
+
+  Result<void> Append(const std::filesystem::path& path, std::string_view data);
+  void Close();
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
 // Test seam: while an instance lives on the calling thread, every write of
 // this API on that thread fails as a full disk would (WriteFileAtomically
 // before the rename, so the old file stays). Used by tests that check that a

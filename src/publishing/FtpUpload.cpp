@@ -26,6 +26,7 @@ FtpUpload::~FtpUpload() {
     }
   }
   JoinWorkers();
+  logHold_.reset();
   cancelHook_.reset();
   operation_.reset();
 }
@@ -94,9 +95,11 @@ UploadStart FtpUpload::DoorwayUploadClick() {
   doorwayFolder_ = project.DoorwayFolder();
   remoteBase_ = settings.Text(Setting::FtpPath);
   running_.store(true);
+  localFileRemover_ = std::make_unique<LocalFileRemover>();
   for (int threadNo = 1; threadNo <= workers; ++threadNo)
     uploadWorkers_.push_back(std::make_unique<TFtpUploadThread>(*this, threadNo));
   runningWorkerCount_ = workers;
+  logHold_.emplace(env_.log);
   cancelHook_.emplace(env_.flags, [this] {
     for (auto& worker : uploadWorkers_) worker->RequestStop();
   });
@@ -203,6 +206,7 @@ void FtpUpload::RestoreAfterUpload() {
     MutexLock lock(mutex_);
     notUploadedList_ = NotUploadedList();
   }
+  logHold_.reset();
   cancelHook_.reset();
   operation_.reset();  // clears CancelRequested and OperationRunning
 }

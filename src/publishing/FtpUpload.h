@@ -31,6 +31,7 @@
 #include "base/ProgramFlags.h"
 #include "base/ThreadAnnotations.h"
 #include "log/ActivityLog.h"
+#include "publishing/LocalFileRemover.h"
 #include "publishing/NotUploadedList.h"
 #include "publishing/PublishingEnvironment.h"
 #include "publishing/UploadQueue.h"
@@ -127,12 +128,14 @@ class FtpUpload {
   std::vector<std::unique_ptr<TFtpUploadThread>> uploadWorkers_;
   std::optional<OperationGuard> operation_;
   std::optional<ScopedCancelHook> cancelHook_;
+  std::optional<ActivityLog::FileHold> logHold_;  // the run's lines go to one open daily file
   UploadWindowState window_;
   std::function<void()> windowListener_;
   std::optional<UploadOutcome> outcome_;
   std::string host_;
 
   // Set before the workers start and not changed while they run.
+  std::unique_ptr<LocalFileRemover> localFileRemover_;  // deletes what went up; workers share it
   std::filesystem::path doorwayFolder_;
   std::string remoteBase_;  // FTPPath, ending in "/"
 

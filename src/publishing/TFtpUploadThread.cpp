@@ -155,13 +155,14 @@ TFtpUploadThread::FileAttempt TFtpUploadThread::TransferCurrentFile(bool lastTry
   }
   QueueLog(FormatMessage(Tr(texts::kFileUploaded), {target.name}), {.FileOnly = true});
   run_.CountUploaded(currentFile_);
-  std::error_code ignored;
-  std::filesystem::remove(local.path, ignored);
+  run_.localFileRemover_->Remove(local.path);
   QueueLog(FormatMessage(Tr(texts::kDeletingLocalFile), {TextFromNativePath(local.path)}), {.FileOnly = true});
   return FileAttempt::Uploaded;
 }
 
 void TFtpUploadThread::EndOfWork() {
+  // The run reports once the files that went up are gone here too.
+  run_.localFileRemover_->WaitUntilDone();
   if (client_.Connected()) {
     PostLog(Tr(texts::kDisconnecting));
     client_.Disconnect();

@@ -74,6 +74,27 @@ TEST_F(ActivityLogTest, EntriesAfterMidnightGoToTheNextDaysFile) {
   EXPECT_EQ(File("2008-01-01.log"), "00:00:01:\tnew year\r\n\r\n");
 }
 
+TEST_F(ActivityLogTest, HeldFileTakesEveryLineAtOnceAndFollowsTheDate) {
+  int lookups = 0;
+  ActivityLog held(ui, clock, [&] {
+    ++lookups;
+    return temp.Path();
+  });
+  clock.Set({2007, 12, 31, 23, 59, 59});
+  {
+    ActivityLog::FileHold hold(held);
+    ActivityLog::FileHold nested(held);
+    held.LogLine("old year");
+    EXPECT_EQ(File("2007-12-31.log"), "23:59:59:\told year\r\n\r\n");  // written, not buffered
+    clock.Set({2008, 1, 1, 0, 0, 1});
+    held.LogLine("new year");
+  }
+  EXPECT_EQ(lookups, 1);
+  held.LogLine("after");
+  EXPECT_EQ(lookups, 2);
+  EXPECT_EQ(File("2008-01-01.log"), "00:00:01:\tnew year\r\n\r\n00:00:01:\tafter\r\n\r\n");
+}
+
 TEST_F(ActivityLogTest, FileErrorsAreIgnored) {
   ActivityLog broken(ui, clock, [this] { return temp / "missing" / "folder"; });
   broken.LogLine("still shown");

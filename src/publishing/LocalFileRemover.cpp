@@ -1,0 +1,57 @@
+#include "publishing/LocalFileRemover.h"
+
+#include <system_error>
+
+namespace pelmora {
+
+LocalFileRemover::LocalFileRemover(int threads) {
+  threads_.reserve(static_cast<std::size_t>(threads));
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+LocalFileRemover::~LocalFileRemover() {
+  {
+    MutexLock lock(mutex_);
+    ending_ = true;
+  }
+  work_.notify_all();
+  for (auto& thread : threads_) thread.join();
+}
+
+void LocalFileRemover::Remove(std::filesystem::path file) {
+  {
+    MutexLock lock(mutex_);
+    queue_.push_back(std::move(file));
+  }
+  work_.notify_one();
+}
+
+void LocalFileRemover::WaitUntilDone() {
+  MutexLock lock(mutex_);
+  done_.wait(mutex_, [this]() PELMORA_REQUIRES(mutex_) { return queue_.empty() && busy_ == 0; });
+}
+
+void LocalFileRemover::Run() {
+  bool removedOne = false;
+  for (;;) {
+    std::filesystem::path file;
+    {
+      MutexLock lock(mutex_);
+      if (removedOne) {
+        --busy_;
+        if (queue_.empty() && busy_ == 0) done_.notify_all();
+      }
+      work_.wait(mutex_, [this]() PELMORA_REQUIRES(mutex_) { return ending_ || !queue_.empty(); });
+      // Ending only once the queue is empty: what is queued is on the server.
+      if (queue_.empty()) return;
+      file = std::move(queue_.front());
+      queue_.pop_front();
+      ++busy_;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    removedOne = true;
+  }
+}
+
+}  // namespace pelmora
