@@ -11,6 +11,13 @@
 #include "publishing/UploadPlan.h"
 
 namespace pelmora {
+namespace {
+
+// Files above this size take long enough on a slow line to be announced
+// before their transfer.
+constexpr std::uintmax_t kAnnouncedFileSize = 256 * 1024;
+
+}  // namespace
 
 TFtpUploadThread::TFtpUploadThread(FtpUpload& run, int threadNo)
     : run_(run), threadNo_(threadNo), thread_(run.env_.ui) {
@@ -142,7 +149,16 @@ TFtpUploadThread::FileAttempt TFtpUploadThread::TransferCurrentFile(bool lastTry
 
   if (TransferTypeFor(target.name) == FtpTransferType::Binary)
     client_.SetTransferType(FtpTransferType::Binary);
-  PostLog(FormatMessage(Tr(texts::kUploadingFile), {target.name}));
+  // A small file is up before anyone could read its line, so the line waits
+  // for the hand-over after the transfer: one hand-over per file instead of
+  // two. A large one is announced before it starts.
+  const std::string uploadingLine = FormatMessage(Tr(texts::kUploadingFile), {target.name});
+  std::error_code sizeError;
+  if (local && std::filesystem::file_size(local.path, sizeError) > kAnnouncedFileSize && !sizeError) {
+    PostLog(uploadingLine);
+  } else {
+    QueueLog(uploadingLine);
+  }
   try {
     if (!local) throw FtpError(FtpErrorKind::Local, local.error);
     client_.StoreFile(local.path, target.name);

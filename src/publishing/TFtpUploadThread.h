@@ -60,9 +60,9 @@ class TFtpUploadThread {
   bool Stopping() const;
 
   // Hand-overs to the user-interface thread. Each one makes every worker
-  // wait for that one thread, so a file costs two: its "Lade Datei" line
-  // before the transfer, and after it one that logs the lines queued
-  // meanwhile, records the attempt and fetches the next file.
+  // wait for that one thread, so a file costs one: after the transfer, it
+  // logs the lines queued meanwhile (the "Lade Datei" line of a small file
+  // among them), records the attempt and fetches the next file.
   void FetchNextFile();
   void FinishFile(bool uploaded);
   void PostLog(const std::string& text, LogOptions options = {});  // with the queued lines before it

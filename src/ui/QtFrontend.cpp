@@ -180,10 +180,25 @@ void QtFrontend::UpdateProgress(const ProgressState& state) {
 
 void QtFrontend::AppendLogLines(const std::vector<std::string>& lines) {
   if (!logPane_) return;  // the log keeps the lines for the pane to come
-  for (const std::string& line : lines) logPane_->appendPlainText(ToQt(line));
+  for (const std::string& line : lines) pendingLogLines_.append(ToQt(line));
+  if (handOverDepth_ == 0) {
+    FlushLogLines();  // the user interface's own lines show at once
+    return;
+  }
+  if (logFlushQueued_) return;
+  logFlushQueued_ = true;
+  QMetaObject::invokeMethod(this, [this] { FlushLogLines(); }, Qt::QueuedConnection);
+}
+
+void QtFrontend::FlushLogLines() {
+  logFlushQueued_ = false;
+  if (pendingLogLines_.isEmpty()) return;
+  if (logPane_) logPane_->appendPlainText(pendingLogLines_.join(QLatin1Char('\n')));
+  pendingLogLines_.clear();
 }
 
 void QtFrontend::ReplaceLogLines(const std::vector<std::string>& allLines) {
+  pendingLogLines_.clear();  // allLines holds them
   if (!logPane_) return;
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(allLines.size()));
@@ -229,11 +244,13 @@ void QtFrontend::RunOnUiThread(const std::function<void()>& call) {
   QMetaObject::invokeMethod(
       this,
       [&] {
+        ++handOverDepth_;
         try {
           call();
         } catch (...) {
           error = std::current_exception();
         }
+        --handOverDepth_;
       },
       Qt::BlockingQueuedConnection);
   if (error) std::rethrow_exception(error);

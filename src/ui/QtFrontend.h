@@ -62,10 +62,17 @@ class QtFrontend final : public QObject, public Frontend {
 
  private:
   std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request, bool save);
+  void FlushLogLines();
 
   QPointer<QWidget> mainWindow_;
   QPointer<TProgressForm> progressForm_;
   QPointer<QPlainTextEdit> logPane_;
+  // Lines handed over by workers, shown together once the hand-overs queued
+  // meanwhile have run: a busy upload logs three lines per file, and laying
+  // out the pane for each would hold up every worker waiting for this thread.
+  QStringList pendingLogLines_;
+  bool logFlushQueued_ = false;
+  int handOverDepth_ = 0;  // inside a worker's call
   ProgressState progress_;
 };
 
