@@ -170,8 +170,7 @@ std::string SiteCrawler::RequestFailureText() const {
       return Tr("Fehler: Die Datei ist gr\xF6\xDF" "er als ") + std::to_string(http.MaxBodyBytes() / (1024 * 1024)) +
              Tr(" MB; ihr Download wurde abgebrochen.");
     case HttpFailure::kStalled:
-      return Tr("Fehler: Der Server hat ") + std::to_string(http.StallTimeoutMs() / 1000) +
-             Tr(" Sekunden lang keine Daten gesendet; der Download wurde abgebrochen.");
+      return StalledDownloadText(http.StallTimeoutMs() / 1000);
     default:
       return Tr("Fehler: Die Verbindung konnte nicht hergestellt werden.");
   }
@@ -307,6 +306,15 @@ void SiteCrawler::WarnAboutFrames() {
   if (framesWarned_) return;
   framesWarned_ = true;
   ShowSwitchableMessage(services_.ui, services_.dialogFlags, kDsaFramesetInfo, Tr(kFramesWarning));
+}
+
+std::string StalledDownloadText(long seconds) {
+  if (seconds == 1) {
+    return Tr("Fehler: Der Server hat 1 Sekunde lang keine Daten gesendet; der Download wurde "
+              "abgebrochen.");
+  }
+  return Tr("Fehler: Der Server hat ") + std::to_string(seconds) +
+         Tr(" Sekunden lang keine Daten gesendet; der Download wurde abgebrochen.");
 }
 
 }  // namespace pelmora

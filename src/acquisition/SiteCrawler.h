@@ -104,4 +104,7 @@ class SiteCrawler {
 // website address.
 std::string DownloadBaseAddress(const Project& project);
 
+// The error for a download the server left without data for that long.
+std::string StalledDownloadText(long seconds);
+
 }  // namespace pelmora

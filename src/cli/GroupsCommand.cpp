@@ -212,10 +212,11 @@ int GroupsCommand::Execute(CommandContext& context, const std::vector<std::strin
     return MoveTextGroup(project, *index, action == "up") ? opened.Save() : kExitOk;
   }
   if (action == "import") {
+    std::string error;
     const auto count =
-        ImportTextGroups(project, std::filesystem::path(import.file), import.options, context.App().Log());
+        ImportTextGroups(project, std::filesystem::path(import.file), import.options, context.App().Log(), &error);
     if (!count) {
-      context.PrintError("Die Datei \"" + Utf8ToCp1252(import.file) + "\" existiert nicht.");
+      context.PrintError(error.empty() ? "Die Datei \"" + Utf8ToCp1252(import.file) + "\" existiert nicht." : error);
       return kExitFailed;
     }
     context.Out() << *count << '\n';

@@ -9,9 +9,11 @@
 #include "formats/Cp1252.h"
 #include "keywords/BestPage.h"
 #include "keywords/KeywordExchange.h"
+#include "keywords/KeywordFileText.h"
 #include "keywords/MetaKeywordHarvest.h"
 #include "keywords/PageText.h"
 #include "keywords/PageTree.h"
+#include "log/ActivityLog.h"
 
 namespace pelmora::cli {
 namespace {
@@ -44,10 +46,19 @@ int List(CommandContext& context, OpenKeywordProject& project) {
   return kExitOk;
 }
 
-int Add(OpenKeywordProject& project, const Args& keywords, const std::string& page) {
-  for (const std::string& keyword : keywords) {
-    project.List().AddOrUpdateKeyword(Utf8ToCp1252(keyword), Utf8ToCp1252(page));
+int Add(CommandContext& context, OpenKeywordProject& project, const Args& keywords, const std::string& page) {
+  Args cp1252Keywords;
+  for (const std::string& keyword : keywords) cp1252Keywords.push_back(Utf8ToCp1252(keyword));
+  const CheckedKeywords checked = CheckKeywordArguments(cp1252Keywords);
+  if (checked.error) {
+    context.PrintError(*checked.error);
+    return kExitFailed;
   }
+  if (checked.warning) {
+    context.PrintError(*checked.warning);
+    project.List().Log().LogLine(*checked.warning);
+  }
+  for (const std::string& keyword : checked.keywords) project.List().AddOrUpdateKeyword(keyword, Utf8ToCp1252(page));
   return project.Save();
 }
 
@@ -121,7 +132,8 @@ std::string_view KeywordsCommand::Details() const {
   return "Actions:\n"
          "  list                         one line per keyword: keyword TAB page TAB groups\n"
          "  add KEYWORD... [--page URL]  add keywords, or update those present (letter case\n"
-         "                               does not matter); without --page new ones get the start page\n"
+         "                               does not matter); without --page new ones get the start page;\n"
+         "                               longer than 200 characters: skipped with a warning\n"
          "  remove KEYWORD...            remove keywords\n"
          "  up KEYWORD, down KEYWORD     move a keyword one place in the ranking\n"
          "  sort [--by page] [--descending]\n"
@@ -195,7 +207,7 @@ int KeywordsCommand::Execute(CommandContext& context, const std::vector<std::str
   if (!project.Ok()) return kExitFailed;
   KeywordList& list = project.List();
   if (action == "list") return List(context, project);
-  if (action == "add") return Add(project, addKeywords, page);
+  if (action == "add") return Add(context, project, addKeywords, page);
   if (action == "remove") return Remove(context, project, args);
   if (action == "up" || action == "down") return Move(context, project, args[2], action == "up");
   if (action == "sort") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Frontend.h"
+#include "formats/BinaryText.h"
 #include "formats/TextHelpers.h"
 #include "pages/PageFiles.h"
 #include "generation/TextGroups.h"
@@ -132,12 +133,19 @@ void ClearGroupAssignments(Project& project) {
 }
 
 std::optional<int> ImportTextGroups(Project& project, const std::filesystem::path& file,
-                                    GroupImportOptions options, ActivityLog& log) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+                                    GroupImportOptions options, ActivityLog& log, std::string* error) {
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(file, missing)) return std::nullopt;
   if (options.delimiter.empty()) options.useDelimiter = false;
   const std::string text = ReadPageText(file);
   log.LogLine(Tr("Importiere Gruppe(n) aus Datei \"") + file.string() + "\"...");
+  if (const auto reason = NoTextReason(text)) {
+    std::string refusal = Tr("Fehler: Die Datei \"") + file.string() +
+                          Tr("\" ist keine Textdatei und wurde nicht importiert. ") + *reason;
+    log.LogLine(refusal);
+    if (error != nullptr) *error = std::move(refusal);
+    return std::nullopt;
+  }
   int imported = 0;
   std::size_t a = 0;
   while (a < text.size()) {

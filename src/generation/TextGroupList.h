@@ -50,9 +50,11 @@ struct GroupImportOptions {
 };
 
 // Every piece of the file between delimiters becomes a group. Nothing happens
-// (no value) when the file does not exist; otherwise the number of new groups.
+// (no value) when the file does not exist, nor when it is no text (NUL bytes,
+// mostly control characters; as the keyword import refuses them): then the
+// error goes to the log and to `error`. Otherwise the number of new groups.
 std::optional<int> ImportTextGroups(Project& project, const std::filesystem::path& file,
-                                    GroupImportOptions options, ActivityLog& log);
+                                    GroupImportOptions options, ActivityLog& log, std::string* error = nullptr);
 
 // The import settings as the window holds them: an empty delimiter is not used.
 GroupImportOptions MakeGroupImportOptions(bool useDelimiter, std::string_view delimiter, bool appendDelimiter);

@@ -78,7 +78,7 @@ bool AddKeywordsModel::LoadFromFile(Frontend& ui, TDSAQuarnelStorage& dialogFlag
     ui.ShowMessage(error);
     return false;
   }
-  std::size_t tooLong = 0;
+  KeywordLengthLimit lengthLimit(maxKeywordLength);
   for (const KeywordFileLine& line : decoded.lines) {
     if (line.unconvertible) {
       list_.Log().LogLine(UnconvertibleLineText(line));
@@ -86,16 +86,13 @@ bool AddKeywordsModel::LoadFromFile(Frontend& ui, TDSAQuarnelStorage& dialogFlag
     }
     std::string keyword = TrimControl(line.text);
     if (keyword.empty()) continue;
-    if (keyword.size() > maxKeywordLength) {
-      ++tooLong;
-      continue;
-    }
+    if (!lengthLimit.Allows(keyword)) continue;
     pending_.push_back(std::move(keyword));
   }
-  if (tooLong > 0) {
+  if (const auto tooLong = lengthLimit.Warning()) {
     MessageRequest warning;
     warning.kind = MessageKind::Warning;
-    warning.text = TooLongKeywordsText(tooLong, maxKeywordLength);
+    warning.text = *tooLong;
     list_.Log().LogLine(warning.text);
     ui.ShowMessage(warning);
   }

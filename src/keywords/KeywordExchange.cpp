@@ -75,7 +75,7 @@ ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& fi
     result.error = NoKeywordFileText(TextFromNativePath(file), *text.refusal);
     log.LogLine(result.error);
   }
-  std::size_t tooLong = 0;
+  KeywordLengthLimit lengthLimit(maxKeywordLength);
   if (result.ok) {
     if (mode == ImportMode::Replace) {
       list.RemoveAll();
@@ -104,17 +104,14 @@ ExchangeResult ImportKeywords(KeywordList& list, const std::filesystem::path& fi
       }
       const std::string* keyword = FieldAt(fields, keywordColumn);
       if (keyword == nullptr || keyword->empty()) continue;
-      if (keyword->size() > maxKeywordLength) {
-        ++tooLong;
-        continue;
-      }
+      if (!lengthLimit.Allows(*keyword)) continue;
       const std::string* page = FieldAt(fields, templateColumn);
       const std::string* groups = FieldAt(fields, groupsColumn);
       list.AddOrUpdateKeyword(*keyword, page ? *page : std::string(), true, false, groups ? *groups : std::string());
     }
   }
-  if (tooLong > 0) {
-    result.warning = TooLongKeywordsText(tooLong, maxKeywordLength);
+  if (const auto warning = lengthLimit.Warning()) {
+    result.warning = *warning;
     log.LogLine(result.warning);
   }
   list.MarkModified();

@@ -1,5 +1,6 @@
 #include "keywords/KeywordFileText.h"
 
+#include "formats/BinaryText.h"
 #include "formats/Cp1252.h"
 #include "platform/Translation.h"
 
@@ -88,15 +89,6 @@ std::u32string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-bool IsControl(char32_t c) { return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F; }
-
-std::optional<std::string> RefusalOf(std::size_t nulCount, std::size_t controlCount, std::size_t total) {
-  if (nulCount > 0) return Tr("Sie enth\xE4lt Null-Bytes (es ist wohl eine Bin\xE4rdatei).");
-  if (total > 0 && controlCount * 2 > total)
-    return Tr("Sie besteht \xFC" "berwiegend aus Steuerzeichen (es ist wohl eine Bin\xE4rdatei).");
-  return std::nullopt;
-}
-
 // Splits at CR LF, LF or CR; a final line end adds no empty line.
 template <typename Text, typename Emit>
 void ForEachLine(const Text& text, Emit&& emit) {
@@ -113,13 +105,7 @@ void ForEachLine(const Text& text, Emit&& emit) {
 
 KeywordFileText FromCodePoints(const std::u32string& text) {
   KeywordFileText result;
-  std::size_t nulCount = 0;
-  std::size_t controlCount = 0;
-  for (const char32_t c : text) {
-    nulCount += c == 0;
-    controlCount += IsControl(c);
-  }
-  result.refusal = RefusalOf(nulCount, controlCount, text.size());
+  result.refusal = NoTextReason(std::u32string_view(text));
   if (result.refusal) return result;
   ForEachLine(text, [&](std::size_t number, std::size_t start, std::size_t end) {
     KeywordFileLine line;
@@ -137,13 +123,7 @@ KeywordFileText FromCodePoints(const std::u32string& text) {
 
 KeywordFileText FromCp1252(std::string_view text) {
   KeywordFileText result;
-  std::size_t nulCount = 0;
-  std::size_t controlCount = 0;
-  for (const char c : text) {
-    nulCount += c == '\0';
-    controlCount += IsControl(static_cast<unsigned char>(c));
-  }
-  result.refusal = RefusalOf(nulCount, controlCount, text.size());
+  result.refusal = NoTextReason(text);
   if (result.refusal) return result;
   ForEachLine(text, [&](std::size_t number, std::size_t start, std::size_t end) {
     result.lines.push_back({number, std::string(text.substr(start, end - start)), false});
@@ -188,6 +168,39 @@ std::string TooLongKeywordsText(std::size_t count, std::size_t limit) {
 std::string NoKeywordFileText(std::string_view fileName, std::string_view refusal) {
   return Replaced(Tr("Fehler: Die Datei \"%s\" ist keine Schlagwortliste und wurde nicht importiert. "), fileName) +
          std::string(refusal);
+}
+
+bool KeywordLengthLimit::Allows(std::string_view keyword) {
+  if (keyword.size() <= limit_) return true;
+  ++skipped_;
+  return false;
+}
+
+std::optional<std::string> KeywordLengthLimit::Warning() const {
+  if (skipped_ == 0) return std::nullopt;
+  return TooLongKeywordsText(skipped_, limit_);
+}
+
+std::string NoKeywordTextText(std::size_t position) {
+  return ReplacedNumber(Tr("Fehler: Das %d. Schlagwort besteht aus Steuerzeichen oder Null-Bytes und ist kein "
+                           "Text; es wurde kein Schlagwort \xFC" "bernommen."),
+                        position);
+}
+
+CheckedKeywords CheckKeywordArguments(const std::vector<std::string>& cp1252Keywords, std::size_t maxKeywordLength) {
+  CheckedKeywords result;
+  KeywordLengthLimit lengthLimit(maxKeywordLength);
+  for (std::size_t i = 0; i < cp1252Keywords.size(); ++i) {
+    const std::string& keyword = cp1252Keywords[i];
+    if (NoTextReason(keyword)) {
+      result.keywords.clear();
+      result.error = NoKeywordTextText(i + 1);
+      return result;
+    }
+    if (lengthLimit.Allows(keyword)) result.keywords.push_back(keyword);
+  }
+  result.warning = lengthLimit.Warning();
+  return result;
 }
 
 }  // namespace pelmora

@@ -42,4 +42,36 @@ std::string TooLongKeywordsText(std::size_t count, std::size_t limit);
 // The error for a file that is no keyword list: the file name and the reason.
 std::string NoKeywordFileText(std::string_view fileName, std::string_view refusal);
 
+// The length rule of every way keywords come in (files, the add window's
+// file, command-line arguments): longer ones are skipped and counted, and
+// the import ends with one warning for all of them.
+class KeywordLengthLimit {
+ public:
+  explicit KeywordLengthLimit(std::size_t limit = kDefaultMaxKeywordLength) : limit_(limit) {}
+  // False, and counted, when the keyword is too long to take over.
+  bool Allows(std::string_view keyword);
+  std::size_t Skipped() const { return skipped_; }
+  // TooLongKeywordsText when any keyword was skipped.
+  std::optional<std::string> Warning() const;
+
+ private:
+  std::size_t limit_;
+  std::size_t skipped_ = 0;
+};
+
+// The error for a keyword argument (1-based position) that is no text by the
+// rule of NoTextReason.
+std::string NoKeywordTextText(std::size_t position);
+
+// Keywords given one by one (command-line arguments), by the rule of the
+// file import: when one of them is no text none is taken (error), over-long
+// ones are skipped (warning).
+struct CheckedKeywords {
+  std::vector<std::string> keywords;  // Windows-1252, in the given order
+  std::optional<std::string> error;
+  std::optional<std::string> warning;
+};
+CheckedKeywords CheckKeywordArguments(const std::vector<std::string>& cp1252Keywords,
+                                      std::size_t maxKeywordLength = kDefaultMaxKeywordLength);
+
 }  // namespace pelmora

@@ -16,6 +16,7 @@
 #include "ui/DesktopSession.h"
 #include "ui/PageChooser.h"
 #include "ui/QtText.h"
+#include "ui/WindowFocus.h"
 
 namespace pelmora {
 
@@ -116,7 +117,7 @@ TAddKeywordsForm::TAddKeywordsForm(DesktopSession& session, Frontend& ui, QWidge
   Key(this, QKeySequence(Qt::Key_F4), [this] { close(); });
   Key(this, QKeySequence(Qt::Key_F5), [this] { chooser_->VorschlagenClick(); });
 
-  newKeyword_->installEventFilter(this);
+  focusFollower_ = FollowFocusInWindow(this, [this] { FollowFocus(); });
   pending_->installEventFilter(this);
   defaultAway_ = einfuegen_;
   MakeDefault(einfuegen_);
@@ -143,13 +144,13 @@ void TAddKeywordsForm::MakeDefault(QPushButton* button) {
   }
 }
 
+// "OK" is the default button while the edit has the focus. The window's own
+// focus child counts, so that this holds while the window is not yet active.
+void TAddKeywordsForm::FollowFocus() { MakeDefault(focusWidget() == newKeyword_ ? ok_ : defaultAway_); }
+
 bool TAddKeywordsForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == newKeyword_) {
-    // "OK" is the default button while the edit has the focus.
-    if (event->type() == QEvent::FocusIn) MakeDefault(ok_);
-    if (event->type() == QEvent::FocusOut) MakeDefault(defaultAway_);
-  } else if (watched == pending_ && event->type() == QEvent::KeyPress &&
-             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+  if (watched == pending_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
     EintragEntfernenClick();
     return true;
   }

@@ -45,6 +45,7 @@ class TAddKeywordsForm : public QDialog {
  private:
   void ShowPending();
   void MakeDefault(QPushButton* button);
+  void FollowFocus();
 
   DesktopSession& session_;
   Frontend& ui_;
@@ -59,6 +60,7 @@ class TAddKeywordsForm : public QDialog {
   QPushButton* schliessen_;
   QPushButton* defaultAway_;  // the default while the edit has no focus
   int plainHeight_ = 0;
+  std::unique_ptr<QObject> focusFollower_;
 };
 
 }  // namespace pelmora

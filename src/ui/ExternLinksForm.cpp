@@ -1,6 +1,5 @@
 #include "ui/ExternLinksForm.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +16,7 @@
 #include "generation/ExternalLinks.h"
 #include "project/Project.h"
 #include "ui/QtText.h"
+#include "ui/WindowFocus.h"
 
 namespace pelmora {
 
@@ -90,7 +90,7 @@ TExternLinksForm::TExternLinksForm(Project& project, QWidget* mainWindow) : QDia
   connect(ersetzen_, &QPushButton::clicked, this, [this] { ErsetzenClick(); });
   connect(entfernen_, &QPushButton::clicked, this, [this] { EntfernenClick(); });
   connect(schliessen_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(qApp, &QApplication::focusChanged, this, [this] { FollowFocus(); });
+  focusFollower_ = FollowFocusInWindow(this, [this] { FollowFocus(); });
 
   FillList(-1);
   LinkListChange();
@@ -133,7 +133,9 @@ void TExternLinksForm::LinkListChange() {
 
 void TExternLinksForm::FollowFocus() {
   QPushButton* target = schliessen_;
-  switch (DefaultLinkButton(linkList_->hasFocus(), Selected() >= 0)) {
+  // The window's own focus child, so that the rule holds while another
+  // window is still the active one.
+  switch (DefaultLinkButton(focusWidget() == linkList_, Selected() >= 0)) {
     case LinkFormButton::Hinzufuegen: target = hinzufuegen_; break;
     case LinkFormButton::Ersetzen: target = ersetzen_; break;
     case LinkFormButton::Schliessen: target = schliessen_; break;

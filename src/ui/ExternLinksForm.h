@@ -4,6 +4,7 @@
 // shown modally; it edits the open project directly.
 
 #include <QDialog>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -47,6 +48,7 @@ class TExternLinksForm : public QDialog {
   QPushButton* ersetzen_;
   QPushButton* entfernen_;
   QPushButton* schliessen_;
+  std::unique_ptr<QObject> focusFollower_;
 };
 
 }  // namespace pelmora

@@ -473,7 +473,15 @@ void TExtraTextForm::ImportBtnClick() {
   const GroupImportOptions options = MakeGroupImportOptions(
       importUseDelimiter_->isChecked(), FromQt(importDelimiter_->text()), importDelimiterAppend_->isChecked());
   const std::filesystem::path file = importFilename_->text().toStdString();
-  if (ImportTextGroups(project_, file, options, session_.App().Log())) FillGroups();
+  std::string error;
+  if (ImportTextGroups(project_, file, options, session_.App().Log(), &error)) {
+    FillGroups();
+  } else if (!error.empty()) {
+    MessageRequest message;
+    message.kind = MessageKind::Error;
+    message.text = error;
+    session_.Engine().Ui().ShowMessage(message);
+  }
 }
 
 bool TExtraTextForm::eventFilter(QObject* watched, QEvent* event) {

@@ -4,9 +4,11 @@
 #include <chrono>
 
 #include "acquisition/AcquisitionTestSupport.h"
+#include "acquisition/SiteCrawler.h"
 #include "acquisition/WebsiteDownload.h"
 #include "platform/HttpClient.h"
 #include "platform/HttpTestServer.h"
+#include "platform/Translation.h"
 
 namespace pelmora {
 namespace {
@@ -251,6 +253,22 @@ TEST_F(WebsiteDownloadTest, CancelBreaksTheRunningRequestAtOnce) {
   EXPECT_TRUE(world.ui.messages.empty());
   EXPECT_FALSE(world.flags.CancelRequested);
   EXPECT_FALSE(world.flags.OperationRunning);
+}
+
+// http_stall_seconds may be 1: one "Sekunde", one "second".
+TEST(StalledDownloadText, SaysSecondsInTheRightNumber) {
+  EXPECT_EQ(StalledDownloadText(1),
+            "Fehler: Der Server hat 1 Sekunde lang keine Daten gesendet; der Download wurde abgebrochen.");
+  EXPECT_EQ(StalledDownloadText(60),
+            "Fehler: Der Server hat 60 Sekunden lang keine Daten gesendet; der Download wurde abgebrochen.");
+  auto english = LoadTranslationCatalogue(fs::path(PELMORA_SOURCE_DIR) / "lang" / "pelmora.ENG");
+  ASSERT_TRUE(english) << english.Error();
+  InstallTranslation(std::make_unique<const TranslationCatalogue>(std::move(*english)));
+  const std::string one = StalledDownloadText(1);
+  const std::string two = StalledDownloadText(2);
+  InstallTranslation(nullptr);
+  EXPECT_EQ(one, "Error: The server sent no data for 1 second; the download was cancelled.");
+  EXPECT_EQ(two, "Error: The server sent no data for 2 seconds; the download was cancelled.");
 }
 
 // A site of hostile answers: each fails its own page with a line that says

@@ -66,6 +66,38 @@ TEST_F(DamagedFilesTest, KeywordImportRefusesBinaryFilesAndConvertsUnicode) {
   EXPECT_EQ(Read(document_).find('\0'), std::string::npos);
 }
 
+// Keywords given as arguments and text groups from a file pass the rule of
+// the keyword file import: no text, nothing taken; too long, skipped with
+// the import's warning.
+TEST_F(DamagedFilesTest, KeywordArgumentsAndGroupFilesFollowTheImportRule) {
+  const std::string before = Read(document_);
+  EXPECT_EQ(Run({"keywords", "P", "add", "Zimmer", "\x01\x02\x1B[2"}), kExitFailed);
+  EXPECT_NE(err.str().find("Das 2. Schlagwort besteht aus Steuerzeichen"), std::string::npos) << err.str();
+  EXPECT_EQ(Read(document_), before);
+
+  const std::string longest(200, 'a');
+  EXPECT_EQ(Run({"keywords", "P", "add", longest, std::string(201, 'b'), std::string(5000, 'c'), "Zimmer"}), kExitOk)
+      << err.str();
+  EXPECT_NE(err.str().find("Warnung: 2 Schlagw\xC3\xB6rter mit mehr als 200 Zeichen wurden nicht \xC3\xBC" "bernommen."),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(Run({"keywords", "P", "list"}), kExitOk);
+  EXPECT_EQ(out.str(), "Hotel\tindex.html\t\nPension\tindex.html\t\n" + longest + "\tindex.html\t\nZimmer\tindex.html\t\n");
+
+  const fs::path binary = root_ / "groups.txt";
+  Write(binary, "Erste\r\n\0\0\0Zweite\r\n"s);
+  const std::string withKeywords = Read(document_);
+  EXPECT_EQ(Run({"groups", "P", "import", binary.string(), "--newline"}), kExitFailed);
+  EXPECT_NE(err.str().find("ist keine Textdatei und wurde nicht importiert. Sie enth\xC3\xA4lt Null-Bytes"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(Read(document_), withKeywords);
+  // Long group texts are no keywords: they stay whole.
+  Write(binary, std::string(300, 'g') + "\r\n");
+  EXPECT_EQ(Run({"groups", "P", "import", binary.string()}), kExitOk) << err.str();
+  EXPECT_EQ(out.str(), "1\n");
+}
+
 TEST_F(DamagedFilesTest, DataFolderThatIsAFileIsAUsageError) {
   const fs::path file = root_ / "plain-file";
   Write(file, "x");

@@ -192,6 +192,21 @@ TEST(TextGroupImport, MissingFileDoesNothing) {
   EXPECT_FALSE(world.project().modified);
 }
 
+TEST(TextGroupImport, FilesThatAreNoTextAreRefused) {
+  GroupWorld world;
+  world.project().modified = false;
+  const auto file = world.dataFolder / "import.txt";
+  for (const std::string& content : {std::string("Erste\nZw\0eite\n", 14), std::string("\x01\x02\x03\x04" "ab\x05")}) {
+    testing::WriteFile(file, content);
+    std::string error;
+    EXPECT_FALSE(ImportTextGroups(world.project(), file, MakeGroupImportOptions(true, "\n", false), world.log, &error));
+    EXPECT_TRUE(error.starts_with("Fehler: Die Datei \"")) << error;
+    EXPECT_NE(error.find("ist keine Textdatei"), std::string::npos) << error;
+    EXPECT_TRUE(world.project().groups.empty());
+    EXPECT_FALSE(world.project().modified);
+  }
+}
+
 TEST(TextGroupStatistics, CountsAndRecommendation) {
   GroupWorld world;
   EXPECT_EQ(RecommendedGroupCount(0), 0);

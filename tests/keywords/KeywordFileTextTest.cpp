@@ -57,6 +57,22 @@ TEST(KeywordFileText, FilesWithNulBytesOrMostlyControlCharactersAreRefused) {
   EXPECT_EQ(Lines("\x01\x02" "abc\t\r\n"), (std::vector<std::string>{"\x01\x02" "abc\t"})) << "a few are text";
 }
 
+TEST(KeywordFileText, KeywordArgumentsFollowTheFileRule) {
+  const std::string longest(kDefaultMaxKeywordLength, 'a');
+  const std::string tooLong(kDefaultMaxKeywordLength + 1, 'b');
+  const CheckedKeywords taken = CheckKeywordArguments({"Hotel", tooLong, longest, "\x01" "Zimmer\t", tooLong});
+  EXPECT_EQ(taken.keywords, (std::vector<std::string>{"Hotel", longest, "\x01" "Zimmer\t"}));
+  EXPECT_FALSE(taken.error);
+  EXPECT_EQ(taken.warning, TooLongKeywordsText(2, kDefaultMaxKeywordLength));
+
+  for (const std::string& binary : {"Zw\0ei"s, "\x1B\x1B["s, "\x7F\x01"s}) {
+    const CheckedKeywords refused = CheckKeywordArguments({"Hotel", tooLong, binary});
+    EXPECT_TRUE(refused.keywords.empty());
+    EXPECT_EQ(refused.error, NoKeywordTextText(3)) << binary;
+  }
+  EXPECT_EQ(CheckKeywordArguments({"Hotel"}).warning, std::nullopt);
+}
+
 TEST(KeywordImport, BinaryFileIsRefusedAndTheListKept) {
   KeywordWorld world;
   world.list.AddOrUpdateKeyword("bleibt");

@@ -29,6 +29,7 @@
 #include "ui/DesktopSession.h"
 #include "ui/ExternLinksForm.h"
 #include "ui/ExtraTextForm.h"
+#include "ui/IntroductionForm.h"
 #include "ui/FTPDeleteForm.h"
 #include "ui/MainWindow.h"
 #include "ui/MistakesForm.h"
@@ -350,6 +351,29 @@ TEST_F(EditingWindowsTest, LinksWindowDefaultButtonFollowsTheFocusAndEscapeClose
   EXPECT_EQ(Current().links[0].label, "Neu");
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
+}
+
+// Activation is asynchronous: the introduction window of the start may still
+// be the active one when the links window opens. The default button follows
+// the links window's own focus all the same.
+TEST_F(EditingWindowsTest, LinksWindowDefaultButtonFollowsTheFocusBeforeTheWindowIsActive) {
+  Current().links.push_back({"http://www.a.example/", "A", "5"});
+  TIntroductionForm* intro = Main().IntroductionForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == intro; }));
+  TExternLinksForm form(Current(), &Main());
+  form.show();
+  ASSERT_EQ(QApplication::activeWindow(), intro);
+  auto isDefault = [&](const char* name) { return form.findChild<QPushButton*>(QString::fromLatin1(name))->isDefault(); };
+  form.LinkList()->setFocus();
+  EXPECT_TRUE(isDefault("Schliessen"));
+  form.LinkURL()->setFocus();
+  EXPECT_TRUE(isDefault("Hinzufuegen"));
+  form.LinkList()->setCurrentItem(form.LinkList()->topLevelItem(0));
+  form.LinkText()->setFocus();
+  EXPECT_TRUE(isDefault("Ersetzen"));
+  form.LinkList()->setFocus();
+  EXPECT_TRUE(isDefault("Schliessen"));
+  EXPECT_EQ(QApplication::activeWindow(), intro);
 }
 
 // --- text group window ---

@@ -230,6 +230,25 @@ TEST_F(KeywordsPageTest, DefaultButtonFollowsTheFocusOfTheEdit) {
   EXPECT_FALSE(form.isVisible());
 }
 
+// The window's own focus counts, also while another window is the active one
+// (focus events only reach the active window).
+TEST_F(KeywordsPageTest, DefaultButtonFollowsTheFocusOfTheEditWhileAnotherWindowIsActive) {
+  Page().KeywordNew2Click();
+  TAddKeywordsForm& form = *Page().AddKeywordsForm();
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Main(); }));
+  auto* edit = form.findChild<QLineEdit*>("NewKeyword");
+  auto* ok = form.findChild<QPushButton*>("NewKeywOK");
+  auto* einfuegen = form.findChild<QPushButton*>("EinfuegenBtn");
+  form.findChild<QListWidget*>("NewKeywordList")->setFocus();
+  EXPECT_TRUE(einfuegen->isDefault());
+  edit->setFocus();
+  EXPECT_TRUE(ok->isDefault());
+  form.findChild<QPushButton*>("SchliessenBtn")->setFocus();
+  EXPECT_TRUE(einfuegen->isDefault());
+  EXPECT_EQ(QApplication::activeWindow(), &Main());
+}
+
 TEST_F(KeywordsPageTest, ManualChoiceTakesAPageAndRefusesFolders) {
   Page().KeywordNew2Click();
   TAddKeywordsForm& form = *Page().AddKeywordsForm();

@@ -49,6 +49,8 @@ class MainWindowTest : public ::testing::Test {
     auto options = TestOptions(temp, secrets);
     std::filesystem::create_directories(temp / "program" / "data" / "Laden");
     WriteRegistryInteger(RegistryBranch::CurrentUser, kRegistryKey, "warning", 1, temp / "registry.ini");
+    // The introduction window of the start would take the keys the shortcut tests send.
+    std::ofstream(temp / "program" / "data" / "options.ini", std::ios::binary) << "[introduction]\r\nshow=0\r\n";
     program = std::make_unique<DesktopProgram>(ui, options);
     program->Start();
   }
@@ -368,6 +370,7 @@ TEST_F(MainWindowTest, StepShortcutsSelectTheirPages) {
   Main().show();
   Main().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  ASSERT_TRUE(testing::WaitUntilActiveWindow(&Main()));
   const Qt::Key keys[] = {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10};
   for (int page : {2, 4, 0, 3, 2}) {
     QTest::keyClick(&Main(), keys[page]);

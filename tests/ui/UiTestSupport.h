@@ -30,6 +30,14 @@ inline void WhenModal(std::function<void(QWidget*)> action, int attempts = 500) 
   });
 }
 
+// QTest::qWaitForWindowActive() takes a window for active while a window of
+// its transient family holds the focus (QWindow::isActive()), the
+// introduction window for the main window say; the keys a test sends need
+// the window itself to be QApplication's active window.
+inline bool WaitUntilActiveWindow(QWidget* window) {
+  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
 class UiTempFolder {
  public:
   UiTempFolder() {
