@@ -1,5 +1,6 @@
 #include "ui/ServerTrustQuestion.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -24,6 +25,10 @@ bool AskToTrustServer(QWidget* parent, const PublishingEnvironment& env, const s
   box.setObjectName(QStringLiteral("MessageDlg"));
   box.setTextFormat(Qt::PlainText);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // The fingerprint on one line, so that it can be compared with the provider's at a glance.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(ToQt(question->fingerprint)) + 8);
+  }
   QPushButton* yes = box.addButton(TrQt("&Ja"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(TrQt("&Nein"), QMessageBox::NoRole);
   // Trusting a server is never the answer a stray Enter gives.
