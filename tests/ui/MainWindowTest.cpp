@@ -786,6 +786,20 @@ TEST_F(MainWindowTest, UploadRefusedByTheCertificateAsksAndTrustsOnlyOnYes) {
     EXPECT_EQ(std::filesystem::exists(project.folder / "doorway" / "seite.html"), !yes);
     EXPECT_TRUE(Main().PageControl()->isEnabled());
   }
+
+  // A new certificate later is refused again and asked about with its own
+  // fingerprint; "Nein" keeps the one trusted before.
+  ASSERT_TRUE(server.Restart()) << server.Error();
+  Settings().SetText(Setting::FtpHost, server.HostText());
+  std::ofstream(project.folder / "doorway" / "neu.html", std::ios::binary) << "<html><body>Neu</body></html>\r\n";
+  TrustAnswerer answerer("Nein");
+  QTest::mouseClick(Find<QPushButton>("DoorwayUpload"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.questions.isEmpty(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !program->Session().Upload().Running(); }, 20000));
+  ASSERT_NE(server.OpensslFingerprint(), fingerprint);
+  EXPECT_TRUE(answerer.questions[0].contains(QString::fromStdString(server.OpensslFingerprint())));
+  EXPECT_EQ(Settings().Text(Setting::FtpTrustedFingerprint), fingerprint);
+  EXPECT_EQ(server.ReadUploaded("neu.html"), "<missing>");
 }
 
 // The removal dialog's "Ursprungszustand wiederherstellen" against the same
