@@ -195,6 +195,7 @@ void FtpUpload::ReportRun() {
   }
   outcome_ = std::move(outcome);
   running_.store(false);
+  if (finishedListener_) finishedListener_();
 }
 
 void FtpUpload::RestoreAfterUpload() {

@@ -96,6 +96,10 @@ class FtpUpload {
   const UploadWindowState& WindowState() const { return window_; }
   // Runs on the user-interface thread whenever WindowState changes.
   void OnWindowStateChanged(std::function<void()> listener) { windowListener_ = std::move(listener); }
+  // Runs on the user-interface thread once a run has reported (LastOutcome
+  // is set), inside a worker's hand-over: a listener that starts another run
+  // must post that to later, since the run waits for its workers.
+  void OnFinished(std::function<void()> listener) { finishedListener_ = std::move(listener); }
 
  private:
   friend class TFtpUploadThread;
@@ -131,6 +135,7 @@ class FtpUpload {
   std::optional<ActivityLog::FileHold> logHold_;  // the run's lines go to one open daily file
   UploadWindowState window_;
   std::function<void()> windowListener_;
+  std::function<void()> finishedListener_;
   std::optional<UploadOutcome> outcome_;
   std::string host_;
 

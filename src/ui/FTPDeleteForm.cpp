@@ -14,6 +14,7 @@
 #include "publishing/RemovalDialog.h"
 #include "ui/DesktopSession.h"
 #include "ui/QtText.h"
+#include "ui/ServerTrustQuestion.h"
 
 namespace pelmora {
 namespace {
@@ -125,9 +126,23 @@ TFTPDeleteForm::TFTPDeleteForm(DesktopSession& session, QWidget* mainWindow)
 TFTPDeleteForm::~TFTPDeleteForm() = default;
 
 void TFTPDeleteForm::AlteDwEntfernenClick() {
-  (void)removal_->AlteDwEntfernenClick(FromQDate(nurVorDatum_->date()), sicherLoeschen1_->isChecked());
+  const XMLDateTime before = FromQDate(nurVorDatum_->date());
+  const bool verify = sicherLoeschen1_->isChecked();
+  RunTrustingOnce([&] { return removal_->AlteDwEntfernenClick(before, verify); });
 }
 
-void TFTPDeleteForm::AllesEntfernenClick() { (void)removal_->AllesEntfernenClick(sicherLoeschen2_->isChecked()); }
+void TFTPDeleteForm::AllesEntfernenClick() {
+  const bool verify = sicherLoeschen2_->isChecked();
+  RunTrustingOnce([&] { return removal_->AllesEntfernenClick(verify); });
+}
+
+void TFTPDeleteForm::RunTrustingOnce(const std::function<RemovalOutcome()>& action) {
+  const RemovalOutcome outcome = action();
+  const PublishingEnvironment env = session_.Engine().Publishing();
+  if (!AskToTrustServer(this, env, outcome.untrustedCertificate)) return;
+  // The session took the fingerprint when it was made; a new one takes the trusted one.
+  removal_ = std::make_unique<FtpRemoval>(env);
+  (void)action();
+}
 
 }  // namespace pelmora

@@ -5,6 +5,7 @@
 // an action with its labels as they were.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -16,6 +17,7 @@ namespace pelmora {
 
 class DesktopSession;
 class FtpRemoval;
+struct RemovalOutcome;
 
 class TFTPDeleteForm : public QDialog {
   Q_OBJECT
@@ -27,6 +29,10 @@ class TFTPDeleteForm : public QDialog {
   void AllesEntfernenClick();
 
  private:
+  // Runs a removal action; when it refused the server's certificate or host
+  // key and the user trusts it, runs the action once more.
+  void RunTrustingOnce(const std::function<RemovalOutcome()>& action);
+
   DesktopSession& session_;
   std::unique_ptr<FtpRemoval> removal_;
   QLabel* lastUpload_;

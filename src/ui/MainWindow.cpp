@@ -12,8 +12,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/Language.h"
@@ -44,6 +46,7 @@
 #include "ui/PreferencesForm.h"
 #include "ui/ProgressForm.h"
 #include "ui/ProjectPreferencesForm.h"
+#include "ui/ServerTrustQuestion.h"
 #include "ui/QtFrontend.h"
 #include "ui/QtText.h"
 #include "ui/WebsiteFilterForm.h"
@@ -145,6 +148,7 @@ TQuarnelForm::TQuarnelForm(DesktopSession& session, QtFrontend& ui) : session_(s
 
 TQuarnelForm::~TQuarnelForm() {
   session_.Upload().OnWindowStateChanged(nullptr);
+  session_.Upload().OnFinished(nullptr);
   session_.Projects().Current().settings.SetChangeListener(nullptr);
   ui_.AttachProgressForm(nullptr);
   ui_.AttachLogPane(nullptr);
@@ -271,7 +275,10 @@ void TQuarnelForm::ConnectCommands() {
     DoorwayEinbindenKopierenClick(ui_, session_.App().Log(),
                                   FromQt(findChild<QPlainTextEdit*>(QStringLiteral("DoorwayEinbindungMemo"))->toPlainText()));
   });
-  on("DoorwayUpload", [this] { session_.StartUpload(); });
+  on("DoorwayUpload", [this] {
+    uploadRetry_ = false;
+    session_.StartUpload();
+  });
   on("DoorwayUploadCopy", [this] { (void)DoorwayUploadCopyClick(session_.Projects()); });
   on("DoorwayFilesDel", [this] { (void)DoorwayFilesDelClick(session_.Projects()); });
   on("DoorwayFilesDelServer", [this] { VonWebserverEntfernenItemClick(); });
@@ -281,6 +288,20 @@ void TQuarnelForm::ConnectCommands() {
     pageControl_->setEnabled(state.pageControlEnabled);
     findChild<QPushButton*>(QStringLiteral("DoorwayUpload"))->setEnabled(state.doorwayUploadEnabled);
   });
+  // The report comes inside the last worker's hand-over; a second run may
+  // only start once that worker has ended, so the question waits for the
+  // event loop.
+  session_.Upload().OnFinished([this] { QTimer::singleShot(0, this, [this] { UploadFinished(); }); });
+}
+
+void TQuarnelForm::UploadFinished() {
+  const auto& outcome = session_.Upload().LastOutcome();
+  // A server refused again right after it was trusted is not asked about a
+  // second time in one go; its fingerprint is in the log.
+  const bool retried = std::exchange(uploadRetry_, false);
+  if (!outcome || outcome->untrustedCertificate.empty() || retried) return;
+  if (!AskToTrustServer(this, session_.Engine().Publishing(), outcome->untrustedCertificate)) return;
+  uploadRetry_ = session_.StartUpload();
 }
 
 void TQuarnelForm::ProgrammMenuClick() {

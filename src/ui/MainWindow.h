@@ -77,6 +77,9 @@ class TQuarnelForm : public QMainWindow {
   void BuildMenus();
   // The buttons of the step pages.
   void ConnectCommands();
+  // After every upload: the trust question when the server was refused,
+  // and then the upload once more.
+  void UploadFinished();
   void SettingChanged(Setting id);
   // The link code display and the two result links, made from the settings.
   void ShowDerivedTexts();
@@ -93,6 +96,8 @@ class TQuarnelForm : public QMainWindow {
   TIntroductionForm* introductionForm_;
   TContextHelp* contextHelp_ = nullptr;
   std::vector<std::function<bool()>> closeQuestions_;
+  // The running upload is the one repeat after the user trusted the server.
+  bool uploadRetry_ = false;
   TMistakesForm* mistakesForm_;
   // The text group window's assignment settings: they last while the project stays open.
   GroupAssignOptions groupAssignOptions_;

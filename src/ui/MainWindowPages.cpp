@@ -1,6 +1,7 @@
 #include "ui/MainWindowPages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -212,8 +213,21 @@ QWidget* BuildUploadPage(QWidget* parent) {
   layout->addLayout(form);
 
   QWidget* options = Panel(page, "FTPOptionenPanel");
-  auto* optionsLayout = new QHBoxLayout(options);
-  optionsLayout->setContentsMargins(0, 0, 0, 0);
+  auto* panelLayout = new QVBoxLayout(options);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  // The entries in the order of SettingChoices(Setting::FtpProtocol).
+  auto* protocol = new QComboBox(options);
+  protocol->setObjectName(QStringLiteral("FTPProtocol"));
+  protocol->addItems({TrQt("FTP"), TrQt("FTPS (FTP über TLS)"), TrQt("SFTP (SSH)")});
+  auto* protocolLabel = new QLabel(TrQt("Protokoll:"), options);
+  protocolLabel->setBuddy(protocol);
+  auto* protocolRow = new QHBoxLayout;
+  protocolRow->addWidget(protocolLabel);
+  protocolRow->addWidget(protocol);
+  protocolRow->addStretch(1);
+  panelLayout->addLayout(protocolRow);
+  auto* optionsLayout = new QHBoxLayout;
+  panelLayout->addLayout(optionsLayout);
   optionsLayout->addWidget(Check(options, "FTPPassive", TrQt("Passiver Modus")));
   optionsLayout->addSpacing(16);
   auto* connections = new QSpinBox(options);

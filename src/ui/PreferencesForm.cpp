@@ -93,6 +93,10 @@ QWidget* TPreferencesForm::BuildProxyPage() {
 
   layout->addSpacing(8);
   layout->addWidget(Heading(page, TrQt("Proxy-Server (FTP)")));
+  QLabel* ftpOnly = Text(page, TrQt("Der FTP-Proxy gilt nur für FTP und FTPS; SFTP-Verbindungen gehen immer "
+                                    "direkt zum Server."));
+  ftpOnly->setObjectName(QStringLiteral("FtpProxyProtocolsHint"));
+  layout->addWidget(ftpOnly);
   auto* ftp = new QFormLayout;
   ftp->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   ftp->addRow(Check(page, "use_ftp_proxy", TrQt("FTP-Proxy verwenden:")));

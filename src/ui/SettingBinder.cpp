@@ -1,18 +1,20 @@
 #include "ui/SettingBinder.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QWidget>
 #include <array>
 #include <stdexcept>
 
+#include "project/SettingChoices.h"
 #include "ui/QtText.h"
 
 namespace pelmora {
 namespace {
 
-constexpr std::array<ControlBinding, 20> kBindings = {{
+constexpr std::array<ControlBinding, 21> kBindings = {{
     {"WebsiteURL", Setting::WebsiteUrl},
     {"WebsiteFilter", Setting::FilterFileExtensions},
     {"WebsiteIndexdatei", Setting::WebsiteIndexFile},
@@ -32,6 +34,7 @@ constexpr std::array<ControlBinding, 20> kBindings = {{
     {"FTPPassword", Setting::FtpPassword},
     {"FTPPasswordSave", Setting::FtpPasswordSave},
     {"FTPPassive", Setting::FtpPassiveMode},
+    {"FTPProtocol", Setting::FtpProtocol},
     {"FTPConnections", Setting::FtpConnections},
 }};
 }  // namespace
@@ -57,6 +60,8 @@ SettingBinder::SettingBinder(QWidget& root, ProjectSettings& settings, std::func
       connect(box, &QCheckBox::toggled, this, edited);
     } else if (auto* spin = qobject_cast<QSpinBox*>(bound.control)) {
       connect(spin, &QSpinBox::valueChanged, this, edited);
+    } else if (auto* list = qobject_cast<QComboBox*>(bound.control)) {
+      connect(list, &QComboBox::activated, this, edited);
     }
   }
 }
@@ -78,6 +83,9 @@ void SettingBinder::Store(const Bound& bound) {
     settings_.SetBool(bound.setting, box->isChecked());
   } else if (auto* spin = qobject_cast<QSpinBox*>(bound.control)) {
     settings_.SetInt(bound.setting, spin->value());
+  } else if (auto* list = qobject_cast<QComboBox*>(bound.control)) {
+    const std::string_view value = ChoiceValue(bound.setting, list->currentIndex());
+    if (!value.empty()) (void)settings_.SetFromUser(bound.setting, value);
   }
 }
 
@@ -91,6 +99,8 @@ void SettingBinder::Show(const Bound& bound) {
     box->setChecked(settings_.Bool(bound.setting));
   } else if (auto* spin = qobject_cast<QSpinBox*>(bound.control)) {
     spin->setValue(settings_.Int(bound.setting));
+  } else if (auto* list = qobject_cast<QComboBox*>(bound.control)) {
+    list->setCurrentIndex(ChoiceIndex(bound.setting, settings_.Text(bound.setting)).value_or(-1));
   }
   loading_ = false;
 }

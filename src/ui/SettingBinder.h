@@ -27,7 +27,8 @@ class SettingBinder : public QObject {
   Q_OBJECT
  public:
   // Finds each bound control below root by its object name (line edit, check
-  // box or spin box) and connects its user edits. onUserEdit runs after every
+  // box, spin box, or drop-down list of a choice setting, whose positions
+  // SettingChoices maps to values) and connects its user edits. onUserEdit runs after every
   // edit the user makes.
   SettingBinder(QWidget& root, ProjectSettings& settings, std::function<void()> onUserEdit);
 

@@ -24,10 +24,12 @@
 #include "formats/Registry.h"
 #include "log/ActivityLog.h"
 #include "platform/FtpTestServer.h"
+#include "platform/VsftpdTlsServer.h"
 #include "platform/SecretStore.h"
 #include "project/ProjectSettingsTable.h"
 #include "ui/DesktopProgram.h"
 #include "ui/DesktopSession.h"
+#include "ui/FTPDeleteForm.h"
 #include "ui/KeywordsPage.h"
 #include "ui/KvHyperlink.h"
 #include "ui/MainWindow.h"
@@ -142,6 +144,7 @@ TEST_F(MainWindowTest, SettingControlsCaptionsAndPaths) {
       {"FTPPasswordSave", "Kennwort speichern", "options/ftp/@password_save", nullptr},
       {"FTPPassive", "Passiver Modus", "options/ftp/@passive_mode", nullptr},
       {"FTPConnections", "Verbindungen:", "options/ftp/@connections", "(gleichzeitig)"},
+      {"FTPProtocol", "Protokoll:", "options/ftp/@protocol", nullptr},
   };
   ASSERT_EQ(MainWindowBindings().size(), std::size(rows));
   for (const Row& row : rows) {
@@ -656,6 +659,179 @@ TEST_F(MainWindowTest, ClosingAsksToSaveThenTheOtherWindowsThenRunsTheEndSteps) 
   std::string logText;
   for (const auto& file : std::filesystem::directory_iterator(logs)) logText += ReadText(file.path());
   EXPECT_NE(logText.find("Programm wird beendet..."), std::string::npos);
+}
+
+// "Protokoll:": the three entries in their order, each picked entry stored
+// as its value and saved with the project, and shown again when the project
+// is opened or the engine changes the setting.
+TEST_F(MainWindowTest, ProtocolChoiceReadsAndWritesTheSettingThroughTheProjectDocument) {
+  Project& project = program->Session().Projects().Current();
+  auto* protocol = Find<QComboBox>("FTPProtocol");
+  ASSERT_NE(protocol, nullptr);
+  ASSERT_EQ(protocol->count(), 3);
+  EXPECT_EQ(protocol->itemText(0), QStringLiteral("FTP"));
+  EXPECT_EQ(protocol->itemText(1), QStringLiteral("FTPS (FTP über TLS)"));
+  EXPECT_EQ(protocol->itemText(2), QStringLiteral("SFTP (SSH)"));
+  EXPECT_EQ(protocol->currentIndex(), 0);
+  EXPECT_EQ(protocol->parentWidget()->objectName(), QStringLiteral("FTPOptionenPanel"));
+
+  Main().show();
+  Main().PageControl()->setCurrentIndex(4);
+  Find<TKvHyperlink>("FTPOptionenBtn")->Click();
+  project.modified = false;
+  QTest::keyClick(protocol, Qt::Key_Down);
+  EXPECT_EQ(Settings().Text(Setting::FtpProtocol), "ftps");
+  EXPECT_TRUE(project.modified);
+  ASSERT_TRUE(program->Session().Projects().SaveProject());
+  EXPECT_NE(ReadText(project.folder / "project.xml").find("protocol=\"ftps\""), std::string::npos);
+
+  // Another project shows its own (plain FTP); the saved one comes back with FTPS.
+  for (const char* name : {"Neu", "Laden"}) {
+    Main().Projektname()->setCurrentText(QString::fromLatin1(name));
+    QTest::keyClick(Main().Projektname()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(protocol->currentIndex(), std::string(name) == "Neu" ? 0 : 1) << name;
+  }
+
+  // Changes made by the engine show at once; a value the list does not hold shows no entry.
+  ASSERT_FALSE(Settings().SetFromUser(Setting::FtpProtocol, "sftp"));
+  EXPECT_EQ(protocol->currentIndex(), 2);
+  Settings().SetText(Setting::FtpProtocol, "scp");
+  EXPECT_EQ(protocol->currentIndex(), -1);
+  // Back to plain FTP: the document stores the default empty again, as older projects have it.
+  QTest::keyClick(protocol, Qt::Key_Home);
+  EXPECT_EQ(Settings().Text(Setting::FtpProtocol), "ftp");
+  ASSERT_TRUE(program->Session().Projects().SaveProject());
+  EXPECT_EQ(ReadText(program->Session().Projects().Current().folder / "project.xml").find("protocol=\"ftp"),
+            std::string::npos);
+}
+
+// Answers the message boxes that come up while it lives: the trust question
+// (the one that shows a fingerprint) with the given button, every other box
+// with OK; keeps the questions' texts.
+class TrustAnswerer {
+ public:
+  explicit TrustAnswerer(const char* answer) : answer_(answer) {
+    timer_.setInterval(1);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+    timer_.start();
+  }
+  QStringList questions;
+  QStringList others;
+
+ private:
+  void Look() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (box->text().contains(QStringLiteral("SHA-256-Fingerabdruck"))) {
+      questions << box->text();
+      // The safe answer is the default one.
+      EXPECT_EQ(box->defaultButton()->text().remove(QLatin1Char('&')), QStringLiteral("Nein"));
+      if (!ClickAnswer(*box, answer_)) box->reject();
+    } else {
+      others << box->text();
+      box->accept();
+    }
+  }
+  const char* answer_;
+  QTimer timer_;
+};
+
+void PointAtTlsServer(ProjectSettings& settings, const test::VsftpdTlsServer& server) {
+  settings.SetText(Setting::FtpHost, server.HostText());
+  settings.SetText(Setting::FtpUser, test::VsftpdTlsServer::User());
+  settings.SetText(Setting::FtpPassword, test::VsftpdTlsServer::Password());
+  settings.SetText(Setting::FtpPath, "/upload/");
+  settings.SetBool(Setting::FtpPassiveMode, true);
+  ASSERT_FALSE(settings.SetFromUser(Setting::FtpProtocol, "ftps"));
+}
+
+// A real vsftpd with a self-signed certificate: the upload is refused, the
+// window asks with the server and the fingerprint; "Nein" stores nothing and
+// uploads nothing, "Ja" stores exactly that fingerprint in project.xml and
+// the upload runs once more and succeeds.
+TEST_F(MainWindowTest, UploadRefusedByTheCertificateAsksAndTrustsOnlyOnYes) {
+  test::VsftpdTlsServer server;
+  if (!server.Start()) {
+    if (server.IsUnavailable()) GTEST_SKIP() << "FTPS tests skipped: " << server.Error();
+    FAIL() << server.Error();
+  }
+  const std::string fingerprint = server.OpensslFingerprint();
+  ASSERT_FALSE(fingerprint.empty());
+  Project& project = program->Session().Projects().Current();
+  PointAtTlsServer(Settings(), server);
+  std::filesystem::create_directories(project.folder / "doorway");
+  std::ofstream(project.folder / "doorway" / "seite.html", std::ios::binary) << "<html><body>Seite</body></html>\r\n";
+  ASSERT_TRUE(program->Session().Projects().SaveProject());
+  Main().show();
+  Main().PageControl()->setCurrentIndex(4);
+
+  for (const char* answer : {"Nein", "Ja"}) {
+    SCOPED_TRACE(answer);
+    const bool yes = std::string(answer) == "Ja";
+    TrustAnswerer answerer(answer);
+    QTest::mouseClick(Find<QPushButton>("DoorwayUpload"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.questions.isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program->Session().Upload().Running(); }, 20000));
+    if (yes) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return server.ReadUploaded("seite.html") != "<missing>"; }, 20000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program->Session().Upload().Running(); }, 20000));
+    QTest::qWait(50);  // a second question would come now
+
+    ASSERT_EQ(answerer.questions.size(), 1);
+    const QString& question = answerer.questions[0];
+    EXPECT_TRUE(question.contains(QString::fromStdString("\"" + server.HostText() + "\""))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QString::fromStdString(fingerprint))) << question.toStdString();
+    const std::string onDisk = ReadText(project.folder / "project.xml");
+    EXPECT_EQ(Settings().Text(Setting::FtpTrustedFingerprint), yes ? fingerprint : "");
+    EXPECT_EQ(onDisk.find("trusted_fingerprint=\"" + fingerprint + "\"") != std::string::npos, yes) << onDisk;
+    EXPECT_EQ(server.ReadUploaded("seite.html") != "<missing>", yes);
+    EXPECT_EQ(std::filesystem::exists(project.folder / "doorway" / "seite.html"), !yes);
+    EXPECT_TRUE(Main().PageControl()->isEnabled());
+  }
+
+  // A new certificate later is refused again and asked about with its own
+  // fingerprint; "Nein" keeps the one trusted before.
+  ASSERT_TRUE(server.Restart()) << server.Error();
+  Settings().SetText(Setting::FtpHost, server.HostText());
+  std::ofstream(project.folder / "doorway" / "neu.html", std::ios::binary) << "<html><body>Neu</body></html>\r\n";
+  TrustAnswerer answerer("Nein");
+  QTest::mouseClick(Find<QPushButton>("DoorwayUpload"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.questions.isEmpty(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !program->Session().Upload().Running(); }, 20000));
+  ASSERT_NE(server.OpensslFingerprint(), fingerprint);
+  EXPECT_TRUE(answerer.questions[0].contains(QString::fromStdString(server.OpensslFingerprint())));
+  EXPECT_EQ(Settings().Text(Setting::FtpTrustedFingerprint), fingerprint);
+  EXPECT_EQ(server.ReadUploaded("neu.html"), "<missing>");
+}
+
+// The removal dialog's "Ursprungszustand wiederherstellen" against the same
+// kind of server: refused, trusted on "Ja", then run once more with the
+// trusted fingerprint, which deletes the uploaded page.
+TEST_F(MainWindowTest, RemovalRefusedByTheCertificateRunsAgainOnceTrusted) {
+  test::VsftpdTlsServer server;
+  if (!server.Start()) {
+    if (server.IsUnavailable()) GTEST_SKIP() << "FTPS tests skipped: " << server.Error();
+    FAIL() << server.Error();
+  }
+  const std::string fingerprint = server.OpensslFingerprint();
+  Project& project = program->Session().Projects().Current();
+  PointAtTlsServer(Settings(), server);
+  std::ofstream(server.UploadFolder() / "alt.html", std::ios::binary) << "<!--dwp--><html></html>\r\n";
+  project.DoorwayFiles().FindOrAdd("alt.html").Attrs().Set("upload", "2007-09-17 12:00:00");
+  ASSERT_TRUE(program->Session().Projects().SaveProject());
+
+  TrustAnswerer answerer("Ja");
+  TFTPDeleteForm dialog(program->Session(), &Main());
+  dialog.AllesEntfernenClick();
+
+  ASSERT_EQ(answerer.questions.size(), 1);
+  EXPECT_TRUE(answerer.questions[0].contains(QString::fromStdString(fingerprint)));
+  EXPECT_EQ(Settings().Text(Setting::FtpTrustedFingerprint), fingerprint);
+  EXPECT_EQ(server.ReadUploaded("alt.html"), "<missing>");
+  EXPECT_EQ(project.DoorwayFiles().Find("alt.html")->Attrs().Get("upload"), "");
+  EXPECT_NE(ReadText(project.folder / "project.xml").find("trusted_fingerprint=\"" + fingerprint + "\""),
+            std::string::npos);
 }
 
 }  // namespace

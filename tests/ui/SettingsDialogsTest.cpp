@@ -131,6 +131,11 @@ TEST_F(SettingsDialogsTest, GeneralSettingsPagesControlsAndRanges) {
     ASSERT_EQ(kind->count(), 5);
     EXPECT_EQ(kind->itemText(4), QStringLiteral("Transparent (Proxy-Login, anschließend FTP-Login)"));
     EXPECT_EQ(kind->currentIndex(), 3);  // nothing chosen yet
+    // The proxy page says which protocols go through the FTP proxy.
+    auto* hint = In<QLabel>(d, "FtpProxyProtocolsHint");
+    EXPECT_EQ(hint->text(), QStringLiteral("Der FTP-Proxy gilt nur für FTP und FTPS; SFTP-Verbindungen gehen immer "
+                                           "direkt zum Server."));
+    EXPECT_TRUE(d.Pages()->widget(1)->isAncestorOf(hint));
     // Both passwords of the program are hidden as they are typed.
     EXPECT_EQ(In<QLineEdit>(d, "ftp_proxy_pwd")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(LabelOf(d, In<QLineEdit>(d, "ftp_proxy_pwd")), QStringLiteral("Kennwort:"));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <cstdio>
@@ -48,6 +49,7 @@
 #include "ui/PreferencesForm.h"
 #include "ui/ProgressForm.h"
 #include "ui/ProjectPreferencesForm.h"
+#include "ui/ServerTrustQuestion.h"
 #include "ui/QtFrontend.h"
 #include "ui/StartForm.h"
 #include "ui/WebsiteFilterForm.h"
@@ -290,6 +292,15 @@ int main(int argc, char** argv) {
   project.DoorwayFiles().FindOrAdd("brot/roggenbrot.html").Attrs().Set("upload", "2007-09-18 15:30:05");
   pelmora::TFTPDeleteForm removal(program.Session(), &main);
   ok &= Save(removal, output, QStringLiteral("TFTPDeleteForm"));
+
+  // The question after a refused server certificate; hiding it answers No, so nothing is trusted.
+  project.settings.SetText(pelmora::Setting::FtpHost, "ftp.baeckerei-am-markt.example");
+  QTimer::singleShot(100, [&] {
+    if (QWidget* question = QApplication::activeModalWidget()) ok &= Save(*question, output, QStringLiteral("ServerTrustQuestion"));
+  });
+  (void)pelmora::AskToTrustServer(&main, session.Engine().Publishing(),
+                                  "SHA256:3A:7F:0C:91:5E:22:D4:08:B6:1F:E3:7A:C5:90:4D:12:"
+                                  "AB:66:0E:F1:38:9C:D2:47:B0:5A:E8:13:7C:F4:29:6D");
   project.modified = false;
   main.hide();
   return ok ? 0 : 1;
