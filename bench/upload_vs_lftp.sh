@@ -13,7 +13,13 @@
 # clock starts). HTML goes up in ASCII mode: the server keeps the CR LF line
 # ends it receives, so the check compares the files with CR LF taken as LF.
 #
-# Knobs: N (files, default 5000), CONNECTIONS (both tools, default 10), REPEAT (default 3), BENCH_WORK (scratch,
+# PROTOCOL=ftps runs both over explicit TLS (vsftpd with a certificate made
+# for the run, TLS forced for login and data, the control connection's TLS
+# session reused for data; lftp with ftp:ssl-force, our project trusting
+# exactly that certificate's fingerprint).
+#
+# Knobs: N (files, default 5000), CONNECTIONS (both tools, default 10),
+# PROTOCOL (ftp or ftps, default ftp), REPEAT (default 3), BENCH_WORK (scratch,
 # default /tmp/bench-upload-$USER), SHARED_BENCH (the harness, default
 # /work/shared/bench). Needs vsftpd and lftp (the harness's install_deps.sh),
 # and root for vsftpd's chroot.
@@ -24,6 +30,8 @@ SHARED_BENCH=${SHARED_BENCH:-/work/shared/bench}
 export BENCH_WORK=${BENCH_WORK:-/tmp/bench-upload-${USER:-me}}
 N=${N:-5000}
 CONNECTIONS=${CONNECTIONS:-10}
+PROTOCOL=${PROTOCOL:-ftp}
+case "$PROTOCOL" in ftp|ftps) ;; *) echo "PROTOCOL is ftp or ftps" >&2; exit 2 ;; esac
 [ -x "$CLI" ] || { echo "no pelmora-cli at $CLI" >&2; exit 2; }
 source "$SHARED_BENCH/lib.sh"
 
@@ -36,7 +44,35 @@ FTP_IMPL=${FTP_IMPL:-vsftpd} "$SHARED_BENCH/ftp_start.sh" "$STATE" >&2
 trap '"$SHARED_BENCH/ftp_stop.sh" "$STATE" >&2' EXIT
 for f in host port user pass remote_base local_base; do declare "$f=$(cat "$STATE/$f")"; done
 
-lftp_line=$("$SHARED_BENCH/anchor_lftp.sh" "$CONNECTIONS" "$SRC" "$STATE" "lftp_mirror_p$CONNECTIONS")
+trust=()
+if [ "$PROTOCOL" = ftps ]; then
+  # The same server again, with TLS forced for login and data.
+  "$SHARED_BENCH/ftp_stop.sh" "$STATE" >&2
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 \
+    -keyout "$STATE/cert.key" -out "$STATE/cert.pem" 2>/dev/null
+  cat >>"$STATE/vsftpd.conf" <<CONF
+ssl_enable=YES
+allow_anon_ssl=YES
+force_anon_logins_ssl=YES
+force_anon_data_ssl=YES
+require_ssl_reuse=YES
+ssl_sslv2=NO
+ssl_sslv3=NO
+ssl_tlsv1=NO
+rsa_cert_file=$STATE/cert.pem
+rsa_private_key_file=$STATE/cert.key
+CONF
+  nohup /usr/sbin/vsftpd "$STATE/vsftpd.conf" >"$STATE/server.log" 2>&1 </dev/null &
+  echo $! >"$STATE/pid"
+  wait_port "$port" 10 || { echo "vsftpd with TLS did not come up" >&2; cat "$STATE/vsftpd.log" >&2; exit 1; }
+  fingerprint=$(openssl x509 -noout -fingerprint -sha256 -in "$STATE/cert.pem" | sed 's/^.*=/SHA256:/')
+  trust=(options/ftp/@protocol=ftps "options/ftp/@trusted_fingerprint=$fingerprint")
+  lftp_line=$("$SHARED_BENCH/run_upload.sh" "lftps_mirror_p$CONNECTIONS" \
+    "lftp -c 'set ftp:ssl-force true; set ftp:ssl-protect-data true; set ssl:verify-certificate no; set net:max-retries 2; set net:timeout 30; set net:reconnect-interval-base 1; open -u {user},{pass} -p {port} {host}; mirror -R --parallel=$CONNECTIONS --no-perms {src} {dest}'" \
+    "$SRC" "$STATE")
+else
+  lftp_line=$("$SHARED_BENCH/anchor_lftp.sh" "$CONNECTIONS" "$SRC" "$STATE" "lftp_mirror_p$CONNECTIONS")
+fi
 lftp_secs=$(awk -F'[:,]' '{gsub(/ /, "", $2); print $2}' <<<"$lftp_line")
 echo "$lftp_line"
 
@@ -47,7 +83,7 @@ export XDG_DATA_HOME=$BENCH_WORK/xdg-data XDG_CONFIG_HOME=$BENCH_WORK/xdg-config
 rm -rf "$DATA"
 mkdir -p "$DATA"
 "$CLI" --quiet --data-dir "$DATA" new bench "options/ftp/@host=$host:$port" "options/ftp/@user=$user" \
-  "options/ftp/@path=$remote_base/pelmora" "options/ftp/@connections=$CONNECTIONS" options/ftp/@passive_mode=yes >/dev/null
+  "options/ftp/@path=$remote_base/pelmora" "options/ftp/@connections=$CONNECTIONS" options/ftp/@passive_mode=yes "${trust[@]}" >/dev/null
 DOORWAY=$DATA/bench/doorway
 prep_pelmora() {
   rm -rf "$DOORWAY" "$DEST"
@@ -56,7 +92,7 @@ prep_pelmora() {
 }
 count_pelmora() { if [ -d "$DEST" ]; then count_files "$DEST" 1 ""; else echo "0 0"; fi; }
 export PELMORA_FTP_PASSWORD=$pass
-bench_measure "pelmora_upload_c$CONNECTIONS" "'$CLI' --quiet --data-dir '$DATA' upload bench" prep_pelmora count_pelmora
+bench_measure "pelmora_${PROTOCOL}_upload_c$CONNECTIONS" "'$CLI' --quiet --data-dir '$DATA' upload bench" prep_pelmora count_pelmora
 ours_secs=$BM_SECS
 
 # The last run's result: every file there with the same text, nothing left behind.

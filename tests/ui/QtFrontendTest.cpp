@@ -141,6 +141,27 @@ TEST(QtFrontend, LogPaneGetsTheLinesLoggedBeforeItExisted) {
   EXPECT_EQ(pane.toPlainText(), QStringLiteral("neu"));
 }
 
+// Lines a worker hands over reach the pane together after its hand-overs,
+// in order; a line of the user-interface thread's own shows at once, after them.
+TEST(QtFrontend, WorkerLinesReachThePaneInOrderAndOwnLinesAtOnce) {
+  QtFrontend ui;
+  QPlainTextEdit pane;
+  ui.AttachLogPane(&pane, {});
+  bool workerDone = false;
+  std::thread worker([&] {
+    for (const char* line : {"eins", "zwei", "drei"}) ui.RunOnUiThread([&] { ui.AppendLogLines({line}); });
+    workerDone = true;
+  });
+  QElapsedTimer timer;
+  timer.start();
+  while (!workerDone && timer.elapsed() < 5000) QCoreApplication::processEvents();
+  worker.join();
+  ui.AppendLogLines({"vier"});
+  EXPECT_EQ(pane.toPlainText(), QStringLiteral("eins\nzwei\ndrei\nvier"));
+  ui.RunOnUiThread([&] { ui.AppendLogLines({"f\xFC" "nf"}); });
+  EXPECT_EQ(pane.toPlainText(), QStringLiteral("eins\nzwei\ndrei\nvier\nfünf"));
+}
+
 TEST(QtFrontend, WorkersHandTheirCallsToTheUiThreadAndWait) {
   QtFrontend ui;
   QThread* ranOn = nullptr;
