@@ -67,14 +67,16 @@ CONF
   wait_port "$port" 10 || { echo "vsftpd with TLS did not come up" >&2; cat "$STATE/vsftpd.log" >&2; exit 1; }
   fingerprint=$(openssl x509 -noout -fingerprint -sha256 -in "$STATE/cert.pem" | sed 's/^.*=/SHA256:/')
   trust=(options/ftp/@protocol=ftps "options/ftp/@trusted_fingerprint=$fingerprint")
-  lftp_line=$("$SHARED_BENCH/run_upload.sh" "lftps_mirror_p$CONNECTIONS" \
-    "lftp -c 'set ftp:ssl-force true; set ftp:ssl-protect-data true; set ssl:verify-certificate no; set net:max-retries 2; set net:timeout 30; set net:reconnect-interval-base 1; open -u {user},{pass} -p {port} {host}; mirror -R --parallel=$CONNECTIONS --no-perms {src} {dest}'" \
-    "$SRC" "$STATE")
-else
-  lftp_line=$("$SHARED_BENCH/anchor_lftp.sh" "$CONNECTIONS" "$SRC" "$STATE" "lftp_mirror_p$CONNECTIONS")
 fi
-lftp_secs=$(awk -F'[:,]' '{gsub(/ /, "", $2); print $2}' <<<"$lftp_line")
-echo "$lftp_line"
+measure_lftp() {
+  if [ "$PROTOCOL" = ftps ]; then
+    "$SHARED_BENCH/run_upload.sh" "lftps_mirror_p$CONNECTIONS" \
+      "lftp -c 'set ftp:ssl-force true; set ftp:ssl-protect-data true; set ssl:verify-certificate no; set net:max-retries 2; set net:timeout 30; set net:reconnect-interval-base 1; open -u {user},{pass} -p {port} {host}; mirror -R --parallel=$CONNECTIONS --no-perms {src} {dest}'" \
+      "$SRC" "$STATE"
+  else
+    "$SHARED_BENCH/anchor_lftp.sh" "$CONNECTIONS" "$SRC" "$STATE" "lftp_mirror_p$CONNECTIONS"
+  fi
+}
 
 # Ours: one project whose doorway folder gets a fresh copy of the tree per run.
 DATA=$BENCH_WORK/pelmora-data
@@ -92,8 +94,22 @@ prep_pelmora() {
 }
 count_pelmora() { if [ -d "$DEST" ]; then count_files "$DEST" 1 ""; else echo "0 0"; fi; }
 export PELMORA_FTP_PASSWORD=$pass
-bench_measure "pelmora_${PROTOCOL}_upload_c$CONNECTIONS" "'$CLI' --quiet --data-dir '$DATA' upload bench" prep_pelmora count_pelmora
-ours_secs=$BM_SECS
+
+# Rounds of one lftp run and one of ours: the disk's background work after a
+# run (the journal, the discards of deleted files) then weighs on both alike,
+# where blocks of runs would leave it to whichever tool comes second.
+lftp_times=() ours_times=()
+for ((round = 1; round <= REPEAT; round++)); do
+  line=$(REPEAT=1 measure_lftp)
+  lftp_times+=("$(awk -F'[:,]' '{gsub(/ /, "", $2); print $2}' <<<"$line")")
+  REPEAT=1 bench_measure "pelmora_${PROTOCOL}_upload_c$CONNECTIONS" \
+    "'$CLI' --quiet --data-dir '$DATA' upload bench" prep_pelmora count_pelmora >/dev/null
+  ours_times+=("$BM_SECS")
+  echo "  round $round: lftp ${lftp_times[-1]} s, pelmora ${ours_times[-1]} s" >&2
+done
+lftp_secs=$(printf '%s\n' "${lftp_times[@]}" | median)
+ours_secs=$(printf '%s\n' "${ours_times[@]}" | median)
+echo "lftp median: $lftp_secs s, pelmora median: $ours_secs s ($REPEAT rounds, $N files, $CONNECTIONS connections, $PROTOCOL)"
 
 # The last run's result: every file there with the same text, nothing left behind.
 "$PY" - "$SRC" "$DEST" "$DOORWAY" <<'PY'

@@ -4,10 +4,21 @@ namespace pelmora {
 
 void FtpAsciiEncoder::Convert(std::string_view chunk, std::string& out) {
   out.reserve(out.size() + chunk.size() + chunk.size() / 32);
-  for (char c : chunk) {
-    if (c == '\n' && !lastWasCr_) out.push_back('\r');
-    out.push_back(c);
-    lastWasCr_ = c == '\r';
+  // Runs between line feeds are copied whole: a page goes through here for
+  // every upload in ASCII mode, and byte by byte it costs more than sending it.
+  while (!chunk.empty()) {
+    const std::size_t lf = chunk.find('\n');
+    if (lf == std::string_view::npos) {
+      out.append(chunk);
+      lastWasCr_ = chunk.back() == '\r';
+      return;
+    }
+    const bool crBefore = lf > 0 ? chunk[lf - 1] == '\r' : lastWasCr_;
+    out.append(chunk.data(), lf);
+    if (!crBefore) out.push_back('\r');
+    out.push_back('\n');
+    lastWasCr_ = false;
+    chunk.remove_prefix(lf + 1);
   }
 }
 

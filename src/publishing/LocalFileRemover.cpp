@@ -19,11 +19,16 @@ LocalFileRemover::~LocalFileRemover() {
 }
 
 void LocalFileRemover::Remove(std::filesystem::path file) {
+  bool wake = false;
   {
     MutexLock lock(mutex_);
     queue_.push_back(std::move(file));
+    // A busy thread takes the next file when it is done; another one is
+    // woken only when more files wait than threads are busy, which spares
+    // a thread switch per file while deleting keeps up.
+    wake = idle_ > 0 && queue_.size() > busy_;
   }
-  work_.notify_one();
+  if (wake) work_.notify_one();
 }
 
 void LocalFileRemover::WaitUntilDone() {
@@ -41,7 +46,9 @@ void LocalFileRemover::Run() {
         --busy_;
         if (queue_.empty() && busy_ == 0) done_.notify_all();
       }
+      ++idle_;
       work_.wait(mutex_, [this]() PELMORA_REQUIRES(mutex_) { return ending_ || !queue_.empty(); });
+      --idle_;
       // Ending only once the queue is empty: what is queued is on the server.
       if (queue_.empty()) return;
       file = std::move(queue_.front());

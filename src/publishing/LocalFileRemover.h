@@ -38,6 +38,7 @@ class LocalFileRemover {
   Mutex mutex_;
   std::condition_variable_any work_;  // a file queued, or ending
   std::condition_variable_any done_;  // queue empty and nothing in hand
+  int idle_ PELMORA_GUARDED_BY(mutex_) = 0;  // threads waiting for work
   std::deque<std::filesystem::path> queue_ PELMORA_GUARDED_BY(mutex_);
   std::size_t busy_ PELMORA_GUARDED_BY(mutex_) = 0;  // taken from the queue, not yet deleted
   bool ending_ PELMORA_GUARDED_BY(mutex_) = false;

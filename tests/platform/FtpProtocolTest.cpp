@@ -185,6 +185,9 @@ TEST(FtpAscii, UploadSendsCrLfForEitherLocalLineEnd) {
   // CR LF split between chunks must not become CR CR LF.
   EXPECT_EQ(Encode({"a\r", "\nb\n"}), "a\r\nb\r\n");
   EXPECT_EQ(Encode({"a", "\n"}), "a\r\n");
+  EXPECT_EQ(Encode({"a\r", "", "\nb"}), "a\r\nb");
+  EXPECT_EQ(Encode({"\r\n\n\r", "x\n"}), "\r\n\r\n\rx\r\n");
+  EXPECT_EQ(Encode({"\r", "\r\n"}), "\r\r\n");
 }
 
 TEST(FtpAscii, DownloadTurnsCrLfIntoTheLocalLineEnd) {
