@@ -3,6 +3,7 @@
 #include "app/ApplyProxy.h"
 #include "formats/Cp1252.h"
 #include "platform/FtpClient.h"
+#include "platform/SftpClient.h"
 #include "project/ProjectStore.h"
 #include "publishing/PublishingTexts.h"
 #include "publishing/UploadPlan.h"
@@ -23,11 +24,39 @@ void ConfigureFtpClient(FtpClient& client, const PublishingEnvironment& env) {
   client.SetNameCodec({Cp1252ToUtf8, Utf8ToCp1252});
 }
 
+void ConfigureSftpClient(SftpClient& client, const PublishingEnvironment& env) {
+  const ProjectSettings& settings = env.store.Current().settings;
+  client.SetHost(settings.Text(Setting::FtpHost));
+  client.SetUser(settings.Text(Setting::FtpUser));
+  client.SetPassword(env.password ? *env.password : settings.Text(Setting::FtpPassword));
+  client.SetTrustedFingerprint(settings.Text(Setting::FtpTrustedFingerprint));
+  client.SetNameCodec({Cp1252ToUtf8, Utf8ToCp1252});
+}
+
+std::unique_ptr<RemoteFileSession> MakeRemoteSession(const PublishingEnvironment& env) {
+  if (env.store.Current().settings.Text(Setting::FtpProtocol) == "sftp") {
+    auto client = std::make_unique<SftpClient>();
+    ConfigureSftpClient(*client, env);
+    return client;
+  }
+  auto client = std::make_unique<FtpClient>();
+  ConfigureFtpClient(*client, env);
+  return client;
+}
+
 std::optional<std::string> ProtocolRefusal(const ProjectSettings& settings) {
   const std::string& protocol = settings.Text(Setting::FtpProtocol);
-  if (protocol == "ftp" || protocol == "ftps") return std::nullopt;
-  if (protocol == "sftp") return std::string(Tr(texts::kSftpNotAvailable));
+  if (protocol == "ftp" || protocol == "ftps" || protocol == "sftp") return std::nullopt;
   return FormatMessage(Tr(texts::kUnknownProtocol), {protocol});
+}
+
+std::string UntrustedServerText(const FtpError& error, const std::string& host) {
+  if (!error.RefusedKeyFingerprint().empty())
+    return FormatMessage(Tr(texts::kHostKeyRefused), {host, error.RefusedKeyFingerprint()});
+  // An SSH fingerprint is written as ssh-keygen -l prints it, a certificate's in hexadecimal pairs.
+  const std::string& fingerprint = error.CertificateFingerprint();
+  const bool sshKey = fingerprint.find(':', 7) == std::string::npos;
+  return FormatMessage(Tr(sshKey ? texts::kHostKeyNotTrusted : texts::kCertificateNotTrusted), {host, fingerprint});
 }
 
 void ShowOkBox(Frontend& ui, MessageKind kind, const std::string& text) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FtpClient.h"
+#include "platform/RemoteFileSession.h"
 
 namespace pelmora {
 

@@ -203,7 +203,7 @@ namespace fs = std::filesystem;
 
 // FTPS from the command line against vsftpd with a certificate made for the
 // test: refused with the fingerprint and how to trust it, then trusted with
-// --trust-fingerprint (kept in the project), and SFTP refused.
+// --trust-fingerprint (kept in the project), and a protocol that does not exist.
 class FtpsCliTest : public fixtures::CliCommandTest {
  protected:
   fs::path Doorway() const { return root_ / "data" / "p" / "doorway"; }
@@ -244,13 +244,6 @@ TEST_F(FtpsCliTest, UntrustedCertificateIsShownAndTrustedByItsFingerprint) {
   ASSERT_EQ(Run({"get", "p", "options/ftp/@protocol"}), kExitOk);
   EXPECT_EQ(out.str(), "ftps\n");
 
-  ASSERT_EQ(Run({"set", "p", "options/ftp/@protocol=sftp"}), kExitOk) << err.str();
-  Write(Doorway() / "b.html", "<html></html>\n");
-  EXPECT_EQ(Run({"upload", "p"}), kExitFailed);
-  EXPECT_NE(err.str().find("Das Protokoll SFTP ist noch nicht verf\xC3\xBC"
-                           "gbar."),
-            std::string::npos)
-      << err.str();
   EXPECT_EQ(Run({"set", "p", "options/ftp/@protocol=scp"}), kExitUsage);
   EXPECT_NE(err.str().find("erwartet wird ftp, ftps oder sftp."), std::string::npos) << err.str();
 }
