@@ -217,6 +217,10 @@ void SftpClient::Connect() {
     if (!knownHosts_.empty()) {
       ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, knownHosts_.c_str());
       ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, knownHosts_.c_str());
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+      // The same home as the key files, whatever the password database says.
+      const std::string userFile = (std::filesystem::path(home) / ".ssh" / "known_hosts").string();
+      ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, userFile.c_str());
     }
     if (hook_) hook_();
     if (ssh_connect(session) != SSH_OK) throw SshFailure("SSH handshake with " + where);

@@ -19,8 +19,8 @@
 // Connect() starts a new one. No message contains the password or the key
 // passphrase.
 //
-// Host key: checked against the user's known_hosts (~/.ssh/known_hosts and
-// /etc/ssh/ssh_known_hosts, or only the file given to SetKnownHostsFile),
+// Host key: checked against the user's known_hosts ($HOME/.ssh/known_hosts
+// and /etc/ssh/ssh_known_hosts, or only the file given to SetKnownHostsFile),
 // which is never written. A key listed for the host goes on. A key the file
 // does not know is refused with kind Certificate and its SHA-256 fingerprint
 // in the OpenSSH form "SHA256:<base64>" (CertificateFingerprint), unless it
@@ -31,7 +31,7 @@
 // trust, since it is what an attacker in the middle would show.
 //
 // Login: the SSH agent (SSH_AUTH_SOCK) unless switched off, then the
-// identity files (~/.ssh/id_ed25519, id_ecdsa, id_rsa unless others are
+// identity files ($HOME/.ssh/id_ed25519, id_ecdsa, id_rsa unless others are
 // set), whose passphrase is taken to be the password when a key needs one,
 // then the password (password or keyboard-interactive). ~/.ssh/config is not
 // read: the host text says where to connect.
