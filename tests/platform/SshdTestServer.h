@@ -92,9 +92,10 @@ class SshdTestServer {
         << "\nKbdInteractiveAuthentication no\nPermitEmptyPasswords no\n"
         << "Subsystem sftp internal-sftp\nForceCommand internal-sftp -u 022 -d " << UploadFolder().string()
         << "\nAllowTcpForwarding no\nX11Forwarding no\nMaxStartups 100\nMaxSessions 20\nLogLevel ERROR\n";
-    if (!Spawn({"/usr/sbin/sshd", "-D", "-e", "-f", (base_ / "sshd_config").string(), "-E",
-                (base_ / "sshd.log").string()},
-               pid_))
+    // Its output goes to its log, so that a server outliving a crashed test
+    // holds no pipe that ctest waits on.
+    if (!Spawn({"/usr/sbin/sshd", "-D", "-f", (base_ / "sshd_config").string(), "-E", (base_ / "sshd.log").string()},
+               pid_, base_ / "sshd.out", {}, true))
       return Fail("cannot start sshd");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!PortAnswers()) {
@@ -133,11 +134,18 @@ class SshdTestServer {
   void KillSessions() const {
     if (pid_ <= 0) return;
     std::vector<std::pair<int, int>> processes;  // pid, parent
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
       const std::string name = entry.path().filename().string();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream stat(entry.path() / "stat");
-      std::string text((std::istreambuf_iterator<char>(stat)), {});
+      // Read plainly: a process may end while it is read.
+      char buffer[512];
+      const int fd = ::open((entry.path() / "stat").c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      const ssize_t got = ::read(fd, buffer, sizeof buffer - 1);
+      ::close(fd);
+      if (got <= 0) continue;
+      const std::string text(buffer, static_cast<std::size_t>(got));
       const auto close = text.rfind(')');
       if (close == std::string::npos) continue;
       std::istringstream rest(text.substr(close + 1));
@@ -251,7 +259,7 @@ class SshdTestServer {
   }
 
   static bool Spawn(std::vector<std::string> args, pid_t& pid, const std::filesystem::path& out = {},
-                    const std::filesystem::path& in = {}) {
+                    const std::filesystem::path& in = {}, bool errorsToOut = false) {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -259,6 +267,7 @@ class SshdTestServer {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.empty() ? "/dev/null" : in.c_str(), O_RDONLY, 0);
     if (!out.empty()) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (errorsToOut) posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0;
