@@ -162,6 +162,10 @@ std::optional<std::string> FingerprintDigest(std::string_view text) {
   return std::nullopt;
 }
 
+bool IsOpenSshFingerprint(std::string_view text) {
+  return StripFingerprintPrefix(text) && !HexDigits(text) && Base64Digest(text);
+}
+
 bool SameFingerprint(std::string_view a, std::string_view b) {
   const auto first = FingerprintDigest(a);
   const auto second = FingerprintDigest(b);

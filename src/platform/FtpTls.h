@@ -39,6 +39,8 @@ std::optional<std::string> NormalizeCertificateFingerprint(std::string_view text
 std::optional<std::string> FingerprintDigest(std::string_view text);
 // Whether both name the same digest, in whichever form each is written.
 bool SameFingerprint(std::string_view a, std::string_view b);
+// Whether the text is a fingerprint in the OpenSSH form (an SSH host key's).
+bool IsOpenSshFingerprint(std::string_view text);
 
 // The OpenSSL client context of one FTP session: shared by its control and
 // data connections.

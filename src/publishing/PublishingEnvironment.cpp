@@ -3,6 +3,7 @@
 #include "app/ApplyProxy.h"
 #include "formats/Cp1252.h"
 #include "platform/FtpClient.h"
+#include "platform/FtpTls.h"
 #include "platform/SftpClient.h"
 #include "project/ProjectStore.h"
 #include "publishing/PublishingTexts.h"
@@ -53,10 +54,10 @@ std::optional<std::string> ProtocolRefusal(const ProjectSettings& settings) {
 std::string UntrustedServerText(const FtpError& error, const std::string& host) {
   if (!error.RefusedKeyFingerprint().empty())
     return FormatMessage(Tr(texts::kHostKeyRefused), {host, error.RefusedKeyFingerprint()});
-  // An SSH fingerprint is written as ssh-keygen -l prints it, a certificate's in hexadecimal pairs.
+  // SFTP reports a host key in the form ssh-keygen -l prints, FTPS a certificate in hexadecimal pairs.
   const std::string& fingerprint = error.CertificateFingerprint();
-  const bool sshKey = fingerprint.find(':', 7) == std::string::npos;
-  return FormatMessage(Tr(sshKey ? texts::kHostKeyNotTrusted : texts::kCertificateNotTrusted), {host, fingerprint});
+  const char* text = IsOpenSshFingerprint(fingerprint) ? texts::kHostKeyNotTrusted : texts::kCertificateNotTrusted;
+  return FormatMessage(Tr(text), {host, fingerprint});
 }
 
 void ShowOkBox(Frontend& ui, MessageKind kind, const std::string& text) {
