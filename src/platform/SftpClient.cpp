@@ -105,7 +105,52 @@ struct SftpClient::Native {
 
 SftpClient::SftpClient() = default;
 
-SftpClient::~SftpClient() { CloseSession(); }
+SftpClient::~SftpClient() {
+  if (watchdog_.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(watchMutex_);
+      stopWatching_ = true;
+    }
+    watchWake_.notify_one();
+    watchdog_.join();
+  }
+  CloseSession();
+}
+
+void SftpClient::Arm() {
+  if (!watchdog_.joinable()) watchdog_ = std::thread([this] { Watch(); });
+  bool wasArmed = false;
+  {
+    const std::lock_guard<std::mutex> lock(watchMutex_);
+    wasArmed = armed_;
+    deadline_ = std::chrono::steady_clock::now() + timeout_;
+    armed_ = true;
+  }
+  // An armed watchdog finds the later deadline when it wakes for the earlier one.
+  if (!wasArmed) watchWake_.notify_one();
+}
+
+void SftpClient::Disarm() noexcept {
+  const std::lock_guard<std::mutex> lock(watchMutex_);
+  armed_ = false;
+}
+
+void SftpClient::Watch() {
+  std::unique_lock<std::mutex> lock(watchMutex_);
+  while (!stopWatching_) {
+    if (!armed_) {
+      watchWake_.wait(lock);
+      continue;
+    }
+    const auto deadline = deadline_;
+    if (watchWake_.wait_until(lock, deadline) == std::cv_status::timeout && armed_ && deadline_ == deadline) {
+      armed_ = false;
+      timedOut_.store(true);
+      const std::lock_guard<std::mutex> socketLock(socketMutex_);
+      if (socket_.IsOpen()) ::shutdown(socket_.Fd(), SHUT_RDWR);
+    }
+  }
+}
 
 void SftpClient::CloseSession() noexcept {
   native_.reset();  // closes libssh's duplicate of the socket
@@ -139,6 +184,10 @@ FtpError SftpClient::SshFailure(const std::string& what) {
   }
   std::string detail = native_ && native_->session ? ssh_get_error(native_->session) : "";
   CloseSession();
+  if (timedOut_.load()) {
+    return FtpError(FtpErrorKind::Timeout,
+                    what + ": no answer within " + std::to_string(timeout_.count()) + " ms");
+  }
   const bool timedOut = detail.find("imeout") != std::string::npos || detail.find("imed out") != std::string::npos;
   return FtpError(timedOut ? FtpErrorKind::Timeout : FtpErrorKind::Connection,
                   what + (detail.empty() ? std::string() : ": " + detail));
@@ -168,6 +217,7 @@ void SftpClient::CloseFileAfter(sftp_file_struct* file) noexcept {
 void SftpClient::Connect() {
   CloseSession();
   if (abort_.IsRaised()) throw FtpError(FtpErrorKind::Aborted, "the SFTP session was aborted");
+  timedOut_.store(false);
   const auto endpoint = ParseFtpHostText(host_, 22);
   if (!endpoint) throw FtpError(FtpErrorKind::Usage, "invalid host \"" + host_ + "\"");
   const std::string where = FormatFtpHostText(*endpoint);
@@ -223,9 +273,12 @@ void SftpClient::Connect() {
       ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, userFile.c_str());
     }
     if (hook_) hook_();
+    Arm();
     if (ssh_connect(session) != SSH_OK) throw SshFailure("SSH handshake with " + where);
     CheckHostKey(*endpoint);
+    Arm();
     Login();
+    Arm();
     native_->sftp = sftp_new(session);
     if (!native_->sftp) throw SshFailure("cannot open an SFTP channel on " + where);
     if (sftp_init(native_->sftp) != SSH_OK) {
@@ -236,7 +289,9 @@ void SftpClient::Connect() {
     if (!home) throw RequestFailure("cannot find the login folder on " + where);
     const std::string wireHome = TakeLibsshString(home);
     currentDirectory_ = NormalizePath(codec_.fromUtf8 ? codec_.fromUtf8(wireHome) : wireHome);
+    Disarm();
   } catch (...) {
+    Disarm();
     CloseSession();
     throw;
   }
@@ -380,11 +435,16 @@ bool SftpClient::Connected() {
 
 void SftpClient::Disconnect() noexcept {
   if (native_ && native_->session && ssh_is_connected(native_->session)) {
+    try {
+      Arm();  // closing the channel waits for the server's answer
+    } catch (...) {
+    }
     if (native_->sftp) {
       sftp_free(native_->sftp);
       native_->sftp = nullptr;
     }
     ssh_disconnect(native_->session);
+    Disarm();
   }
   CloseSession();
 }
@@ -407,6 +467,11 @@ std::string SftpClient::CurrentDirectory() {
 void SftpClient::ChangeDirectory(const std::string& path) {
   RequireSession();
   if (hook_) hook_();
+  Arm();
+  struct Off {
+    SftpClient* client;
+    ~Off() { client->Disarm(); }
+  } off{this};
   const std::string target = RemotePath(path);
   sftp_attributes attributes = sftp_stat(native_->sftp, WireName(target).c_str());
   if (!attributes) throw RequestFailure("cannot change to folder " + target);
@@ -419,6 +484,11 @@ void SftpClient::ChangeDirectory(const std::string& path) {
 void SftpClient::MakeDirectory(const std::string& path) {
   RequireSession();
   if (hook_) hook_();
+  Arm();
+  struct Off {
+    SftpClient* client;
+    ~Off() { client->Disarm(); }
+  } off{this};
   const std::string target = RemotePath(path);
   if (sftp_mkdir(native_->sftp, WireName(target).c_str(), 0755) != 0) throw RequestFailure("cannot create folder " + target);
 }
@@ -426,6 +496,11 @@ void SftpClient::MakeDirectory(const std::string& path) {
 void SftpClient::DeleteFile(const std::string& path) {
   RequireSession();
   if (hook_) hook_();
+  Arm();
+  struct Off {
+    SftpClient* client;
+    ~Off() { client->Disarm(); }
+  } off{this};
   const std::string target = RemotePath(path);
   if (sftp_unlink(native_->sftp, WireName(target).c_str()) != 0) throw RequestFailure("cannot delete " + target);
 }
@@ -434,6 +509,11 @@ void SftpClient::Upload(const std::string& remoteName,
                         const std::function<void(const std::function<void(std::string_view)>&)>& source) {
   RequireSession();
   if (hook_) hook_();
+  Arm();
+  struct Off {
+    SftpClient* client;
+    ~Off() { client->Disarm(); }
+  } off{this};
   const std::string target = RemotePath(remoteName);
   sftp_file file = sftp_open(native_->sftp, WireName(target).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!file) throw RequestFailure("cannot store " + target);
@@ -442,6 +522,7 @@ void SftpClient::Upload(const std::string& remoteName,
     source([&](std::string_view chunk) {
       while (!chunk.empty()) {
         const std::size_t size = std::min(chunk.size(), kChunkSize);
+        Arm();
         const ssize_t written = sftp_write(file, chunk.data(), size);
         if (written <= 0) {
           // The status is read before the close overwrites it.
@@ -464,12 +545,18 @@ void SftpClient::Upload(const std::string& remoteName,
 void SftpClient::Download(const std::string& remoteName, const std::function<void(std::string_view)>& sink) {
   RequireSession();
   if (hook_) hook_();
+  Arm();
+  struct Off {
+    SftpClient* client;
+    ~Off() { client->Disarm(); }
+  } off{this};
   const std::string target = RemotePath(remoteName);
   sftp_file file = sftp_open(native_->sftp, WireName(target).c_str(), O_RDONLY, 0);
   if (!file) throw RequestFailure("cannot retrieve " + target);
   auto buffer = std::make_unique<char[]>(kChunkSize);
   try {
     for (;;) {
+      Arm();
       const ssize_t got = sftp_read(file, buffer.get(), kChunkSize);
       if (got == 0) break;
       if (got < 0) {

@@ -48,17 +48,23 @@
 // is refused (kind Usage).
 //
 // Waiting: connecting waits like the FTP client (the hook runs, an abort
-// ends it at once); the SSH handshake and the requests block inside libssh
-// for up to Timeout(); Abort() from another thread shuts the connection
-// down, which ends such a wait at once.
+// ends it at once). The SSH handshake and the requests block inside libssh,
+// whose SFTP reads wait for ever; a watchdog thread of the session shuts the
+// connection down when a step (a request, or one chunk of a transfer) makes
+// no progress within Timeout(), which then fails with kind Timeout. Abort()
+// from another thread shuts the connection down at once. The wait hook runs
+// before each request, not during it.
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/FtpClient.h"
@@ -126,6 +132,11 @@ class SftpClient final : public RemoteFileSession {
 
   void CloseSession() noexcept;
   void RequireSession();
+  // The watchdog: Arm() before a step that blocks (again for each chunk),
+  // Disarm() after it.
+  void Arm();
+  void Disarm() noexcept;
+  void Watch();
   void CheckHostKey(const FtpHostPort& endpoint);
   void Login();
   bool TryIdentity(const std::filesystem::path& file);
@@ -159,6 +170,14 @@ class SftpClient final : public RemoteFileSession {
   FtpSocket socket_;        // the TCP connection; libssh works on a duplicate of it
   std::unique_ptr<Native> native_;
   std::string currentDirectory_;  // absolute, in the program's text
+
+  std::mutex watchMutex_;  // taken before socketMutex_, never after it
+  std::condition_variable watchWake_;
+  std::chrono::steady_clock::time_point deadline_;
+  bool armed_ = false;
+  bool stopWatching_ = false;
+  std::atomic<bool> timedOut_{false};
+  std::thread watchdog_;  // started at the first Connect()
 };
 
 }  // namespace pelmora

@@ -5,6 +5,7 @@
 
 #include <libssh/sftp.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -247,6 +248,25 @@ TEST_F(SftpClientTest, BrokenConnectionIsTransientAndANewSessionWorks) {
   client.Connect();
   client.StoreData("2", "two.html");
   EXPECT_EQ(server_.ReadUploaded("two.html"), "2");
+}
+
+TEST_F(SftpClientTest, HangingServerFailsAfterTheTimeOut) {
+  SftpClient client;
+  Configure(client, {server_.ClientKey()});
+  client.SetTimeout(std::chrono::milliseconds(1500));
+  client.Connect();
+  server_.SignalSessions(SIGSTOP);
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    client.StoreData("x", "a.html");
+    ADD_FAILURE() << "stored on a stopped server";
+  } catch (const FtpError& error) {
+    EXPECT_TRUE(error.Kind() == FtpErrorKind::Timeout || error.Kind() == FtpErrorKind::Connection) << error.what();
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  server_.SignalSessions(SIGCONT);
+  EXPECT_LT(waited, std::chrono::seconds(10));
+  EXPECT_FALSE(client.Connected());
 }
 
 TEST_F(SftpClientTest, ConnectedNoticesAServerThatWentAway) {

@@ -131,7 +131,9 @@ class SshdTestServer {
 
   // Ends every open session at once (the server side of a broken
   // connection): every process below the listening sshd.
-  void KillSessions() const {
+  void KillSessions() const { SignalSessions(SIGKILL); }
+  // SIGSTOP: a server that hangs; SIGCONT lets it go on.
+  void SignalSessions(int signal) const {
     if (pid_ <= 0) return;
     std::vector<std::pair<int, int>> processes;  // pid, parent
     std::error_code error;
@@ -160,7 +162,7 @@ class SshdTestServer {
         if (parent == below[i]) below.push_back(pid);
       }
     }
-    for (std::size_t i = 1; i < below.size(); ++i) ::kill(below[i], SIGKILL);
+    for (std::size_t i = 1; i < below.size(); ++i) ::kill(below[i], signal);
   }
 
   std::string HostText() const { return "127.0.0.1:" + std::to_string(port_); }
