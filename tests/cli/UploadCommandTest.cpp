@@ -283,6 +283,8 @@ TEST_F(FtpsCliTest, UnknownSftpHostKeyIsShownAndTrustedByItsFingerprint) {
             kExitOk)
       << err.str();
   Write(Doorway() / "a.html", "<html></html>\n");
+  EXPECT_EQ(Run({"upload", "p", "--dry-run"}), kExitOk) << err.str();
+  EXPECT_NE(out.str().find("site/a.html\t14\tbin\xC3\xA4r"), std::string::npos) << out.str();
   const std::string fingerprint = server.KeygenFingerprint();
   environment["PELMORA_FTP_PASSWORD"] = server.Password();
 
