@@ -183,6 +183,9 @@ FtpError SftpClient::SshFailure(const std::string& what) {
     return FtpError(FtpErrorKind::Aborted, what + ": aborted");
   }
   std::string detail = native_ && native_->session ? ssh_get_error(native_->session) : "";
+  // The library's text may quote what the server sent; the password stays out of it.
+  for (std::size_t at; !password_.empty() && (at = detail.find(password_)) != std::string::npos;)
+    detail.replace(at, password_.size(), "***");
   CloseSession();
   if (timedOut_.load()) {
     return FtpError(FtpErrorKind::Timeout,
