@@ -9,9 +9,9 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                 libcurl4-openssl-dev libssl-dev libpcre2-dev libsecret-1-dev qt6-base-dev fonts-dejavu-core
-                librsvg2-bin)
+                librsvg2-bin libssh-dev)
 test_packages=(python3 python3-pyftpdlib gnome-keyring dbus xvfb xauth vsftpd openssl desktop-file-utils appstream
-               man-db libxml2-utils)
+               man-db libxml2-utils openssh-server)
 bench_packages=(nginx vsftpd lftp wget time)
 fuzz_packages=(clang libclang-rt-14-dev)
 # The install test checks the desktop entry and the AppStream metadata with
@@ -43,8 +43,8 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-# Keep apt from starting system-wide servers (nginx, vsftpd) on every address;
-# the tests and benchmarks start their own on 127.0.0.1.
+# Keep apt from starting system-wide servers (nginx, vsftpd, sshd) on every
+# address; the tests and benchmarks start their own on 127.0.0.1.
 added_policy=0
 if [ ! -e /usr/sbin/policy-rc.d ]; then
   printf '#!/bin/sh\nexit 101\n' | $sudo tee /usr/sbin/policy-rc.d >/dev/null

@@ -24,7 +24,9 @@ std::string RemotePathOf(const std::string& base, const std::string& relUrl) {
 }  // namespace
 
 int PrintUploadDryRun(CommandContext& context, Project& project) {
-  const std::vector<UploadPreviewFile> files = PreviewUpload(project.DoorwayFolder(), BasePath(project));
+  // SFTP has no ASCII mode: every file goes up byte for byte.
+  const bool asciiMode = project.settings.Text(Setting::FtpProtocol) != "sftp";
+  const std::vector<UploadPreviewFile> files = PreviewUpload(project.DoorwayFolder(), BasePath(project), asciiMode);
   std::uintmax_t bytes = 0;
   int ascii = 0;
   for (const UploadPreviewFile& file : files) {

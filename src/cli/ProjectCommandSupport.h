@@ -46,8 +46,9 @@ inline constexpr std::string_view kPathHelp =
     "Booleans take yes/no (true/false, 1/0); integers must lie in the range the\n"
     "settings dialog offers. A saved FTP password (options/ftp/@password with\n"
     "options/ftp/@password_save=yes) goes to the keyring, never into project.xml.\n"
-    "options/ftp/@protocol takes ftp, ftps or sftp (not available yet);\n"
+    "options/ftp/@protocol takes ftp, ftps or sftp;\n"
     "options/ftp/@trusted_fingerprint the SHA-256 fingerprint (SHA256:...) of an\n"
-    "FTPS server certificate to trust although it does not verify.";
+    "FTPS server certificate to trust although it does not verify, or of an SFTP\n"
+    "host key that known_hosts does not list.";
 
 }  // namespace pelmora::cli

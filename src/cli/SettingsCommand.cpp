@@ -31,7 +31,9 @@ std::string_view SettingsCommand::Details() const {
          "Booleans are stored as 1/0 (yes/no and true/false are accepted).\n"
          "\"list\" prints every key with the value in effect; a password shows as ********.\n"
          "The FTP proxy password (proxy/ftp_proxy_pwd) is kept in the keyring, never in options.ini;\n"
-         "without a reachable keyring it cannot be saved (give it per run in PELMORA_FTP_PROXY_PASSWORD).";
+         "without a reachable keyring it cannot be saved (give it per run in PELMORA_FTP_PROXY_PASSWORD).\n"
+         "The FTP proxy (proxy/use_ftp_proxy and the ftp_proxy keys) applies to plain FTP and FTPS only;\n"
+         "a project with options/ftp/@protocol=sftp connects directly.";
 }
 
 int SettingsCommand::Execute(CommandContext& context, const std::vector<std::string>& args) {

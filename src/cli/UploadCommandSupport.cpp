@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "base/ProgramFlags.h"
 #include "formats/Cp1252.h"
+#include "platform/FtpTls.h"
 #include "project/ProjectName.h"
 #include "project/ProjectStore.h"
 #include "platform/Translation.h"
@@ -38,7 +39,8 @@ bool TrustFingerprint(CommandContext& context, ProjectStore& store, const std::s
 
 void PrintTrustHint(CommandContext& context, const std::string& command, const std::string& utf8Name,
                     const std::string& fingerprint) {
-  context.Err() << "Wenn Sie diesem Zertifikat vertrauen, starten Sie erneut mit:\n  pelmora-cli " << command
+  const char* what = IsOpenSshFingerprint(fingerprint) ? "diesem Host-Schl\xC3\xBCssel" : "diesem Zertifikat";
+  context.Err() << "Wenn Sie " << what << " vertrauen, starten Sie erneut mit:\n  pelmora-cli " << command
                 << " \"" << utf8Name << "\" --trust-fingerprint " << fingerprint << " ...\n";
 }
 

@@ -55,10 +55,9 @@
 #include "platform/FtpReply.h"
 #include "platform/FtpSocket.h"
 #include "platform/FtpTls.h"
+#include "platform/RemoteFileSession.h"
 
 namespace pelmora {
-
-enum class FtpTransferType { Ascii, Binary };
 
 // Converts path names between the program's 8-bit text and UTF-8.
 struct FtpNameCodec {
@@ -66,10 +65,10 @@ struct FtpNameCodec {
   std::function<std::string(std::string_view)> fromUtf8;
 };
 
-class FtpClient {
+class FtpClient final : public RemoteFileSession {
  public:
   FtpClient();
-  ~FtpClient();  // closes an open connection without QUIT
+  ~FtpClient() override;  // closes an open connection without QUIT
   FtpClient(const FtpClient&) = delete;
   FtpClient& operator=(const FtpClient&) = delete;
 
@@ -86,13 +85,13 @@ class FtpClient {
   void SetNameCodec(FtpNameCodec codec) { codec_ = std::move(codec); }
   // Runs about every 50 ms while a call waits for the network, on the calling
   // thread; lets a user-interface thread process its window messages.
-  void SetWaitHook(std::function<void()> hook) { hook_ = std::move(hook); }
+  void SetWaitHook(std::function<void()> hook) override { hook_ = std::move(hook); }
   // Receives every command sent ("> USER bob", "> PASS ***") and every reply
   // received ("< 230 Login successful."), for a protocol log.
   void SetTrace(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
 
-  const std::string& Host() const { return host_; }
-  const std::string& User() const { return user_; }
+  const std::string& Host() const override { return host_; }
+  const std::string& User() const override { return user_; }
   bool Passive() const { return passive_; }
   const FtpProxySettings& Proxy() const { return proxy_; }
   const FtpTlsSettings& Tls() const { return tls_; }
@@ -100,28 +99,28 @@ class FtpClient {
 
   // Connects (to the proxy, if one is set) and logs in. A session that is
   // still open is closed first.
-  void Connect();
+  void Connect() override;
   // Whether the session is open; notices a connection the server has closed.
-  bool Connected();
+  bool Connected() override;
   // Sends QUIT and closes the session; never throws.
-  void Disconnect() noexcept;
+  void Disconnect() noexcept override;
 
   // Takes effect on the server at once when connected, else at the next transfer.
-  void SetTransferType(FtpTransferType type);
-  FtpTransferType TransferType() const { return type_; }
+  void SetTransferType(FtpTransferType type) override;
+  FtpTransferType TransferType() const override { return type_; }
 
   // PWD: the server's current directory, unquoted.
-  std::string CurrentDirectory();
-  void ChangeDirectory(const std::string& path);  // CWD
-  void MakeDirectory(const std::string& path);    // MKD
-  void DeleteFile(const std::string& path);       // DELE
+  std::string CurrentDirectory() override;
+  void ChangeDirectory(const std::string& path) override;  // CWD
+  void MakeDirectory(const std::string& path) override;    // MKD
+  void DeleteFile(const std::string& path) override;       // DELE
 
   // STOR: replaces remoteName (relative to the current directory, or absolute).
-  void StoreFile(const std::filesystem::path& localFile, const std::string& remoteName);
-  void StoreData(std::string_view data, const std::string& remoteName);
+  void StoreFile(const std::filesystem::path& localFile, const std::string& remoteName) override;
+  void StoreData(std::string_view data, const std::string& remoteName) override;
   // RETR: the local file is replaced only when the whole download succeeded.
-  void RetrieveFile(const std::string& remoteName, const std::filesystem::path& localFile);
-  std::string RetrieveToString(const std::string& remoteName);
+  void RetrieveFile(const std::string& remoteName, const std::filesystem::path& localFile) override;
+  std::string RetrieveToString(const std::string& remoteName) override;
 
   // Sends any other command (NOOP, SITE ...) and returns its final reply
   // whatever the code; throws only when no reply could be had.
@@ -129,8 +128,8 @@ class FtpClient {
 
   // Callable from any thread: a call blocked in this session fails at once
   // with kind Aborted, and so does every call after it until ClearAbort().
-  void Abort() { abort_.Raise(); }
-  void ClearAbort() { abort_.Clear(); }
+  void Abort() override { abort_.Raise(); }
+  void ClearAbort() override { abort_.Clear(); }
 
  private:
   using DataSink = std::function<void(std::string_view)>;

@@ -19,7 +19,7 @@ enum class FtpErrorKind {
   Protocol,    // the server's reply could not be understood
   Local,       // a local file could not be read or written
   Usage,       // bad host text or an argument that cannot be sent
-  Certificate, // TLS: the server's certificate is neither verified nor trusted by its fingerprint
+  Certificate, // the server's certificate (TLS) or host key (SSH) is neither verified nor trusted
 };
 
 class FtpError : public std::runtime_error, public NamedError {
@@ -34,19 +34,31 @@ class FtpError : public std::runtime_error, public NamedError {
     return error;
   }
 
+  // A refused SSH host key that must not be offered for trust (it differs
+  // from the one known for the host), with its fingerprint ("SHA256:...").
+  static FtpError RefusedHostKey(const std::string& message, std::string fingerprint) {
+    FtpError error(FtpErrorKind::Certificate, message);
+    error.refusedFingerprint_ = std::move(fingerprint);
+    return error;
+  }
+
   FtpErrorKind Kind() const { return kind_; }
   // The server's reply code (e.g. 550) when the error comes from a reply, else 0.
   int ReplyCode() const { return replyCode_; }
   // The server's whole reply, lines joined by "\n", when the error comes from a reply.
   const std::string& ReplyText() const { return replyText_; }
   // The SHA-256 fingerprint of a refused certificate (kind Certificate), else empty.
+  // Only set when the user may choose to trust it.
   const std::string& CertificateFingerprint() const { return fingerprint_; }
+  // The fingerprint of a refused host key that is not to be trusted, else empty.
+  const std::string& RefusedKeyFingerprint() const { return refusedFingerprint_; }
 
  private:
   FtpErrorKind kind_;
   int replyCode_;
   std::string replyText_;
   std::string fingerprint_;
+  std::string refusedFingerprint_;
 };
 
 // Whether trying again on a fresh connection may well succeed: a temporary

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/FtpError.h"
 
@@ -78,17 +79,20 @@ bool IsNumericAddress(const std::string& host) {
   return inet_pton(AF_INET, host.c_str(), buffer) == 1 || inet_pton(AF_INET6, host.c_str(), buffer) == 1;
 }
 
-}  // namespace
+constexpr std::string_view kFingerprintPrefix = "SHA256:";
 
-std::optional<std::string> NormalizeCertificateFingerprint(std::string_view text) {
-  constexpr std::string_view kPrefix = "SHA256:";
-  if (text.size() >= kPrefix.size()) {
-    bool prefixed = true;
-    for (std::size_t i = 0; i < kPrefix.size(); ++i) {
-      if (std::toupper(static_cast<unsigned char>(text[i])) != kPrefix[i]) prefixed = false;
-    }
-    if (prefixed) text.remove_prefix(kPrefix.size());
+// Removes a leading "SHA256:" in any letter case; says whether there was one.
+bool StripFingerprintPrefix(std::string_view& text) {
+  if (text.size() < kFingerprintPrefix.size()) return false;
+  for (std::size_t i = 0; i < kFingerprintPrefix.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(text[i])) != kFingerprintPrefix[i]) return false;
   }
+  text.remove_prefix(kFingerprintPrefix.size());
+  return true;
+}
+
+// The 64 hexadecimal digits in upper case, or nothing.
+std::optional<std::string> HexDigits(std::string_view text) {
   std::string digits;
   for (char c : text) {
     if (c == ':') continue;
@@ -96,12 +100,76 @@ std::optional<std::string> NormalizeCertificateFingerprint(std::string_view text
     digits += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   if (digits.size() != 64) return std::nullopt;
-  std::string canonical(kPrefix);
-  for (std::size_t i = 0; i < digits.size(); i += 2) {
-    if (i > 0) canonical += ':';
-    canonical.append(digits, i, 2);
+  return digits;
+}
+
+// The 32 bytes of a base64 digest of 43 characters (one "=" allowed after it).
+std::optional<std::string> Base64Digest(std::string_view text) {
+  if (text.size() == 44 && text.back() == '=') text.remove_suffix(1);
+  if (text.size() != 43) return std::nullopt;
+  std::string bytes;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    int value = -1;
+    if (c >= 'A' && c <= 'Z') value = c - 'A';
+    else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') value = c - '0' + 52;
+    else if (c == '+') value = 62;
+    else if (c == '/') value = 63;
+    if (value < 0) return std::nullopt;
+    bits = (bits << 6) | static_cast<std::uint32_t>(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>((bits >> count) & 0xFF);
+    }
   }
-  return canonical;
+  // 43 characters carry 258 bits: the two left over must be zero, or the
+  // text is not what any tool prints for a 32-byte digest.
+  if (bytes.size() != 32 || (bits & ((1u << count) - 1)) != 0) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> NormalizeCertificateFingerprint(std::string_view text) {
+  const bool prefixed = StripFingerprintPrefix(text);
+  if (const auto digits = HexDigits(text)) {
+    std::string canonical(kFingerprintPrefix);
+    for (std::size_t i = 0; i < digits->size(); i += 2) {
+      if (i > 0) canonical += ':';
+      canonical.append(*digits, i, 2);
+    }
+    return canonical;
+  }
+  if (prefixed && Base64Digest(text)) {
+    if (text.size() == 44) text.remove_suffix(1);
+    return std::string(kFingerprintPrefix) + std::string(text);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FingerprintDigest(std::string_view text) {
+  const bool prefixed = StripFingerprintPrefix(text);
+  if (const auto digits = HexDigits(text)) {
+    std::string bytes;
+    for (std::size_t i = 0; i < digits->size(); i += 2)
+      bytes += static_cast<char>(std::stoi(digits->substr(i, 2), nullptr, 16));
+    return bytes;
+  }
+  if (prefixed) return Base64Digest(text);
+  return std::nullopt;
+}
+
+bool IsOpenSshFingerprint(std::string_view text) {
+  return StripFingerprintPrefix(text) && !HexDigits(text) && Base64Digest(text);
+}
+
+bool SameFingerprint(std::string_view a, std::string_view b) {
+  const auto first = FingerprintDigest(a);
+  const auto second = FingerprintDigest(b);
+  return first && second && *first == *second;
 }
 
 FtpTlsContext::FtpTlsContext() : ctx_(SSL_CTX_new(TLS_client_method())) {
@@ -147,8 +215,7 @@ std::unique_ptr<FtpTlsChannel> FtpTlsChannel::Handshake(const FtpTlsContext& con
   const long verified = SSL_get_verify_result(ssl);
   if (verified == X509_V_OK) return channel;
   const std::string fingerprint = Fingerprint(certificate);
-  const auto trusted = NormalizeCertificateFingerprint(peer.trustedFingerprint);
-  if (trusted && !fingerprint.empty() && *trusted == fingerprint) return channel;
+  if (!fingerprint.empty() && SameFingerprint(peer.trustedFingerprint, fingerprint)) return channel;
   throw FtpError::UntrustedCertificate("the certificate of the FTP server " + peer.host + " is not trusted (" +
                                            X509_verify_cert_error_string(verified) +
                                            "); its fingerprint is " + fingerprint,

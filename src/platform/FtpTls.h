@@ -25,10 +25,22 @@ struct FtpTlsSettings {
   std::string trustedFingerprint;
 };
 
-// "SHA256:" and 64 hexadecimal digits, in pairs separated by colons or not,
-// in either letter case; the prefix may be left out. Gives the canonical form
-// "SHA256:AB:CD:..." (upper case, colons), or nothing for anything else.
+// Two forms of a SHA-256 fingerprint are taken:
+// - "SHA256:" and 64 hexadecimal digits, in pairs separated by colons or not,
+//   in either letter case; the prefix may be left out. Canonical form
+//   "SHA256:AB:CD:..." (upper case, colons), as openssl prints certificates.
+// - "SHA256:" and the digest in base64 (43 characters, padding optional), as
+//   ssh-keygen -l prints host keys; the prefix is needed. Canonical form
+//   "SHA256:" and the base64 text without padding, so that users can compare
+//   it with what ssh-keygen shows them.
+// Gives the canonical form of the form given, or nothing for anything else.
 std::optional<std::string> NormalizeCertificateFingerprint(std::string_view text);
+// The 32 bytes of the digest of either form; nothing when it is neither.
+std::optional<std::string> FingerprintDigest(std::string_view text);
+// Whether both name the same digest, in whichever form each is written.
+bool SameFingerprint(std::string_view a, std::string_view b);
+// Whether the text is a fingerprint in the OpenSSH form (an SSH host key's).
+bool IsOpenSshFingerprint(std::string_view text);
 
 // The OpenSSL client context of one FTP session: shared by its control and
 // data connections.

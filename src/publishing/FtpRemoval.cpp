@@ -60,10 +60,9 @@ bool ServerSaysMissing(const FtpError& error) {
 
 }  // namespace
 
-FtpRemoval::FtpRemoval(PublishingEnvironment env) : env_(std::move(env)) {
-  ConfigureFtpClient(client_, env_);
+FtpRemoval::FtpRemoval(PublishingEnvironment env) : env_(std::move(env)), client_(MakeRemoteSession(env_)) {
   // Keeps the windows (and the progress window's Cancel) alive while a call waits.
-  client_.SetWaitHook([this] { env_.ui.ProcessPendingEvents(); });
+  client_->SetWaitHook([this] { env_.ui.ProcessPendingEvents(); });
 }
 
 FtpRemoval::~FtpRemoval() = default;
@@ -119,20 +118,20 @@ RemovalOutcome FtpRemoval::Run(Action action, const RemovalLists& lists, bool ve
     env_.progress.Show();
     env_.flags.RemovalRunning.store(true);
 
-    Log(FormatMessage(Tr(texts::kConnecting), {client_.User()}));
+    Log(FormatMessage(Tr(texts::kConnecting), {client_->User()}));
     try {
-      client_.Connect();
+      client_->Connect();
       noConnectionYet_ = false;
       Log(Tr(texts::kConnected));
-      client_.SetTransferType(FtpTransferType::Ascii);
+      client_->SetTransferType(FtpTransferType::Ascii);
       remoteBase_ = ResolveRemoteBase(
-          client_, EnsureTrailingSlash(env_.store.Current().settings.Text(Setting::FtpPath), true));
+          *client_, EnsureTrailingSlash(env_.store.Current().settings.Text(Setting::FtpPath), true));
       tempFile_ = TempFileName("qnl", {});
       WorkThroughLists(action, lists, verify);
     } catch (const FtpError& error) {
       if (error.Kind() == FtpErrorKind::Certificate) {
         outcome.untrustedCertificate = error.CertificateFingerprint();
-        Log(FormatMessage(Tr(texts::kCertificateNotTrusted), {client_.Host(), outcome.untrustedCertificate}));
+        Log(UntrustedServerText(error, client_->Host()));
       }
       if (noConnectionYet_) {
         ++errorCount_;
@@ -143,9 +142,9 @@ RemovalOutcome FtpRemoval::Run(Action action, const RemovalLists& lists, bool ve
       env_.log.LogError(error);
     }
 
-    if (client_.Connected()) {
+    if (client_->Connected()) {
       Log(Tr(texts::kDisconnecting));
-      client_.Disconnect();
+      client_->Disconnect();
       Log(Tr(texts::kDisconnected));
     }
     if (noConnectionYet_) Log(Tr(texts::kNotConnected));
@@ -211,12 +210,12 @@ bool FtpRemoval::RemoveServerFile(const std::string& relUrl, bool verify) {
   const std::string fullPath = target.directory + target.name;
   if (verify) {
     try {
-      if (EnsureTrailingSlash(client_.CurrentDirectory(), false) != target.directory) {
+      if (EnsureTrailingSlash(client_->CurrentDirectory(), false) != target.directory) {
         Log(FormatMessage(Tr(texts::kChangingDirectory), {target.directory}));
-        client_.ChangeDirectory(target.directory);
+        client_->ChangeDirectory(target.directory);
       }
       Log(FormatMessage(Tr(texts::kDownloadingFile), {fullPath}));
-      client_.RetrieveFile(target.name, tempFile_);
+      client_->RetrieveFile(target.name, tempFile_);
     } catch (const FtpError& error) {
       if (ServerSaysMissing(error)) {
         ClearUploadMark(relUrl);  // nothing there to delete
@@ -234,7 +233,7 @@ bool FtpRemoval::RemoveServerFile(const std::string& relUrl, bool verify) {
   }
   Log(FormatMessage(Tr(texts::kDeletingFile), {fullPath}));
   try {
-    client_.DeleteFile(fullPath);
+    client_->DeleteFile(fullPath);
   } catch (const FtpError&) {
     ++errorCount_;
     Log(FormatMessage(Tr(texts::kDeleteFailed), {fullPath}));
@@ -245,18 +244,18 @@ bool FtpRemoval::RemoveServerFile(const std::string& relUrl, bool verify) {
 }
 
 bool FtpRemoval::EnterDirectory(const std::string& directory) {
-  if (EnsureTrailingSlash(client_.CurrentDirectory(), false) == directory) return true;
+  if (EnsureTrailingSlash(client_->CurrentDirectory(), false) == directory) return true;
   Log(FormatMessage(Tr(texts::kChangingDirectory), {directory}));
   try {
-    client_.ChangeDirectory(directory);
+    client_->ChangeDirectory(directory);
     return true;
   } catch (const FtpError&) {
   }
   Log(FormatMessage(Tr(texts::kDirectoryProblem), {directory}), true);
   Log(FormatMessage(Tr(texts::kCreatingDirectory), {directory}), true);
-  MakeRemoteDirs(client_, directory);
+  MakeRemoteDirs(*client_, directory);
   try {
-    client_.ChangeDirectory(directory);
+    client_->ChangeDirectory(directory);
     return true;
   } catch (const FtpError&) {
     return false;
@@ -280,7 +279,7 @@ void FtpRemoval::RestoreServerPage(const std::string& relUrl, const std::string&
   const std::string fullPath = target.directory + target.name;
   Log(FormatMessage(Tr(texts::kUploadingFile), {fullPath}));
   try {
-    client_.StoreFile(tempFile_, target.name);
+    client_->StoreFile(tempFile_, target.name);
   } catch (const FtpError&) {
     ++errorCount_;
     Log(FormatMessage(Tr(texts::kFileUploadFailed), {fullPath}));

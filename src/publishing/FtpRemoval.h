@@ -12,12 +12,13 @@
 // restore that failed keeps it, so that the next action tries again.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/XMLTypes.h"
-#include "platform/FtpClient.h"
+#include "platform/RemoteFileSession.h"
 #include "publishing/PublishingEnvironment.h"
 #include "publishing/RemovalLists.h"
 
@@ -38,7 +39,8 @@ struct RemovalOutcome {
   RemovalResult result = RemovalResult::Refused;
   int found = 0;  // files to delete plus pages to restore
   int errors = 0;
-  // The fingerprint of a server certificate that was refused ("SHA256:..."), else empty.
+  // The fingerprint of a refused server certificate or SSH host key that the
+  // user may choose to trust ("SHA256:..."), else empty.
   std::string untrustedCertificate;
 };
 
@@ -68,11 +70,11 @@ class FtpRemoval {
   void ClearUploadMark(const std::string& relUrl);
   bool EnterDirectory(const std::string& directory);
   void Log(const std::string& text, bool fileOnly = false);
-  // Reports and refuses a protocol that cannot publish (SFTP for now).
+  // Reports and refuses a protocol that cannot publish.
   bool RefuseProtocol();
 
   PublishingEnvironment env_;
-  FtpClient client_;
+  std::unique_ptr<RemoteFileSession> client_;  // FTP, FTPS or SFTP, by the project's protocol
   std::filesystem::path tempFile_;
   std::string remoteBase_;  // FTPPath, resolved against the login folder once connected
   int errorCount_ = 0;

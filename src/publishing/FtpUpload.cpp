@@ -77,6 +77,7 @@ UploadStart FtpUpload::DoorwayUploadClick() {
     uploaded_ = 0;
     uploadErrorCount_ = 0;
     untrustedCertificate_.clear();
+    certificateRefused_ = false;
   }
   uploadQueue_ = UploadQueue(std::move(files));
   env_.log.LogLine(Tr(texts::kDone), {.BlankAfter = true});
@@ -142,7 +143,7 @@ void FtpUpload::WorkerFinished(TFtpUploadThread& worker) {
   RequireUiThread(env_.ui, "FtpUpload::WorkerFinished");
   if (worker.finished_) return;
   if (!closing_.load() && --runningWorkerCount_ == 0) ReportRun();
-  if (worker.client_.Connected()) worker.client_.Disconnect();
+  if (worker.client_->Connected()) worker.client_->Disconnect();
   worker.finished_ = true;
 }
 
@@ -227,7 +228,8 @@ void FtpUpload::JoinWorkers() {
 
 bool FtpUpload::NoteUntrustedCertificate(const std::string& fingerprint) {
   MutexLock lock(mutex_);
-  if (!untrustedCertificate_.empty()) return false;
+  if (certificateRefused_) return false;
+  certificateRefused_ = true;
   untrustedCertificate_ = fingerprint;
   return true;
 }

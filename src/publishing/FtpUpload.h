@@ -154,6 +154,8 @@ class FtpUpload {
   int uploaded_ PELMORA_GUARDED_BY(mutex_) = 0;
   int uploadErrorCount_ PELMORA_GUARDED_BY(mutex_) = 0;
   std::string untrustedCertificate_ PELMORA_GUARDED_BY(mutex_);
+  // Reported once per run, also when the key is not one to offer (empty above).
+  bool certificateRefused_ PELMORA_GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace pelmora

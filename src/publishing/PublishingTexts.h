@@ -71,13 +71,22 @@ inline constexpr const char* kDeleteFailed =
 inline constexpr const char* kFtpDataMissing =
     TrLater("Sie m\xFCssen zuerst die Angaben zum FTP-Server und die Zugangsdaten richtig setzen!");
 inline constexpr const char* kNoUploadYet = TrLater("(Kein Upload erfolgt.)");
-inline constexpr const char* kSftpNotAvailable =
-    TrLater("Fehler: Das Protokoll SFTP ist noch nicht verf\xFCgbar. Bitte w\xE4hlen Sie FTP oder FTPS.");
 inline constexpr const char* kUnknownProtocol =
-    TrLater("Fehler: Unbekanntes Protokoll \"%s\" f\xFCr den FTP-Server. Bitte w\xE4hlen Sie FTP oder FTPS.");
+    TrLater("Fehler: Unbekanntes Protokoll \"%s\" f\xFCr den FTP-Server. Bitte w\xE4hlen Sie FTP, FTPS oder SFTP.");
 inline constexpr const char* kCertificateNotTrusted =
     TrLater("Fehler: Das Zertifikat des FTP-Servers \"%s\" ist nicht vertrauensw\xFCrdig.\r\n"
             "SHA-256-Fingerabdruck: %s\r\n"
             "Vertrauen Sie ihm nur, wenn Ihr Anbieter Ihnen genau diesen Fingerabdruck nennt.");
+inline constexpr const char* kHostKeyNotTrusted =
+    TrLater("Fehler: Der Host-Schl\xFCssel des SFTP-Servers \"%s\" ist unbekannt.\r\n"
+            "SHA-256-Fingerabdruck: %s\r\n"
+            "Vertrauen Sie ihm nur, wenn Ihr Anbieter Ihnen genau diesen Fingerabdruck nennt.");
+inline constexpr const char* kHostKeyRefused =
+    TrLater("Fehler: Der Host-Schl\xFCssel des SFTP-Servers \"%s\" weicht von dem bekannten oder als "
+            "vertrauensw\xFCrdig gespeicherten Schl\xFCssel ab. Die Verbindung wurde abgelehnt, denn ein "
+            "anderer Rechner k\xF6nnte sich als Ihr Server ausgeben.\r\n"
+            "SHA-256-Fingerabdruck: %s\r\n"
+            "Hat Ihr Anbieter den Schl\xFCssel ge\xE4ndert, tragen Sie den neuen Schl\xFCssel in Ihre Datei "
+            "known_hosts ein oder l\xF6schen Sie den gespeicherten Fingerabdruck in den Projekteinstellungen.");
 
 }  // namespace pelmora::texts

@@ -20,9 +20,7 @@ constexpr std::uintmax_t kAnnouncedFileSize = 256 * 1024;
 }  // namespace
 
 TFtpUploadThread::TFtpUploadThread(FtpUpload& run, int threadNo)
-    : run_(run), threadNo_(threadNo), thread_(run.env_.ui) {
-  ConfigureFtpClient(client_, run_.env_);
-}
+    : run_(run), threadNo_(threadNo), client_(MakeRemoteSession(run.env_)), thread_(run.env_.ui) {}
 
 void TFtpUploadThread::Start() {
   thread_.Start([this](std::stop_token stop) { Execute(std::move(stop)); });
@@ -48,19 +46,19 @@ void TFtpUploadThread::Execute(std::stop_token stop) {
 }
 
 bool TFtpUploadThread::EnsureConnected() {
-  if (client_.Connected()) return true;
-  PostLog(FormatMessage(Tr(texts::kConnecting), {client_.User()}));
+  if (client_->Connected()) return true;
+  PostLog(FormatMessage(Tr(texts::kConnecting), {client_->User()}));
   remoteBase_.clear();  // a new session starts in the login folder again
   serverDirectory_.clear();
   try {
-    client_.Connect();
+    client_->Connect();
     run_.noConnectionYet_.store(false);
     PostLog(Tr(texts::kConnected));
     return true;
   } catch (const FtpError& error) {
     // Every worker meets the same certificate; one report is enough.
     if (error.Kind() == FtpErrorKind::Certificate && run_.NoteUntrustedCertificate(error.CertificateFingerprint())) {
-      PostLog(FormatMessage(Tr(texts::kCertificateNotTrusted), {client_.Host(), error.CertificateFingerprint()}));
+      PostLog(UntrustedServerText(error, client_->Host()));
     }
     // The steps below fail in their turn and end this worker.
     run_.CountError();
@@ -94,7 +92,7 @@ bool TFtpUploadThread::HandleFile() {
     // Once more on a fresh connection: what failed for a moment (a refused
     // data port, a reset, a 4xx) usually works on the next try.
     PostLog(FormatMessage(Tr(texts::kRetryingFile), {RemoteTargetOf("", currentFile_).name}));
-    client_.Disconnect();
+    client_->Disconnect();
     if (Stopping()) {
       run_.CountError();
       attempt = FileAttempt::Stop;
@@ -109,7 +107,7 @@ bool TFtpUploadThread::HandleFile() {
 
 bool TFtpUploadThread::TryChangeDirectory(const std::string& directory) {
   try {
-    client_.ChangeDirectory(directory);
+    client_->ChangeDirectory(directory);
     serverDirectory_ = directory;
     return true;
   } catch (const FtpError& error) {
@@ -123,20 +121,20 @@ bool TFtpUploadThread::TryChangeDirectory(const std::string& directory) {
 
 TFtpUploadThread::FileAttempt TFtpUploadThread::TransferCurrentFile(bool lastTry) {
   if (Stopping()) return FileAttempt::Stop;
-  if (client_.TransferType() != FtpTransferType::Ascii) client_.SetTransferType(FtpTransferType::Ascii);
-  if (remoteBase_.empty()) remoteBase_ = ResolveRemoteBase(client_, run_.remoteBase_);
+  if (client_->TransferType() != FtpTransferType::Ascii) client_->SetTransferType(FtpTransferType::Ascii);
+  if (remoteBase_.empty()) remoteBase_ = ResolveRemoteBase(*client_, run_.remoteBase_);
   const RemoteTarget target = RemoteTargetOf(remoteBase_, currentFile_);
   const ResolvedPath local = ResolveUnderRoot(run_.doorwayFolder_, currentFile_);
 
   // The session's folder changes only by our own CWD, so it is asked for
   // once per session and then known.
-  if (serverDirectory_.empty()) serverDirectory_ = EnsureTrailingSlash(client_.CurrentDirectory(), false);
+  if (serverDirectory_.empty()) serverDirectory_ = EnsureTrailingSlash(client_->CurrentDirectory(), false);
   if (serverDirectory_ != target.directory) {
     PostLog(FormatMessage(Tr(texts::kChangingDirectory), {target.directory}));
     if (!TryChangeDirectory(target.directory)) {
       QueueLog(FormatMessage(Tr(texts::kDirectoryProblem), {target.directory}), {.FileOnly = true});
       QueueLog(FormatMessage(Tr(texts::kCreatingDirectory), {target.directory}), {.FileOnly = true});
-      MakeRemoteDirs(client_, target.directory);
+      MakeRemoteDirs(*client_, target.directory);
       if (!TryChangeDirectory(target.directory)) {
         QueueLog(FormatMessage(Tr(texts::kDirectoryFailed), {target.directory}));
         run_.AddNotUploaded(target.directory + target.name);
@@ -148,7 +146,7 @@ TFtpUploadThread::FileAttempt TFtpUploadThread::TransferCurrentFile(bool lastTry
   if (Stopping()) return FileAttempt::Stop;
 
   if (TransferTypeFor(target.name) == FtpTransferType::Binary)
-    client_.SetTransferType(FtpTransferType::Binary);
+    client_->SetTransferType(FtpTransferType::Binary);
   // A small file is up before anyone could read its line, so the line waits
   // for the hand-over after the transfer: one hand-over per file instead of
   // two. A large one is announced before it starts.
@@ -161,7 +159,7 @@ TFtpUploadThread::FileAttempt TFtpUploadThread::TransferCurrentFile(bool lastTry
   }
   try {
     if (!local) throw FtpError(FtpErrorKind::Local, local.error);
-    client_.StoreFile(local.path, target.name);
+    client_->StoreFile(local.path, target.name);
   } catch (const std::exception& error) {
     const auto* ftpError = dynamic_cast<const FtpError*>(&error);
     if (!lastTry && ftpError != nullptr && IsTransientFtpFailure(*ftpError)) return FileAttempt::Transient;
@@ -179,9 +177,9 @@ TFtpUploadThread::FileAttempt TFtpUploadThread::TransferCurrentFile(bool lastTry
 void TFtpUploadThread::EndOfWork() {
   // The run reports once the files that went up are gone here too.
   run_.localFileRemover_->WaitUntilDone();
-  if (client_.Connected()) {
+  if (client_->Connected()) {
     PostLog(Tr(texts::kDisconnecting));
-    client_.Disconnect();
+    client_->Disconnect();
     PostLog(Tr(texts::kDisconnected));
   }
   if (run_.noConnectionYet_.load()) PostLog(Tr(texts::kNotConnected));

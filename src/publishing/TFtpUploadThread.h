@@ -1,5 +1,5 @@
 #pragma once
-// One upload connection: a worker thread with its own FTP session that takes
+// One upload connection: a worker thread with its own session (FTP, FTPS or SFTP) that takes
 // files from the run (FtpUpload) until none are left, Cancel is pressed or a
 // failure ends it. Everything that touches the project, the log or the
 // windows is handed to the user-interface thread, and the worker waits.
@@ -11,7 +11,9 @@
 
 #include "base/WorkerThread.h"
 #include "log/ActivityLog.h"
-#include "platform/FtpClient.h"
+#include <memory>
+
+#include "platform/RemoteFileSession.h"
 
 namespace pelmora {
 
@@ -31,7 +33,7 @@ class TFtpUploadThread {
   // From any thread: the worker stops after the file in hand (Cancel).
   void RequestStop() { thread_.RequestStop(); }
   // From any thread: a call blocked in the session fails at once.
-  void AbortTransfer() { client_.Abort(); }
+  void AbortTransfer() { client_->Abort(); }
   // On the user-interface thread: waits for the end, handling hand-overs.
   void Join() { thread_.Join(); }
   int ThreadNo() const { return threadNo_; }
@@ -73,7 +75,7 @@ class TFtpUploadThread {
 
   FtpUpload& run_;
   const int threadNo_;
-  FtpClient client_;
+  std::unique_ptr<RemoteFileSession> client_;  // FTP, FTPS or SFTP, by the project's protocol
   std::string currentFile_;  // CurrentFile; empty: the queue is exhausted
   std::string remoteBase_;   // FTPPath resolved on this connection; empty until then
   std::vector<std::pair<std::string, LogOptions>> pendingLog_;  // worker only

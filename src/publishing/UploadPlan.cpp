@@ -60,12 +60,12 @@ std::string ResolveRemoteBase(std::string_view basePath, std::string_view loginF
   return EnsureTrailingSlash(loginFolder, true) + std::string(basePath);
 }
 
-std::string ResolveRemoteBase(FtpClient& client, const std::string& basePath) {
+std::string ResolveRemoteBase(RemoteFileSession& client, const std::string& basePath) {
   if (!basePath.empty() && basePath.front() == '/') return basePath;
   return ResolveRemoteBase(basePath, client.CurrentDirectory());
 }
 
-void MakeRemoteDirs(FtpClient& client, const std::string& path) {
+void MakeRemoteDirs(RemoteFileSession& client, const std::string& path) {
   try {
     client.MakeDirectory(path);
     return;

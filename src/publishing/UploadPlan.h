@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FtpClient.h"
+#include "platform/RemoteFileSession.h"
 
 namespace pelmora {
 
@@ -47,11 +47,11 @@ RemoteTarget RemoteTargetOfUrl(std::string_view basePath, std::string_view relat
 std::string ResolveRemoteBase(std::string_view basePath, std::string_view loginFolder);
 // The same for a session that has just logged in: asks the server for its
 // current folder only when the base is relative. Throws FtpError.
-std::string ResolveRemoteBase(FtpClient& client, const std::string& basePath);
+std::string ResolveRemoteBase(RemoteFileSession& client, const std::string& basePath);
 
 // Tries the whole path with one MKD; when that fails, creates it part by part
 // (/a, /a/b, /a/b/c), ignoring every failure. Reports nothing.
-void MakeRemoteDirs(FtpClient& client, const std::string& path);
+void MakeRemoteDirs(RemoteFileSession& client, const std::string& path);
 
 // "yyyy-mm-dd hh:nn:ss"
 std::string UploadStampText(const LocalDateTime& time);

@@ -6,14 +6,15 @@
 
 namespace pelmora {
 
-std::vector<UploadPreviewFile> PreviewUpload(const std::filesystem::path& doorwayFolder, std::string_view basePath) {
+std::vector<UploadPreviewFile> PreviewUpload(const std::filesystem::path& doorwayFolder, std::string_view basePath,
+                                             bool asciiMode) {
   const std::string base = EnsureTrailingSlash(basePath, true);
   std::vector<UploadPreviewFile> preview;
   for (std::string& relPath : ListUploadFiles(doorwayFolder)) {
     UploadPreviewFile file;
     const RemoteTarget target = RemoteTargetOf(base, relPath);
     file.remotePath = target.directory + target.name;
-    file.type = TransferTypeFor(target.name);
+    file.type = asciiMode ? TransferTypeFor(target.name) : FtpTransferType::Binary;
     if (const ResolvedPath local = ResolveUnderRoot(doorwayFolder, relPath)) {
       std::error_code error;
       const std::uintmax_t size = std::filesystem::file_size(local.path, error);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FtpClient.h"
+#include "platform/RemoteFileSession.h"
 
 namespace pelmora {
 
@@ -21,7 +21,8 @@ struct UploadPreviewFile {
 
 // Every file the upload takes, in its order, below the base directory as the
 // upload writes it (ending in "/"; relative to the login folder when it does
-// not start with "/").
-std::vector<UploadPreviewFile> PreviewUpload(const std::filesystem::path& doorwayFolder, std::string_view basePath);
+// not start with "/"). Without an ASCII mode (SFTP) every file goes as binary.
+std::vector<UploadPreviewFile> PreviewUpload(const std::filesystem::path& doorwayFolder, std::string_view basePath,
+                                             bool asciiMode = true);
 
 }  // namespace pelmora

@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "CliTestFixture.h"
 #include "base/Clock.h"
 #include "cli/Command.h"
 #include "platform/FtpTestServer.h"
+#include "platform/SshdTestServer.h"
 #include "platform/VsftpdTlsServer.h"
 #include "platform/SecretStore.h"
 
@@ -203,7 +205,7 @@ namespace fs = std::filesystem;
 
 // FTPS from the command line against vsftpd with a certificate made for the
 // test: refused with the fingerprint and how to trust it, then trusted with
-// --trust-fingerprint (kept in the project), and SFTP refused.
+// --trust-fingerprint (kept in the project), and a protocol that does not exist.
 class FtpsCliTest : public fixtures::CliCommandTest {
  protected:
   fs::path Doorway() const { return root_ / "data" / "p" / "doorway"; }
@@ -244,15 +246,63 @@ TEST_F(FtpsCliTest, UntrustedCertificateIsShownAndTrustedByItsFingerprint) {
   ASSERT_EQ(Run({"get", "p", "options/ftp/@protocol"}), kExitOk);
   EXPECT_EQ(out.str(), "ftps\n");
 
-  ASSERT_EQ(Run({"set", "p", "options/ftp/@protocol=sftp"}), kExitOk) << err.str();
-  Write(Doorway() / "b.html", "<html></html>\n");
-  EXPECT_EQ(Run({"upload", "p"}), kExitFailed);
-  EXPECT_NE(err.str().find("Das Protokoll SFTP ist noch nicht verf\xC3\xBC"
-                           "gbar."),
-            std::string::npos)
-      << err.str();
   EXPECT_EQ(Run({"set", "p", "options/ftp/@protocol=scp"}), kExitUsage);
   EXPECT_NE(err.str().find("erwartet wird ftp, ftps oder sftp."), std::string::npos) << err.str();
+}
+
+
+// SFTP from the command line against sshd: an unknown host key is refused
+// with its fingerprint as ssh-keygen shows it and how to trust it, then
+// trusted; the password comes from the environment and is never printed.
+TEST_F(FtpsCliTest, UnknownSftpHostKeyIsShownAndTrustedByItsFingerprint) {
+  test::SshdTestServer server;
+  if (!server.Start()) {
+    if (server.IsUnavailable()) GTEST_SKIP() << "SFTP tests skipped: " << server.Error();
+    FAIL() << server.Error();
+  }
+  // A home of the test's own: an empty known_hosts, no keys, no agent; put back at the end.
+  struct SavedVariable {
+    std::string name;
+    std::optional<std::string> value;
+    explicit SavedVariable(std::string n) : name(std::move(n)) {
+      if (const char* v = std::getenv(name.c_str())) value = v;
+    }
+    ~SavedVariable() {
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
+    }
+  } savedHome("HOME"), savedAgent("SSH_AUTH_SOCK");
+  const fs::path home = root_ / "home";
+  Write(home / ".ssh" / "known_hosts", "");
+  ::setenv("HOME", home.c_str(), 1);
+  ::unsetenv("SSH_AUTH_SOCK");
+
+  ASSERT_EQ(Run({"new", "p", "options/ftp/@host=" + server.HostText(),
+                 std::string("options/ftp/@user=") + test::SshdTestServer::User(), "options/ftp/@path=site",
+                 "options/ftp/@protocol=sftp"}),
+            kExitOk)
+      << err.str();
+  Write(Doorway() / "a.html", "<html></html>\n");
+  EXPECT_EQ(Run({"upload", "p", "--dry-run"}), kExitOk) << err.str();
+  EXPECT_NE(out.str().find("site/a.html\t14\tbin\xC3\xA4r"), std::string::npos) << out.str();
+  const std::string fingerprint = server.KeygenFingerprint();
+  environment["PELMORA_FTP_PASSWORD"] = server.Password();
+
+  EXPECT_EQ(Run({"upload", "p"}), kExitFailed);
+  EXPECT_NE(err.str().find("SHA-256-Fingerabdruck: " + fingerprint), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("Wenn Sie diesem Host-Schl\xC3\xBCssel vertrauen"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("pelmora-cli upload \"p\" --trust-fingerprint " + fingerprint), std::string::npos);
+  EXPECT_TRUE(fs::exists(Doorway() / "a.html"));
+
+  EXPECT_EQ(Run({"upload", "p", "--trust-fingerprint", fingerprint}), kExitOk) << err.str();
+  EXPECT_EQ(server.ReadUploaded("site/a.html"), "<html></html>\n");
+  EXPECT_EQ(out.str(), "1 von 1 Dateien wurden hochgeladen, 0 Fehler, 0 Dateien bleiben im Doorway-Ordner.\n");
+  EXPECT_EQ(err.str().find(server.Password()), std::string::npos);
+  ASSERT_EQ(Run({"get", "p", "options/ftp/@trusted_fingerprint"}), kExitOk);
+  EXPECT_EQ(out.str(), fingerprint + "\n");
+  // known_hosts stays as the user left it.
+  std::ifstream knownHosts(home / ".ssh" / "known_hosts");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(knownHosts), {}), "");
 }
 
 }  // namespace

@@ -30,6 +30,26 @@ TEST(CertificateFingerprint, NormalizesTheFormsAUserTypes) {
   }
 }
 
+TEST(CertificateFingerprint, TakesTheOpenSshFormAndComparesAcrossForms) {
+  // The same digest as ssh-keygen -l prints it and as openssl does.
+  const std::string openssh = "SHA256:ASNFZ4mrze8BI0VniavN7wEjRWeJq83vASNFZ4mrze8";
+  const std::string hex =
+      "SHA256:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:EF";
+  EXPECT_EQ(NormalizeCertificateFingerprint(openssh), openssh);
+  EXPECT_EQ(NormalizeCertificateFingerprint(openssh + "="), openssh);
+  EXPECT_EQ(NormalizeCertificateFingerprint("sha256:" + openssh.substr(7)), openssh);
+  EXPECT_TRUE(SameFingerprint(openssh, hex));
+  EXPECT_TRUE(SameFingerprint(hex, NormalizeCertificateFingerprint(openssh).value()));
+  EXPECT_FALSE(SameFingerprint(openssh, "SHA256:ASNFZ4mrze8BI0VniavN7wEjRWeJq83vASNFZ4mrze0"));
+  EXPECT_FALSE(SameFingerprint("", ""));
+  // Base64 needs its prefix; wrong length, letters outside base64 and stray
+  // low bits (no 32-byte digest prints so) are refused.
+  for (const std::string& text : {openssh.substr(7), openssh.substr(0, 49), openssh + "AA", "SHA256:" +
+                                  std::string(42, 'A') + "!", "SHA256:" + std::string(42, 'A') + "B"}) {
+    EXPECT_EQ(NormalizeCertificateFingerprint(text), std::nullopt) << text;
+  }
+}
+
 class FtpTlsTest : public ::testing::Test {
  protected:
   void SetUp() override {

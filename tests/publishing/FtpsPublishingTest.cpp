@@ -1,5 +1,5 @@
 // Upload and removal over FTPS to a real vsftpd with TLS on 127.0.0.1, and
-// the protocols that cannot publish yet.
+// a protocol that cannot publish.
 
 #include <gtest/gtest.h>
 
@@ -116,12 +116,15 @@ TEST(FtpsPublishing, ChangedCertificateStopsTheRemovalWithItsFingerprint) {
   EXPECT_EQ(world.Stamp(world.Project().DoorwayFiles(), "a.html"), "2007-09-17 12:00:00");
 }
 
-TEST(FtpsPublishing, SftpIsRefusedBeforeAnyConnection) {
+TEST(FtpsPublishing, UnknownProtocolIsRefusedBeforeAnyConnection) {
   PublishingWorld world;
-  OpenProjectFor(world, "127.0.0.1:1", "sftp");
+  OpenProjectFor(world, "127.0.0.1:1", "ftp");
+  // Only a hand-edited project.xml holds such a value.
+  world.Project().settings.SetText(Setting::FtpProtocol, "gopher");
   world.AddDoorwayFile("a.html", kDoorwayPage);
   world.Record(world.Project().DoorwayFiles(), "a.html", "2007-09-17 12:00:00");
-  const std::string reason = "Fehler: Das Protokoll SFTP ist noch nicht verf\xFCgbar. Bitte w\xE4hlen Sie FTP oder FTPS.";
+  const std::string reason =
+      "Fehler: Unbekanntes Protokoll \"gopher\" f\xFCr den FTP-Server. Bitte w\xE4hlen Sie FTP, FTPS oder SFTP.";
 
   FtpUpload upload(world.Env());
   EXPECT_EQ(upload.DoorwayUploadClick(), UploadStart::Refused);

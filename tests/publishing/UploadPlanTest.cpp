@@ -8,6 +8,7 @@
 #include "project/ProjectSettings.h"
 #include "publishing/NotUploadedList.h"
 #include "publishing/UploadPage.h"
+#include "platform/FtpClient.h"
 #include "publishing/UploadPlan.h"
 #include "publishing/UploadQueue.h"
 
