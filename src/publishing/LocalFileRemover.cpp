@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "platform/ThreadPriority.h"
+
 namespace pelmora {
 
 LocalFileRemover::LocalFileRemover(int threads) {
@@ -37,6 +39,9 @@ void LocalFileRemover::WaitUntilDone() {
 }
 
 void LocalFileRemover::Run() {
+  // Deleting waits for the disk; the upload connections and the server
+  // come first when they want the processor.
+  LowerThreadPriority();
   bool removedOne = false;
   for (;;) {
     std::filesystem::path file;
