@@ -116,6 +116,16 @@ class Frontend {
   // Runs call on the user-interface thread and returns when it has run there.
   // Called on the user-interface thread itself, it runs call at once.
   virtual void RunOnUiThread(const std::function<void()>& call) = 0;
+  // Runs call on the user-interface thread, in order with the calling
+  // thread's other hand-overs, without waiting for it where the front end
+  // can (the windows); elsewhere as RunOnUiThread. For work whose result the
+  // caller does not need; an error raised by call is dropped.
+  virtual void PostToUiThread(std::function<void()> call) {
+    try {
+      RunOnUiThread(call);
+    } catch (...) {
+    }
+  }
 
   // On the user-interface thread: handles its events (hand-overs included)
   // until done() is true, sleeping while nothing happens. done runs on this

@@ -79,7 +79,10 @@ UploadStart FtpUpload::DoorwayUploadClick() {
     untrustedCertificate_.clear();
     certificateRefused_ = false;
   }
-  uploadQueue_ = UploadQueue(std::move(files));
+  {
+    MutexLock lock(mutex_);
+    uploadQueue_ = UploadQueue(std::move(files));
+  }
   env_.log.LogLine(Tr(texts::kDone), {.BlankAfter = true});
   env_.progress.SetMaximum(total_);
 
@@ -95,6 +98,7 @@ UploadStart FtpUpload::DoorwayUploadClick() {
 
   doorwayFolder_ = project.DoorwayFolder();
   remoteBase_ = settings.Text(Setting::FtpPath);
+  connections_ = settings.Int(Setting::FtpConnections);
   running_.store(true);
   localFileRemover_ = std::make_unique<LocalFileRemover>();
   for (int threadNo = 1; threadNo <= workers; ++threadNo)
@@ -108,17 +112,21 @@ UploadStart FtpUpload::DoorwayUploadClick() {
   return UploadStart::Started;
 }
 
-std::string FtpUpload::FetchNextFile(int threadNo) {
-  RequireUiThread(env_.ui, "FtpUpload::FetchNextFile");
+std::string FtpUpload::TakeNextFile(int threadNo) {
   if (closing_.load()) return {};
-  try {
-    const int connections = env_.store.Current().settings.Int(Setting::FtpConnections);
-    std::optional<std::string> next =
-        uploadQueue_.Take(NextFileIndex(uploadQueue_.Count(), connections, threadNo));
-    return next ? std::move(*next) : std::string();
-  } catch (const std::exception&) {
-    return {};
-  }
+  MutexLock lock(mutex_);
+  std::optional<std::string> next = uploadQueue_.Take(NextFileIndex(uploadQueue_.Count(), connections_, threadNo));
+  return next ? std::move(*next) : std::string();
+}
+
+void FtpUpload::PostFinishedFile(std::vector<std::pair<std::string, LogOptions>> lines, std::string file,
+                                 bool uploaded) {
+  env_.ui.PostToUiThread([this, alive = std::weak_ptr<char>(alive_), lines = std::move(lines),
+                          file = std::move(file), uploaded] {
+    if (alive.expired()) return;  // the owner has gone
+    for (const auto& [line, options] : lines) PostLog(line, options);
+    RecordAttempt(file, uploaded);
+  });
 }
 
 void FtpUpload::RecordAttempt(const std::string& currentFile, bool uploaded) {
@@ -203,9 +211,9 @@ void FtpUpload::RestoreAfterUpload() {
   env_.progress.ShowBar(false);
   env_.progress.Hide();
   SetWindowState(true);
-  uploadQueue_ = UploadQueue();
   {
     MutexLock lock(mutex_);
+    uploadQueue_ = UploadQueue();
     notUploadedList_ = NotUploadedList();
   }
   logHold_.reset();

@@ -5,12 +5,15 @@
 // with the time. The main window owns one FtpUpload; the command line too.
 //
 // Threads. DoorwayUploadClick, WaitUntilFinished and the destructor run on
-// the user-interface thread (checked: RequireUiThread). Workers hand
-// FetchNextFile, RecordAttempt, their log lines and WorkerFinished to that
-// thread (Frontend::RunOnUiThread) and wait; so the queue, the project
-// document, the progress window and the log are only ever touched there.
-// What workers change themselves (the error list and the counters) is
-// guarded by mutex_.
+// the user-interface thread (checked: RequireUiThread). Workers take their
+// next file from the queue under mutex_, post each finished file's log lines
+// and record to that thread without waiting (Frontend::PostToUiThread), and
+// hand their other log lines and WorkerFinished over and wait
+// (Frontend::RunOnUiThread); a worker's hand-overs run in the order it made
+// them, so its files are recorded before it reports. The project document,
+// the progress window and the log are only ever touched on that thread.
+// What workers change themselves (the queue, the error list and the
+// counters) is guarded by mutex_.
 //
 // The run holds the operation guard (OperationRunning) from the start until
 // RestoreAfterUpload; Cancel asks every worker to stop after the file in hand.
@@ -105,7 +108,6 @@ class FtpUpload {
   friend class TFtpUploadThread;
 
   // --- user-interface thread (hand-overs included) ---
-  std::string FetchNextFile(int threadNo);
   // Advances the progress bar; stamps the file's record only when the file
   // is on the server, since the removal deletes what carries a stamp.
   void RecordAttempt(const std::string& currentFile, bool uploaded);
@@ -117,6 +119,11 @@ class FtpUpload {
   void JoinWorkers();
 
   // --- worker threads; take mutex_ ---
+  // The next file for the worker; empty when none is left or the owner goes.
+  std::string TakeNextFile(int threadNo) PELMORA_EXCLUDES(mutex_);
+  // Hands a finished file's log lines and its record to the user-interface
+  // thread without waiting (Frontend::PostToUiThread).
+  void PostFinishedFile(std::vector<std::pair<std::string, LogOptions>> lines, std::string file, bool uploaded);
   void CountError() PELMORA_EXCLUDES(mutex_);
   void CountUploaded(const std::string& relativePath) PELMORA_EXCLUDES(mutex_);
   void AddNotUploaded(std::string remotePath) PELMORA_EXCLUDES(mutex_);
@@ -126,7 +133,6 @@ class FtpUpload {
   PublishingEnvironment env_;
 
   // State of the user-interface thread; workers reach it only through hand-overs.
-  UploadQueue uploadQueue_;
   int total_ = 0;
   int runningWorkerCount_ = 0;
   std::vector<std::unique_ptr<TFtpUploadThread>> uploadWorkers_;
@@ -143,6 +149,9 @@ class FtpUpload {
   std::unique_ptr<LocalFileRemover> localFileRemover_;  // deletes what went up; workers share it
   std::filesystem::path doorwayFolder_;
   std::string remoteBase_;  // FTPPath, ending in "/"
+  int connections_ = 1;     // FTPConnections: spreads the queue over the workers
+  // Posted hand-overs hold it weakly: they do nothing once the owner has gone.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 
   // Flags read and written by both sides.
   std::atomic<bool> noConnectionYet_{false};  // NoConnectionYet: only workers clear it
@@ -150,6 +159,7 @@ class FtpUpload {
   std::atomic<bool> running_{false};
 
   Mutex mutex_;
+  UploadQueue uploadQueue_ PELMORA_GUARDED_BY(mutex_);
   NotUploadedList notUploadedList_ PELMORA_GUARDED_BY(mutex_);
   int uploaded_ PELMORA_GUARDED_BY(mutex_) = 0;
   int uploadErrorCount_ PELMORA_GUARDED_BY(mutex_) = 0;

@@ -185,21 +185,12 @@ void TFtpUploadThread::EndOfWork() {
   if (run_.noConnectionYet_.load()) PostLog(Tr(texts::kNotConnected));
 }
 
-void TFtpUploadThread::FetchNextFile() {
-  std::string next;
-  run_.env_.ui.RunOnUiThread([&] { next = run_.FetchNextFile(threadNo_); });
-  currentFile_ = std::move(next);
-}
+void TFtpUploadThread::FetchNextFile() { currentFile_ = run_.TakeNextFile(threadNo_); }
 
 void TFtpUploadThread::FinishFile(bool uploaded) {
-  std::string next;
-  run_.env_.ui.RunOnUiThread([&] {
-    for (const auto& [line, options] : pendingLog_) run_.PostLog(line, options);
-    run_.RecordAttempt(currentFile_, uploaded);
-    next = run_.FetchNextFile(threadNo_);
-  });
+  run_.PostFinishedFile(std::move(pendingLog_), currentFile_, uploaded);
   pendingLog_.clear();
-  currentFile_ = std::move(next);
+  FetchNextFile();
 }
 
 void TFtpUploadThread::QueueLog(const std::string& text, LogOptions options) {

@@ -61,10 +61,10 @@ class TFtpUploadThread {
   void EndOfWork();
   bool Stopping() const;
 
-  // Hand-overs to the user-interface thread. Each one makes every worker
-  // wait for that one thread, so a file costs one: after the transfer, it
-  // logs the lines queued meanwhile (the "Lade Datei" line of a small file
-  // among them), records the attempt and fetches the next file.
+  // The next file comes from the queue, without a hand-over. A finished
+  // file's lines queued meanwhile (the "Lade Datei" line of a small file
+  // among them) and its record go to the user-interface thread without
+  // waiting; the other log lines are handed over and waited for.
   void FetchNextFile();
   void FinishFile(bool uploaded);
   void PostLog(const std::string& text, LogOptions options = {});  // with the queued lines before it

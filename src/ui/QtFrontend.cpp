@@ -175,7 +175,19 @@ std::optional<std::filesystem::path> QtFrontend::ChooseFolder(const std::string&
 
 void QtFrontend::UpdateProgress(const ProgressState& state) {
   progress_ = state;
-  if (progressForm_) progressForm_->Apply(state);
+  if (!progressForm_) return;
+  if (handOverDepth_ == 0) {
+    progressForm_->Apply(state);
+    return;
+  }
+  // A worker's step (an upload advances the bar per file) shows with the
+  // next round of events, the latest state only.
+  if (progressApplyQueued_) return;
+  progressApplyQueued_ = true;
+  QMetaObject::invokeMethod(this, [this] {
+    progressApplyQueued_ = false;
+    if (progressForm_) progressForm_->Apply(progress_);
+  }, Qt::QueuedConnection);
 }
 
 void QtFrontend::AppendLogLines(const std::vector<std::string>& lines) {
@@ -254,6 +266,29 @@ void QtFrontend::RunOnUiThread(const std::function<void()>& call) {
       },
       Qt::BlockingQueuedConnection);
   if (error) std::rethrow_exception(error);
+}
+
+void QtFrontend::PostToUiThread(std::function<void()> call) {
+  if (QThread::currentThread() == thread()) {
+    try {
+      call();
+    } catch (...) {
+    }
+    return;
+  }
+  // Queued like RunOnUiThread's calls, so a worker's calls run in the order
+  // it made them, whichever way each was handed over.
+  QMetaObject::invokeMethod(
+      this,
+      [this, call = std::move(call)] {
+        ++handOverDepth_;
+        try {
+          call();
+        } catch (...) {
+        }
+        --handOverDepth_;
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace pelmora

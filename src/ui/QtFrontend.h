@@ -59,6 +59,7 @@ class QtFrontend final : public QObject, public Frontend {
   void SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override;
   void RunOnUiThread(const std::function<void()>& call) override;
+  void PostToUiThread(std::function<void()> call) override;
 
  private:
   std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request, bool save);
@@ -72,6 +73,7 @@ class QtFrontend final : public QObject, public Frontend {
   // out the pane for each would hold up every worker waiting for this thread.
   QStringList pendingLogLines_;
   bool logFlushQueued_ = false;
+  bool progressApplyQueued_ = false;  // the same for the progress window
   int handOverDepth_ = 0;  // inside a worker's call
   ProgressState progress_;
 };

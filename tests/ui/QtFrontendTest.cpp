@@ -8,6 +8,7 @@
 #include <QThread>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "app/ProgressWindow.h"
 #include "base/ProgramFlags.h"
@@ -160,6 +161,33 @@ TEST(QtFrontend, WorkerLinesReachThePaneInOrderAndOwnLinesAtOnce) {
   EXPECT_EQ(pane.toPlainText(), QStringLiteral("eins\nzwei\ndrei\nvier"));
   ui.RunOnUiThread([&] { ui.AppendLogLines({"f\xFC" "nf"}); });
   EXPECT_EQ(pane.toPlainText(), QStringLiteral("eins\nzwei\ndrei\nvier\nfünf"));
+}
+
+// Posted calls do not wait, run on the user-interface thread, and keep their
+// order with the worker's waiting hand-overs.
+TEST(QtFrontend, PostedCallsRunInOrderWithTheWorkersOtherHandOvers) {
+  QtFrontend ui;
+  std::vector<int> order;
+  bool allOnUiThread = true;
+  bool workerDone = false;
+  std::thread worker([&] {
+    for (int i = 0; i < 50; ++i) {
+      ui.PostToUiThread([&, i] {
+        allOnUiThread = allOnUiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+        order.push_back(i);
+      });
+    }
+    ui.PostToUiThread([] { throw std::runtime_error("dropped"); });
+    ui.RunOnUiThread([&] { order.push_back(50); });
+    workerDone = true;
+  });
+  QElapsedTimer timer;
+  timer.start();
+  while (!workerDone && timer.elapsed() < 5000) QCoreApplication::processEvents();
+  worker.join();
+  ASSERT_EQ(order.size(), 51u);
+  for (int i = 0; i <= 50; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+  EXPECT_TRUE(allOnUiThread);
 }
 
 TEST(QtFrontend, WorkersHandTheirCallsToTheUiThreadAndWait) {
