@@ -8,9 +8,10 @@
 #include "base/ProgramFlags.h"
 #include "formats/Cp1252.h"
 #include "platform/FtpTls.h"
+#include "platform/Translation.h"
 #include "project/ProjectName.h"
 #include "project/ProjectStore.h"
-#include "platform/Translation.h"
+#include "publishing/ServerTrust.h"
 
 namespace pelmora::cli {
 
@@ -26,13 +27,15 @@ std::optional<std::string> PasswordForRun(CommandContext& context, bool fromStdi
 }
 
 bool TrustFingerprint(CommandContext& context, ProjectStore& store, const std::string& fingerprint) {
-  ProjectSettings& settings = store.Current().settings;
-  if (const auto refused = settings.SetFromUser(Setting::FtpTrustedFingerprint, Utf8ToCp1252(fingerprint))) {
-    context.PrintError(*refused);
+  // The engine stores it as the window does; only the words are the command line's.
+  const StoredTrust stored = StoreTrustedFingerprint(store, Utf8ToCp1252(fingerprint));
+  if (!stored.refusal.empty()) {
+    context.PrintError(stored.refusal);
     return false;
   }
-  if (!store.SaveProject()) return false;
-  context.Err() << "Dem Zertifikat mit dem Fingerabdruck " << settings.Text(Setting::FtpTrustedFingerprint)
+  if (!stored.saved) return false;
+  context.Err() << "Dem Zertifikat mit dem Fingerabdruck "
+                << store.Current().settings.Text(Setting::FtpTrustedFingerprint)
                 << " wird in diesem Projekt vertraut.\n";
   return true;
 }
