@@ -11,6 +11,7 @@
 #include "platform/Translation.h"
 #include "project/ProjectName.h"
 #include "project/ProjectStore.h"
+#include "publishing/PublishingEnvironment.h"
 #include "publishing/ServerTrust.h"
 
 namespace pelmora::cli {
@@ -41,7 +42,12 @@ bool TrustFingerprint(CommandContext& context, ProjectStore& store, const std::s
 }
 
 void PrintTrustHint(CommandContext& context, const std::string& command, const std::string& utf8Name,
-                    const std::string& fingerprint) {
+                    const std::string& host, const std::string& fingerprint) {
+  if (context.Options().quiet) {
+    std::string why = UntrustedServerText(fingerprint, host);
+    for (std::size_t at; (at = why.find("\r\n")) != std::string::npos;) why.replace(at, 2, "\n");
+    context.Err() << Cp1252ToUtf8(why) << '\n';
+  }
   const char* what = IsOpenSshFingerprint(fingerprint) ? "diesem Host-Schl\xC3\xBCssel" : "diesem Zertifikat";
   context.Err() << "Wenn Sie " << what << " vertrauen, starten Sie erneut mit:\n  pelmora-cli " << command
                 << " \"" << utf8Name << "\" --trust-fingerprint " << fingerprint << " ...\n";
