@@ -97,7 +97,10 @@ int RemoveServerCommand::Execute(CommandContext& context, const std::vector<std:
   const RemovalOutcome outcome =
       old ? removal.AlteDwEntfernenClick(before.value_or(dialog.nurVorDatum), verify)
           : removal.AllesEntfernenClick(verify);
-  if (!outcome.untrustedCertificate.empty()) PrintTrustHint(context, "remove-server", name, outcome.untrustedCertificate);
+  if (!outcome.untrustedCertificate.empty()) {
+    PrintTrustHint(context, "remove-server", name, store->Current().settings.Text(Setting::FtpHost),
+                   outcome.untrustedCertificate);
+  }
   return outcome.result == RemovalResult::Succeeded || outcome.result == RemovalResult::NothingToDo
              ? kExitOk
              : kExitFailed;

@@ -91,7 +91,10 @@ int UploadCommand::Execute(CommandContext& context, const std::vector<std::strin
   const auto& outcome = upload.LastOutcome();
   if (!outcome) return kExitFailed;
   PrintResult(context, *outcome);
-  if (!outcome->untrustedCertificate.empty()) PrintTrustHint(context, "upload", name, outcome->untrustedCertificate);
+  if (!outcome->untrustedCertificate.empty()) {
+    PrintTrustHint(context, "upload", name, store->Current().settings.Text(Setting::FtpHost),
+                   outcome->untrustedCertificate);
+  }
   return outcome->result == UploadResult::Succeeded && outcome->saved ? kExitOk : kExitFailed;
 }
 

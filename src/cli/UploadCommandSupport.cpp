@@ -8,9 +8,11 @@
 #include "base/ProgramFlags.h"
 #include "formats/Cp1252.h"
 #include "platform/FtpTls.h"
+#include "platform/Translation.h"
 #include "project/ProjectName.h"
 #include "project/ProjectStore.h"
-#include "platform/Translation.h"
+#include "publishing/PublishingEnvironment.h"
+#include "publishing/ServerTrust.h"
 
 namespace pelmora::cli {
 
@@ -26,19 +28,26 @@ std::optional<std::string> PasswordForRun(CommandContext& context, bool fromStdi
 }
 
 bool TrustFingerprint(CommandContext& context, ProjectStore& store, const std::string& fingerprint) {
-  ProjectSettings& settings = store.Current().settings;
-  if (const auto refused = settings.SetFromUser(Setting::FtpTrustedFingerprint, Utf8ToCp1252(fingerprint))) {
-    context.PrintError(*refused);
+  // The engine stores it as the window does; only the words are the command line's.
+  const StoredTrust stored = StoreTrustedFingerprint(store, Utf8ToCp1252(fingerprint));
+  if (!stored.refusal.empty()) {
+    context.PrintError(stored.refusal);
     return false;
   }
-  if (!store.SaveProject()) return false;
-  context.Err() << "Dem Zertifikat mit dem Fingerabdruck " << settings.Text(Setting::FtpTrustedFingerprint)
+  if (!stored.saved) return false;
+  context.Err() << "Dem Zertifikat mit dem Fingerabdruck "
+                << store.Current().settings.Text(Setting::FtpTrustedFingerprint)
                 << " wird in diesem Projekt vertraut.\n";
   return true;
 }
 
 void PrintTrustHint(CommandContext& context, const std::string& command, const std::string& utf8Name,
-                    const std::string& fingerprint) {
+                    const std::string& host, const std::string& fingerprint) {
+  if (context.Options().quiet) {
+    std::string why = UntrustedServerText(fingerprint, host);
+    for (std::size_t at; (at = why.find("\r\n")) != std::string::npos;) why.replace(at, 2, "\n");
+    context.Err() << Cp1252ToUtf8(why) << '\n';
+  }
   const char* what = IsOpenSshFingerprint(fingerprint) ? "diesem Host-Schl\xC3\xBCssel" : "diesem Zertifikat";
   context.Err() << "Wenn Sie " << what << " vertrauen, starten Sie erneut mit:\n  pelmora-cli " << command
                 << " \"" << utf8Name << "\" --trust-fingerprint " << fingerprint << " ...\n";

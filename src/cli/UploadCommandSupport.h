@@ -31,9 +31,11 @@ std::optional<std::string> PasswordForRun(CommandContext& context, bool fromStdi
 // project cannot be saved.
 bool TrustFingerprint(CommandContext& context, ProjectStore& store, const std::string& fingerprint);
 
-// After a run that met a certificate or host key it did not trust: how to trust it.
+// After a run that met a certificate or host key it did not trust: why the
+// run failed (also with --quiet, where no log line and no error box says so)
+// and how to trust it. host as the project holds it (Windows-1252).
 void PrintTrustHint(CommandContext& context, const std::string& command, const std::string& utf8Name,
-                    const std::string& fingerprint);
+                    const std::string& host, const std::string& fingerprint);
 
 inline constexpr std::string_view kTrustHelp =
     "With options/ftp/@protocol=ftps the connection uses TLS and the server's\n"

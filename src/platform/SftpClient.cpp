@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/FileContent.h"
 #include "platform/FtpReply.h"
@@ -21,6 +22,8 @@ namespace {
 // that OpenSSH's server takes.
 constexpr std::size_t kChunkSize = 32 * 1024;
 constexpr int kLoginRefused = 530;
+// How often the wait hook runs while a call waits, as with FTP.
+constexpr std::chrono::milliseconds kHookInterval{50};
 
 const char* StatusText(int status) {
   switch (status) {
@@ -106,6 +109,14 @@ struct SftpClient::Native {
 SftpClient::SftpClient() = default;
 
 SftpClient::~SftpClient() {
+  if (stepper_.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(stepMutex_);
+      stopStepping_ = true;
+    }
+    stepWake_.notify_all();
+    stepper_.join();
+  }
   if (watchdog_.joinable()) {
     {
       const std::lock_guard<std::mutex> lock(watchMutex_);
@@ -149,6 +160,60 @@ void SftpClient::Watch() {
       const std::lock_guard<std::mutex> socketLock(socketMutex_);
       if (socket_.IsOpen()) ::shutdown(socket_.Fd(), SHUT_RDWR);
     }
+  }
+}
+
+void SftpClient::RunWhileWaiting(const std::function<void()>& step) {
+  if (!hook_) {
+    step();
+    return;
+  }
+  std::unique_lock<std::mutex> lock(stepMutex_);
+  if (!stepper_.joinable()) stepper_ = std::thread([this] { RunSteps(); });
+  step_ = &step;
+  stepDone_ = false;
+  stepError_ = nullptr;
+  stepWake_.notify_all();
+  std::exception_ptr hookError;
+  while (!stepDone_) {
+    if (hookError) {
+      stepWake_.wait(lock);
+      continue;
+    }
+    if (stepWake_.wait_for(lock, kHookInterval, [this] { return stepDone_; })) break;
+    lock.unlock();
+    try {
+      hook_();
+    } catch (...) {
+      // The step still uses the session: it is ended, and waited for, before
+      // the hook's error leaves.
+      hookError = std::current_exception();
+      const std::lock_guard<std::mutex> socketLock(socketMutex_);
+      if (socket_.IsOpen()) ::shutdown(socket_.Fd(), SHUT_RDWR);
+    }
+    lock.lock();
+  }
+  if (hookError) std::rethrow_exception(hookError);
+  if (stepError_) std::rethrow_exception(std::exchange(stepError_, nullptr));
+}
+
+void SftpClient::RunSteps() {
+  std::unique_lock<std::mutex> lock(stepMutex_);
+  for (;;) {
+    stepWake_.wait(lock, [this] { return step_ != nullptr || stopStepping_; });
+    if (!step_) return;
+    const std::function<void()>* step = std::exchange(step_, nullptr);
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      (*step)();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    stepError_ = error;
+    stepDone_ = true;
+    stepWake_.notify_all();
   }
 }
 
@@ -244,54 +309,56 @@ void SftpClient::Connect() {
       throw FtpError(lastError->Kind(), std::string(lastError->what()) + " (" + where + ")");
     }
 
-    native_ = std::make_unique<Native>();
-    native_->session = ssh_new();
-    if (!native_->session) throw FtpError(FtpErrorKind::Local, "cannot set up an SSH session");
-    ssh_session session = native_->session;
-    // libssh closes the descriptor it is given; it gets a duplicate so that
-    // socket_ stays ours to shut down on Abort().
-    socket_t fd = ::fcntl(socket_.Fd(), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) throw FtpError(FtpErrorKind::Local, "cannot duplicate the connection's descriptor");
-    ssh_options_set(session, SSH_OPTIONS_FD, &fd);
-    int verbosity = SSH_LOG_NOLOG;
-    ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &verbosity);
-    bool processConfig = false;
-    ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
-    ssh_options_set(session, SSH_OPTIONS_HOST, endpoint->host.c_str());
-    unsigned int port = endpoint->port;
-    ssh_options_set(session, SSH_OPTIONS_PORT, &port);
-    if (!user_.empty()) ssh_options_set(session, SSH_OPTIONS_USER, user_.c_str());
-    long seconds = static_cast<long>(timeout_.count() / 1000);
-    long micros = static_cast<long>((timeout_.count() % 1000) * 1000);
-    ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &seconds);
-    ssh_options_set(session, SSH_OPTIONS_TIMEOUT_USEC, &micros);
-    int noDelay = 1;
-    ssh_options_set(session, SSH_OPTIONS_NODELAY, &noDelay);
-    if (!knownHosts_.empty()) {
-      ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, knownHosts_.c_str());
-      ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, knownHosts_.c_str());
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-      // The same home as the key files, whatever the password database says.
-      const std::string userFile = (std::filesystem::path(home) / ".ssh" / "known_hosts").string();
-      ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, userFile.c_str());
-    }
     if (hook_) hook_();
-    Arm();
-    if (ssh_connect(session) != SSH_OK) throw SshFailure("SSH handshake with " + where);
-    CheckHostKey(*endpoint);
-    Arm();
-    Login();
-    Arm();
-    native_->sftp = sftp_new(session);
-    if (!native_->sftp) throw SshFailure("cannot open an SFTP channel on " + where);
-    if (sftp_init(native_->sftp) != SSH_OK) {
-      if (!ssh_is_connected(session)) throw SshFailure("SFTP start on " + where);
-      throw FtpError(FtpErrorKind::Reply, "the server " + where + " offers no SFTP", 500, "500 no SFTP subsystem");
-    }
-    char* home = sftp_canonicalize_path(native_->sftp, ".");
-    if (!home) throw RequestFailure("cannot find the login folder on " + where);
-    const std::string wireHome = TakeLibsshString(home);
-    currentDirectory_ = NormalizePath(codec_.fromUtf8 ? codec_.fromUtf8(wireHome) : wireHome);
+    RunWhileWaiting([&] {
+      native_ = std::make_unique<Native>();
+      native_->session = ssh_new();
+      if (!native_->session) throw FtpError(FtpErrorKind::Local, "cannot set up an SSH session");
+      ssh_session session = native_->session;
+      // libssh closes the descriptor it is given; it gets a duplicate so that
+      // socket_ stays ours to shut down on Abort().
+      socket_t fd = ::fcntl(socket_.Fd(), F_DUPFD_CLOEXEC, 0);
+      if (fd < 0) throw FtpError(FtpErrorKind::Local, "cannot duplicate the connection's descriptor");
+      ssh_options_set(session, SSH_OPTIONS_FD, &fd);
+      int verbosity = SSH_LOG_NOLOG;
+      ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &verbosity);
+      bool processConfig = false;
+      ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
+      ssh_options_set(session, SSH_OPTIONS_HOST, endpoint->host.c_str());
+      unsigned int port = endpoint->port;
+      ssh_options_set(session, SSH_OPTIONS_PORT, &port);
+      if (!user_.empty()) ssh_options_set(session, SSH_OPTIONS_USER, user_.c_str());
+      long seconds = static_cast<long>(timeout_.count() / 1000);
+      long micros = static_cast<long>((timeout_.count() % 1000) * 1000);
+      ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &seconds);
+      ssh_options_set(session, SSH_OPTIONS_TIMEOUT_USEC, &micros);
+      int noDelay = 1;
+      ssh_options_set(session, SSH_OPTIONS_NODELAY, &noDelay);
+      if (!knownHosts_.empty()) {
+        ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, knownHosts_.c_str());
+        ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, knownHosts_.c_str());
+      } else if (const char* home = std::getenv("HOME"); home && *home) {
+        // The same home as the key files, whatever the password database says.
+        const std::string userFile = (std::filesystem::path(home) / ".ssh" / "known_hosts").string();
+        ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, userFile.c_str());
+      }
+      Arm();
+      if (ssh_connect(session) != SSH_OK) throw SshFailure("SSH handshake with " + where);
+      CheckHostKey(*endpoint);
+      Arm();
+      Login();
+      Arm();
+      native_->sftp = sftp_new(session);
+      if (!native_->sftp) throw SshFailure("cannot open an SFTP channel on " + where);
+      if (sftp_init(native_->sftp) != SSH_OK) {
+        if (!ssh_is_connected(session)) throw SshFailure("SFTP start on " + where);
+        throw FtpError(FtpErrorKind::Reply, "the server " + where + " offers no SFTP", 500, "500 no SFTP subsystem");
+      }
+      char* home = sftp_canonicalize_path(native_->sftp, ".");
+      if (!home) throw RequestFailure("cannot find the login folder on " + where);
+      const std::string wireHome = TakeLibsshString(home);
+      currentDirectory_ = NormalizePath(codec_.fromUtf8 ? codec_.fromUtf8(wireHome) : wireHome);
+    });
     Disarm();
   } catch (...) {
     Disarm();
@@ -439,14 +506,17 @@ bool SftpClient::Connected() {
 void SftpClient::Disconnect() noexcept {
   if (native_ && native_->session && ssh_is_connected(native_->session)) {
     try {
-      Arm();  // closing the channel waits for the server's answer
+      RunWhileWaiting([this] {
+        Arm();  // closing the channel waits for the server's answer
+        if (native_->sftp) {
+          sftp_free(native_->sftp);
+          native_->sftp = nullptr;
+        }
+        ssh_disconnect(native_->session);
+      });
     } catch (...) {
+      // Closing goes on below whatever failed.
     }
-    if (native_->sftp) {
-      sftp_free(native_->sftp);
-      native_->sftp = nullptr;
-    }
-    ssh_disconnect(native_->session);
     Disarm();
   }
   CloseSession();
@@ -470,111 +540,121 @@ std::string SftpClient::CurrentDirectory() {
 void SftpClient::ChangeDirectory(const std::string& path) {
   RequireSession();
   if (hook_) hook_();
-  Arm();
-  struct Off {
-    SftpClient* client;
-    ~Off() { client->Disarm(); }
-  } off{this};
-  const std::string target = RemotePath(path);
-  sftp_attributes attributes = sftp_stat(native_->sftp, WireName(target).c_str());
-  if (!attributes) throw RequestFailure("cannot change to folder " + target);
-  const bool folder = attributes->type == SSH_FILEXFER_TYPE_DIRECTORY;
-  sftp_attributes_free(attributes);
-  if (!folder) throw FtpError(FtpErrorKind::Reply, target + " is not a folder", 550, "550 not a folder");
-  currentDirectory_ = target;
+  RunWhileWaiting([&] {
+    Arm();
+    struct Off {
+      SftpClient* client;
+      ~Off() { client->Disarm(); }
+    } off{this};
+    const std::string target = RemotePath(path);
+    sftp_attributes attributes = sftp_stat(native_->sftp, WireName(target).c_str());
+    if (!attributes) throw RequestFailure("cannot change to folder " + target);
+    const bool folder = attributes->type == SSH_FILEXFER_TYPE_DIRECTORY;
+    sftp_attributes_free(attributes);
+    if (!folder) throw FtpError(FtpErrorKind::Reply, target + " is not a folder", 550, "550 not a folder");
+    currentDirectory_ = target;
+  });
 }
 
 void SftpClient::MakeDirectory(const std::string& path) {
   RequireSession();
   if (hook_) hook_();
-  Arm();
-  struct Off {
-    SftpClient* client;
-    ~Off() { client->Disarm(); }
-  } off{this};
-  const std::string target = RemotePath(path);
-  if (sftp_mkdir(native_->sftp, WireName(target).c_str(), 0755) != 0) throw RequestFailure("cannot create folder " + target);
+  RunWhileWaiting([&] {
+    Arm();
+    struct Off {
+      SftpClient* client;
+      ~Off() { client->Disarm(); }
+    } off{this};
+    const std::string target = RemotePath(path);
+    if (sftp_mkdir(native_->sftp, WireName(target).c_str(), 0755) != 0) throw RequestFailure("cannot create folder " + target);
+  });
 }
 
 void SftpClient::DeleteFile(const std::string& path) {
   RequireSession();
   if (hook_) hook_();
-  Arm();
-  struct Off {
-    SftpClient* client;
-    ~Off() { client->Disarm(); }
-  } off{this};
-  const std::string target = RemotePath(path);
-  if (sftp_unlink(native_->sftp, WireName(target).c_str()) != 0) throw RequestFailure("cannot delete " + target);
+  RunWhileWaiting([&] {
+    Arm();
+    struct Off {
+      SftpClient* client;
+      ~Off() { client->Disarm(); }
+    } off{this};
+    const std::string target = RemotePath(path);
+    if (sftp_unlink(native_->sftp, WireName(target).c_str()) != 0) throw RequestFailure("cannot delete " + target);
+  });
 }
 
 void SftpClient::Upload(const std::string& remoteName,
                         const std::function<void(const std::function<void(std::string_view)>&)>& source) {
   RequireSession();
   if (hook_) hook_();
-  Arm();
-  struct Off {
-    SftpClient* client;
-    ~Off() { client->Disarm(); }
-  } off{this};
-  const std::string target = RemotePath(remoteName);
-  sftp_file file = sftp_open(native_->sftp, WireName(target).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (!file) throw RequestFailure("cannot store " + target);
-  bool open = true;
-  try {
-    source([&](std::string_view chunk) {
-      while (!chunk.empty()) {
-        const std::size_t size = std::min(chunk.size(), kChunkSize);
-        Arm();
-        const ssize_t written = sftp_write(file, chunk.data(), size);
-        if (written <= 0) {
-          // The status is read before the close overwrites it.
-          FtpError error = RequestFailure("cannot store " + target);
-          open = false;
-          CloseFileAfter(file);
-          throw error;
+  RunWhileWaiting([&] {
+    Arm();
+    struct Off {
+      SftpClient* client;
+      ~Off() { client->Disarm(); }
+    } off{this};
+    const std::string target = RemotePath(remoteName);
+    sftp_file file = sftp_open(native_->sftp, WireName(target).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!file) throw RequestFailure("cannot store " + target);
+    bool open = true;
+    try {
+      source([&](std::string_view chunk) {
+        while (!chunk.empty()) {
+          const std::size_t size = std::min(chunk.size(), kChunkSize);
+          Arm();
+          const ssize_t written = sftp_write(file, chunk.data(), size);
+          if (written <= 0) {
+            // The status is read before the close overwrites it.
+            FtpError error = RequestFailure("cannot store " + target);
+            open = false;
+            CloseFileAfter(file);
+            throw error;
+          }
+          chunk.remove_prefix(static_cast<std::size_t>(written));
         }
-        chunk.remove_prefix(static_cast<std::size_t>(written));
-      }
-    });
-  } catch (...) {
-    if (open) CloseFileAfter(file);
-    throw;
-  }
-  // The close reports a write the server could not finish.
-  if (sftp_close(file) != 0) throw RequestFailure("cannot store " + target);
+      });
+    } catch (...) {
+      if (open) CloseFileAfter(file);
+      throw;
+    }
+    // The close reports a write the server could not finish.
+    if (sftp_close(file) != 0) throw RequestFailure("cannot store " + target);
+  });
 }
 
 void SftpClient::Download(const std::string& remoteName, const std::function<void(std::string_view)>& sink) {
   RequireSession();
   if (hook_) hook_();
-  Arm();
-  struct Off {
-    SftpClient* client;
-    ~Off() { client->Disarm(); }
-  } off{this};
-  const std::string target = RemotePath(remoteName);
-  sftp_file file = sftp_open(native_->sftp, WireName(target).c_str(), O_RDONLY, 0);
-  if (!file) throw RequestFailure("cannot retrieve " + target);
-  auto buffer = std::make_unique<char[]>(kChunkSize);
-  try {
-    for (;;) {
-      Arm();
-      const ssize_t got = sftp_read(file, buffer.get(), kChunkSize);
-      if (got == 0) break;
-      if (got < 0) {
-        FtpError error = RequestFailure("cannot retrieve " + target);
-        CloseFileAfter(file);
-        file = nullptr;
-        throw error;
+  RunWhileWaiting([&] {
+    Arm();
+    struct Off {
+      SftpClient* client;
+      ~Off() { client->Disarm(); }
+    } off{this};
+    const std::string target = RemotePath(remoteName);
+    sftp_file file = sftp_open(native_->sftp, WireName(target).c_str(), O_RDONLY, 0);
+    if (!file) throw RequestFailure("cannot retrieve " + target);
+    auto buffer = std::make_unique<char[]>(kChunkSize);
+    try {
+      for (;;) {
+        Arm();
+        const ssize_t got = sftp_read(file, buffer.get(), kChunkSize);
+        if (got == 0) break;
+        if (got < 0) {
+          FtpError error = RequestFailure("cannot retrieve " + target);
+          CloseFileAfter(file);
+          file = nullptr;
+          throw error;
+        }
+        sink(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
       }
-      sink(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
+    } catch (...) {
+      if (file) CloseFileAfter(file);
+      throw;
     }
-  } catch (...) {
-    if (file) CloseFileAfter(file);
-    throw;
-  }
-  sftp_close(file);
+    sftp_close(file);
+  });
 }
 
 void SftpClient::StoreFile(const std::filesystem::path& localFile, const std::string& remoteName) {

@@ -52,12 +52,18 @@
 // whose SFTP reads wait for ever; a watchdog thread of the session shuts the
 // connection down when a step (a request, or one chunk of a transfer) makes
 // no progress within Timeout(), which then fails with kind Timeout. Abort()
-// from another thread shuts the connection down at once. The wait hook runs
-// before each request, not during it.
+// from another thread, or from the wait hook, shuts the connection down at
+// once. With a wait hook set, the blocking libssh calls run on a helper
+// thread of the session while the calling thread runs the hook about every
+// 50 ms (libssh 0.10 has no non-blocking form of its SFTP requests); the
+// session is used by one thread at a time all the same. The hook must not
+// call the session, except Abort(). Without a hook everything runs on the
+// calling thread.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -148,6 +154,10 @@ class SftpClient final : public RemoteFileSession {
   // connection's failure as above.
   FtpError RequestFailure(const std::string& what);
   void CloseFileAfter(sftp_file_struct* file) noexcept;
+  // Runs step, which may block in libssh; with a wait hook set, on the
+  // helper thread while this thread runs the hook. Rethrows what step threw.
+  void RunWhileWaiting(const std::function<void()>& step);
+  void RunSteps();
   std::string RemotePath(const std::string& name) const;
   std::string WireName(const std::string& path) const;
   void Upload(const std::string& remoteName, const std::function<void(const std::function<void(std::string_view)>&)>& source);
@@ -178,6 +188,15 @@ class SftpClient final : public RemoteFileSession {
   bool stopWatching_ = false;
   std::atomic<bool> timedOut_{false};
   std::thread watchdog_;  // started at the first Connect()
+
+  // The helper thread for RunWhileWaiting, started at its first use.
+  std::mutex stepMutex_;
+  std::condition_variable stepWake_;  // both ways: a step to run, a step done
+  const std::function<void()>* step_ = nullptr;
+  bool stepDone_ = false;
+  bool stopStepping_ = false;
+  std::exception_ptr stepError_;
+  std::thread stepper_;
 };
 
 }  // namespace pelmora

@@ -157,7 +157,8 @@ RemovalOutcome FtpRemoval::Run(Action action, const RemovalLists& lists, bool ve
       outcome.result = RemovalResult::NoConnection;
       const std::string text = FormatMessage(Tr(texts::kNoConnection), {host});
       env_.log.LogLine(text, section);
-      ShowOkBox(env_.ui, MessageKind::Error, text);
+      // As with the upload: an untrusted server gets the trust question, not this box.
+      if (outcome.untrustedCertificate.empty()) ShowOkBox(env_.ui, MessageKind::Error, text);
     } else if (env_.flags.CancelRequested.load()) {
       outcome.result = RemovalResult::Cancelled;
       env_.log.LogLine(Tr(texts::kRemovalCancelled), section);

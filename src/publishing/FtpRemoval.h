@@ -27,9 +27,9 @@ namespace pelmora {
 class Project;
 
 enum class RemovalResult {
-  Refused,      // another operation runs
-  NothingToDo,  // no stamped files; no connection was made
-  NoConnection,
+  Refused,       // another operation runs
+  NothingToDo,   // no stamped files; no connection was made
+  NoConnection,  // the error box was shown unless untrustedCertificate is set
   Cancelled,
   Succeeded,
   Failed,  // errors were counted

@@ -178,7 +178,9 @@ void FtpUpload::ReportRun() {
     outcome.result = UploadResult::NoConnection;
     const std::string text = FormatMessage(Tr(texts::kNoConnection), {host_});
     env_.log.LogLine(text, section);
-    ShowOkBox(env_.ui, MessageKind::Error, text);
+    // The server answered but is not trusted yet: the front end asks about
+    // its fingerprint, and a box about the internet connection would mislead.
+    if (outcome.untrustedCertificate.empty()) ShowOkBox(env_.ui, MessageKind::Error, text);
   } else if (cancelled) {
     outcome.result = UploadResult::Cancelled;
     env_.log.LogLine(FormatMessage(Tr(texts::kUploadCancelled),

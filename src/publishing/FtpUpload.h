@@ -50,7 +50,7 @@ enum class UploadStart {
 };
 
 enum class UploadResult {
-  NoConnection,  // no worker ever logged in
+  NoConnection,  // no worker ever logged in; the error box was shown unless untrustedCertificate is set
   Cancelled,
   Succeeded,  // no errors
   Failed,     // errors; the error box was shown

@@ -54,8 +54,11 @@ std::optional<std::string> ProtocolRefusal(const ProjectSettings& settings) {
 std::string UntrustedServerText(const FtpError& error, const std::string& host) {
   if (!error.RefusedKeyFingerprint().empty())
     return FormatMessage(Tr(texts::kHostKeyRefused), {host, error.RefusedKeyFingerprint()});
+  return UntrustedServerText(error.CertificateFingerprint(), host);
+}
+
+std::string UntrustedServerText(const std::string& fingerprint, const std::string& host) {
   // SFTP reports a host key in the form ssh-keygen -l prints, FTPS a certificate in hexadecimal pairs.
-  const std::string& fingerprint = error.CertificateFingerprint();
   const char* text = IsOpenSshFingerprint(fingerprint) ? texts::kHostKeyNotTrusted : texts::kCertificateNotTrusted;
   return FormatMessage(Tr(text), {host, fingerprint});
 }

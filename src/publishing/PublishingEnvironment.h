@@ -51,5 +51,7 @@ std::optional<std::string> ProtocolRefusal(const ProjectSettings& settings);
 // The log line for a refused certificate or host key (kind Certificate):
 // whether it may be trusted, what the user can compare, and where.
 std::string UntrustedServerText(const FtpError& error, const std::string& host);
+// The same for a fingerprint that may be trusted (a run's untrustedCertificate).
+std::string UntrustedServerText(const std::string& fingerprint, const std::string& host);
 
 }  // namespace pelmora

@@ -18,17 +18,26 @@ std::optional<TrustQuestion> TrustQuestionFor(const ProjectSettings& settings, s
   return TrustQuestion{settings.Text(Setting::FtpHost), std::string(untrustedCertificate)};
 }
 
+StoredTrust StoreTrustedFingerprint(ProjectStore& store, std::string_view fingerprint) {
+  ProjectSettings& settings = store.Current().settings;
+  if (auto refused = settings.SetFromUser(Setting::FtpTrustedFingerprint, fingerprint))
+    return {.saved = false, .refusal = std::move(*refused)};
+  store.Current().modified = true;
+  return {.saved = store.SaveProject(), .refusal = {}};
+}
+
 bool TrustServerFingerprint(const PublishingEnvironment& env, std::string_view fingerprint) {
-  ProjectSettings& settings = env.store.Current().settings;
-  if (const auto refused = settings.SetFromUser(Setting::FtpTrustedFingerprint, fingerprint)) {
-    ShowOkBox(env.ui, MessageKind::Error, *refused);
+  const StoredTrust stored = StoreTrustedFingerprint(env.store, fingerprint);
+  if (!stored.refusal.empty()) {
+    ShowOkBox(env.ui, MessageKind::Error, stored.refusal);
     return false;
   }
-  env.store.Current().modified = true;
+  // Logged also when saving failed: the fingerprint holds for this session.
+  const ProjectSettings& settings = env.store.Current().settings;
   env.log.LogLine(FormatMessage(Tr(kServerTrusted),
                                 {settings.Text(Setting::FtpHost), settings.Text(Setting::FtpTrustedFingerprint)}),
                   {.NewParagraph = true});
-  return env.store.SaveProject();
+  return stored.saved;
 }
 
 }  // namespace pelmora

@@ -33,4 +33,12 @@ std::optional<TrustQuestion> TrustQuestionFor(const ProjectSettings& settings, s
 // why; the fingerprint stays set in memory).
 bool TrustServerFingerprint(const PublishingEnvironment& env, std::string_view fingerprint);
 
+// What TrustServerFingerprint does without its error box and log line, for
+// a front end that tells the user in its own words (the command line).
+struct StoredTrust {
+  bool saved = false;   // stored and the project saved
+  std::string refusal;  // why a malformed fingerprint was not stored; empty otherwise
+};
+StoredTrust StoreTrustedFingerprint(ProjectStore& store, std::string_view fingerprint);
+
 }  // namespace pelmora

@@ -293,6 +293,14 @@ TEST_F(FtpsCliTest, UnknownSftpHostKeyIsShownAndTrustedByItsFingerprint) {
   EXPECT_NE(err.str().find("Wenn Sie diesem Host-Schl\xC3\xBCssel vertrauen"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("pelmora-cli upload \"p\" --trust-fingerprint " + fingerprint), std::string::npos);
   EXPECT_TRUE(fs::exists(Doorway() / "a.html"));
+  // With --quiet no log line says why, and no connection error box either
+  // (the connection was fine): the command says it itself.
+  EXPECT_EQ(Run({"--quiet", "upload", "p"}), kExitFailed);
+  const std::string why = "Host-Schl\xC3\xBCssel des SFTP-Servers \"" + server.HostText() +
+                          "\" ist unbekannt.\nSHA-256-Fingerabdruck: " + fingerprint + "\n";
+  EXPECT_NE(err.str().find(why), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("pelmora-cli upload \"p\" --trust-fingerprint " + fingerprint), std::string::npos);
+  EXPECT_EQ(err.str().find("Internetverbindung"), std::string::npos) << err.str();
 
   EXPECT_EQ(Run({"upload", "p", "--trust-fingerprint", fingerprint}), kExitOk) << err.str();
   EXPECT_EQ(server.ReadUploaded("site/a.html"), "<html></html>\n");

@@ -269,6 +269,74 @@ TEST_F(SftpClientTest, HangingServerFailsAfterTheTimeOut) {
   EXPECT_FALSE(client.Connected());
 }
 
+// A window that removes files keeps its events going through the hook: it
+// runs on the calling thread while a request waits for a slow server, and
+// neither the time-out nor an abort waits for the server.
+TEST_F(SftpClientTest, WaitHookRunsOnTheCallingThreadWhileARequestWaits) {
+  SftpClient client;
+  Configure(client, {server_.ClientKey()});
+  client.Connect();
+  const auto caller = std::this_thread::get_id();
+  int calls = 0;
+  bool elsewhere = false;
+  client.SetWaitHook([&] {
+    ++calls;
+    if (std::this_thread::get_id() != caller) elsewhere = true;
+  });
+  server_.SignalSessions(SIGSTOP);
+  std::thread resume([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    server_.SignalSessions(SIGCONT);
+  });
+  client.StoreData("slow", "slow.html");
+  resume.join();
+  EXPECT_GE(calls, 4);
+  EXPECT_FALSE(elsewhere);
+  EXPECT_EQ(server_.ReadUploaded("slow.html"), "slow");
+  EXPECT_EQ(client.RetrieveToString("slow.html"), "slow");
+  client.Disconnect();
+}
+
+TEST_F(SftpClientTest, AbortAndTimeOutEndAWaitWhileTheHookRuns) {
+  enum class End { AbortFromHook, AbortFromOtherThread, TimeOut };
+  for (const End end : {End::AbortFromHook, End::AbortFromOtherThread, End::TimeOut}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    SftpClient client;
+    Configure(client, {server_.ClientKey()});
+    client.SetTimeout(end == End::TimeOut ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(10000));
+    client.Connect();
+    int calls = 0;
+    client.SetWaitHook([&] {
+      if (++calls == 4 && end == End::AbortFromHook) client.Abort();
+    });
+    server_.SignalSessions(SIGSTOP);
+    std::thread aborter;
+    if (end == End::AbortFromOtherThread) {
+      aborter = std::thread([&client] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        client.Abort();
+      });
+    }
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      client.MakeDirectory("stopped");
+      ADD_FAILURE() << "made a folder on a stopped server";
+    } catch (const FtpError& error) {
+      if (end == End::TimeOut) {
+        EXPECT_TRUE(error.Kind() == FtpErrorKind::Timeout || error.Kind() == FtpErrorKind::Connection) << error.what();
+      } else {
+        EXPECT_EQ(error.Kind(), FtpErrorKind::Aborted) << error.what();
+      }
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (aborter.joinable()) aborter.join();
+    server_.SignalSessions(SIGCONT);
+    EXPECT_LT(waited, std::chrono::seconds(3));
+    EXPECT_GE(calls, 4);
+    EXPECT_FALSE(client.Connected());
+  }
+}
+
 TEST_F(SftpClientTest, ConnectedNoticesAServerThatWentAway) {
   SftpClient client;
   Configure(client, {server_.ClientKey()});

@@ -62,6 +62,8 @@ TEST(FtpsPublishing, UploadAndRemovalOverTlsOnceTheCertificateIsTrusted) {
     EXPECT_EQ(upload.LastOutcome()->untrustedCertificate, fingerprint);
     EXPECT_EQ(world.CountLines("SHA-256-Fingerabdruck: " + fingerprint), 1u) << world.WindowText();
     EXPECT_EQ(world.CountLines("Zertifikat des FTP-Servers \"" + server.HostText() + "\""), 1u);
+    // The window asks whether to trust it; no box about the internet connection.
+    EXPECT_TRUE(world.ui.messages.empty()) << world.WindowText();
     EXPECT_EQ(server.ReadUploaded("a.html"), "<missing>");
     EXPECT_TRUE(fs::exists(world.Project().DoorwayFolder() / "a.html"));
   }
@@ -113,6 +115,7 @@ TEST(FtpsPublishing, ChangedCertificateStopsTheRemovalWithItsFingerprint) {
   EXPECT_EQ(outcome.result, RemovalResult::NoConnection) << world.WindowText();
   EXPECT_EQ(outcome.untrustedCertificate, server.OpensslFingerprint());
   EXPECT_TRUE(world.Logged("SHA-256-Fingerabdruck: " + server.OpensslFingerprint())) << world.WindowText();
+  EXPECT_TRUE(world.ui.messages.empty()) << world.WindowText();
   EXPECT_EQ(world.Stamp(world.Project().DoorwayFiles(), "a.html"), "2007-09-17 12:00:00");
 }
 

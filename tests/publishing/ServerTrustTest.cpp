@@ -76,5 +76,24 @@ TEST(ServerTrust, AMalformedFingerprintIsRefusedAndNothingIsStored) {
   EXPECT_EQ(world.CountLines("vertraut"), 0u);
 }
 
+// The command line stores through the same call and says so in its own
+// words: no box, no log line.
+TEST(ServerTrust, StoringWithoutMessagesSavesOrGivesTheRefusal) {
+  PublishingWorld world;
+  OpenProject(world);
+  const StoredTrust refused = StoreTrustedFingerprint(*world.store, "SHA256:AB:CD");
+  EXPECT_FALSE(refused.saved);
+  EXPECT_NE(refused.refusal.find("SHA-256-Fingerabdruck"), std::string::npos) << refused.refusal;
+  EXPECT_EQ(world.Project().settings.Text(Setting::FtpTrustedFingerprint), "");
+
+  const StoredTrust stored = StoreTrustedFingerprint(*world.store, kFingerprint);
+  EXPECT_TRUE(stored.saved);
+  EXPECT_EQ(stored.refusal, "");
+  EXPECT_FALSE(world.Project().modified);
+  EXPECT_NE(testing::ReadFile(world.Project().DocumentPath()).find(kFingerprint), std::string::npos);
+  EXPECT_TRUE(world.ui.messages.empty());
+  EXPECT_EQ(world.CountLines("vertraut"), 0u);
+}
+
 }  // namespace
 }  // namespace pelmora

@@ -13,6 +13,7 @@
 #include "platform/SshdTestServer.h"
 #include "publishing/FtpRemoval.h"
 #include "publishing/FtpUpload.h"
+#include "publishing/ServerTrust.h"
 
 namespace pelmora {
 namespace {
@@ -168,6 +169,38 @@ TEST_F(SftpPublishingTest, UnknownHostKeyIsOfferedOnceThenTrustedWithPasswordLog
   EXPECT_EQ(world_.WindowText().find(server_.Password()), std::string::npos);
 }
 
+// The server answered; only its key is not known yet. The window asks the
+// trust question for the outcome, and no box claims the internet connection
+// failed, neither after the upload nor after the removal.
+TEST_F(SftpPublishingTest, UnknownHostKeyLeadsToOneTrustQuestionAndNoConnectionBox) {
+  KnowHost("");
+  OpenProject(2, server_.Password());
+  RecordList& files = world_.Project().DoorwayFiles();
+  world_.Record(files, "a.html");
+  world_.AddDoorwayFile("a.html", kDoorwayPage);
+  world_.Record(files, "old.html", "2007-09-17 12:00:00");
+  const std::string fingerprint = server_.KeygenFingerprint();
+
+  const auto outcome = Upload();
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->result, UploadResult::NoConnection) << world_.WindowText();
+  EXPECT_TRUE(world_.ui.messages.empty()) << world_.WindowText();
+  const auto question = TrustQuestionFor(world_.Project().settings, outcome->untrustedCertificate);
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->fingerprint, fingerprint);
+  // The log still says what happened.
+  EXPECT_EQ(world_.CountLines("SHA-256-Fingerabdruck: " + fingerprint), 1u) << world_.WindowText();
+  EXPECT_EQ(world_.CountLines("Die Verbindung zum Host " + server_.HostText()), 1u) << world_.WindowText();
+
+  FtpRemoval removal(world_.Env());
+  const RemovalOutcome removed = removal.AllesEntfernenClick(false);
+  EXPECT_EQ(removed.result, RemovalResult::NoConnection) << world_.WindowText();
+  EXPECT_EQ(removed.untrustedCertificate, fingerprint);
+  EXPECT_TRUE(world_.ui.messages.empty()) << world_.WindowText();
+  EXPECT_EQ(world_.CountLines("Die Verbindung zum Host " + server_.HostText()), 2u) << world_.WindowText();
+  EXPECT_EQ(world_.Stamp(files, "old.html"), "2007-09-17 12:00:00");
+}
+
 TEST_F(SftpPublishingTest, ChangedHostKeyIsRefusedWithoutOfferingIt) {
   ASSERT_TRUE(server_.Restart()) << server_.Error();  // known_hosts still lists the old key
   const std::string fingerprint = server_.KeygenFingerprint();
@@ -187,6 +220,9 @@ TEST_F(SftpPublishingTest, ChangedHostKeyIsRefusedWithoutOfferingIt) {
   EXPECT_EQ(world_.CountLines(refused), 1u) << world_.WindowText();
   EXPECT_EQ(world_.CountLines("SHA-256-Fingerabdruck: " + fingerprint), 1u);
   EXPECT_TRUE(fs::exists(world_.Project().DoorwayFolder() / "a.html"));
+  // Nothing is offered for trust here, so the error box is what tells the user.
+  ASSERT_EQ(world_.ui.messages.size(), 1u) << world_.WindowText();
+  EXPECT_EQ(world_.ui.messages[0].kind, MessageKind::Error);
 
   FtpRemoval removal(world_.Env());
   const RemovalOutcome removed = removal.AllesEntfernenClick(false);

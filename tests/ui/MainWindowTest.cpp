@@ -779,6 +779,8 @@ TEST_F(MainWindowTest, UploadRefusedByTheCertificateAsksAndTrustsOnlyOnYes) {
     QTest::qWait(50);  // a second question would come now
 
     ASSERT_EQ(answerer.questions.size(), 1);
+    // The connection itself was fine: no box about it besides the question.
+    EXPECT_TRUE(answerer.others.isEmpty()) << answerer.others.join(QStringLiteral("\n")).toStdString();
     const QString& question = answerer.questions[0];
     EXPECT_TRUE(question.contains(QString::fromStdString("\"" + server.HostText() + "\""))) << question.toStdString();
     EXPECT_TRUE(question.contains(QString::fromStdString(fingerprint))) << question.toStdString();
@@ -826,6 +828,9 @@ TEST_F(MainWindowTest, RemovalRefusedByTheCertificateRunsAgainOnceTrusted) {
   dialog.AllesEntfernenClick();
 
   ASSERT_EQ(answerer.questions.size(), 1);
+  // The second run may report its own errors; no box claims the connection failed.
+  const QString others = answerer.others.join(QStringLiteral("\n"));
+  EXPECT_FALSE(others.contains(QStringLiteral("Internetverbindung"))) << others.toStdString();
   EXPECT_TRUE(answerer.questions[0].contains(QString::fromStdString(fingerprint)));
   EXPECT_EQ(Settings().Text(Setting::FtpTrustedFingerprint), fingerprint);
   EXPECT_EQ(server.ReadUploaded("alt.html"), "<missing>");
