@@ -5,15 +5,18 @@
 #include "cli/Arguments.h"
 #include "cli/ProjectLookup.h"
 #include "formats/Cp1252.h"
+#include "formats/PageCharset.h"
 #include "formats/XMLNode.h"
 #include "project/ProjectStore.h"
 
 namespace pelmora::cli {
 namespace {
 
-// One page per line: a title's own line breaks and TABs become blanks.
-void AppendField(std::string& line, const std::string& value) {
-  for (const char c : value) line += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+// One page per line: a field's own line breaks and TABs become blanks.
+std::string OneLine(std::string value) {
+  for (char& c : value)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  return value;
 }
 
 }  // namespace
@@ -29,17 +32,15 @@ int PagesCommand::Execute(CommandContext& context, const std::vector<std::string
     return UsageError(context, *problem);
   auto store = OpenProjectByName(context, name);
   if (!store) return kExitFailed;
-  std::string text;
+  std::string text;  // UTF-8
   for (TXMLElementClass* page : store->Current().DownloadedPages().Records()) {
     const auto& attributes = page->Attrs();
-    AppendField(text, attributes.Get("rel_url"));
-    text += '\t';
-    AppendField(text, attributes.Get("rel_fn"));
-    text += '\t';
-    AppendField(text, attributes.Get("title"));
-    text += '\n';
+    text += Cp1252ToUtf8(OneLine(attributes.Get("rel_url"))) + '\t';
+    text += Cp1252ToUtf8(OneLine(attributes.Get("rel_fn"))) + '\t';
+    // The characters a title keeps as references are shown as such.
+    text += StoredTitleToUtf8(OneLine(attributes.Get("title"))) + '\n';
   }
-  context.Out() << Cp1252ToUtf8(text);
+  context.Out() << text;
   return kExitOk;
 }
 

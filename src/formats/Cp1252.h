@@ -27,6 +27,11 @@ std::string Utf8ToCp1252(std::string_view text);
 char32_t Cp1252ToCodePoint(unsigned char byte);
 char CodePointToCp1252(char32_t codePoint);
 
+// Valid UTF-8 that is not plain ASCII. Text that declares no encoding is read
+// as UTF-8 only then: Windows-1252 text with letters beyond ASCII is hardly
+// ever valid UTF-8, and plain ASCII reads the same either way.
+bool IsUtf8WithNonAscii(std::string_view bytes);
+
 namespace cp1252_detail {
 struct CaseTables {
   std::array<unsigned char, 256> lower{};

@@ -12,6 +12,13 @@ namespace pelmora {
 // "&amp;lt;" becomes "<". Numeric references stay as written.
 std::string DecodeHtmlEntities(std::string_view text);
 
+// The decoding of text read out of a page (titles, meta contents), closer to
+// a browser's: one pass from left to right, so "&amp;lt;" gives "&lt;";
+// "&nbsp;" is a blank; the named entities the program reads elsewhere or
+// writes itself, and numeric references "&#N;" and "&#xH;" (128 to 159 mean
+// the Windows-1252 characters, as in browsers). Anything else stays as written.
+std::u32string DecodePageEntities(std::u32string_view text);
+
 // Writes 25 Western European characters (umlauts, ß, €, ™, ©, accented
 // capitals and small letters, ...) as their named entities.
 std::string EncodeNamedEntities(std::string_view text);

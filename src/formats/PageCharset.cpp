@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "formats/Cp1252.h"
+#include "formats/HtmlEntities.h"
 #include "formats/HtmlMarkupSearch.h"
 
 namespace pelmora {
@@ -30,6 +31,24 @@ std::string CharsetParameter(std::string_view text) {
   return {};
 }
 
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
 }  // namespace
 
 std::string CharsetOfContentType(std::string_view contentType) { return CharsetParameter(contentType); }
@@ -43,6 +62,13 @@ std::string DeclaredPageCharset(std::string_view page) {
     if (!charset.empty()) return charset;
   }
   return {};
+}
+
+std::string EffectivePageCharset(std::string_view page, std::string_view httpCharset) {
+  if (!httpCharset.empty()) return LowerCase(httpCharset);
+  std::string declared = DeclaredPageCharset(page);
+  if (declared.empty() && IsUtf8WithNonAscii(page)) declared = "utf-8";
+  return declared;
 }
 
 bool IsUtf8Charset(std::string_view charset) {
@@ -79,6 +105,10 @@ std::u32string DecodePageBytes(std::string_view bytes, std::string_view charset)
   return out;
 }
 
+std::string DecodePageText(std::string_view bytes, std::string_view charset) {
+  return CodePointsToCp1252(DecodePageEntities(DecodePageBytes(bytes, charset)));
+}
+
 std::string CodePointsToCp1252(std::u32string_view text, std::string_view missing) {
   std::string out;
   out.reserve(text.size());
@@ -91,6 +121,28 @@ std::string CodePointsToCp1252(std::u32string_view text, std::string_view missin
     } else {
       out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
     }
+  }
+  return out;
+}
+
+std::string StoredTitleToUtf8(std::string_view title) {
+  std::string out;
+  out.reserve(title.size() + title.size() / 8);
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    if (title[i] == '&' && i + 2 < title.size() && title[i + 1] == '#') {
+      std::size_t p = i + 2;
+      std::uint32_t value = 0;
+      while (p < title.size() && p - i < 10 && title[p] >= '0' && title[p] <= '9')
+        value = value * 10 + static_cast<std::uint32_t>(title[p++] - '0');
+      const auto cp = static_cast<char32_t>(value);
+      if (p > i + 2 && p < title.size() && title[p] == ';' && cp >= 0x80 && cp <= 0x10FFFF &&
+          !(cp >= 0xD800 && cp <= 0xDFFF) && CodePointToCp1252(cp) == '?') {
+        AppendUtf8(out, cp);
+        i = p;
+        continue;
+      }
+    }
+    AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(title[i])));
   }
   return out;
 }

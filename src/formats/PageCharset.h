@@ -18,6 +18,12 @@ std::string CharsetOfContentType(std::string_view contentType);
 // one in the page, lower-cased; "" when there is none.
 std::string DeclaredPageCharset(std::string_view page);
 
+// The character set to read a page's text by: httpCharset when given, else
+// what the page declares, else "utf-8" when the page is valid UTF-8 with
+// characters beyond ASCII (many pages are written so without saying it),
+// else "" (Windows-1252). Lower-cased.
+std::string EffectivePageCharset(std::string_view page, std::string_view httpCharset = {});
+
 // Whether a charset name means UTF-8. Every other name (and none) is read
 // as Windows-1252, which is also how browsers read ISO-8859-1.
 bool IsUtf8Charset(std::string_view charset);
@@ -26,9 +32,20 @@ bool IsUtf8Charset(std::string_view charset);
 // a byte that is not part of a well-formed sequence is read as Windows-1252.
 std::u32string DecodePageBytes(std::string_view bytes, std::string_view charset);
 
+// Text read out of a page (a title, a meta content) as the program keeps it:
+// decoded by the charset, entities decoded by DecodePageEntities, as
+// Windows-1252 with a character the code page lacks as "&#<code>;".
+std::string DecodePageText(std::string_view bytes, std::string_view charset);
+
 // Code points as Windows-1252; a character that the code page lacks is
 // written as the reference "&#<code>;", or as `missing` when that is given.
 std::string CodePointsToCp1252(std::u32string_view text, std::string_view missing = {});
+
+// A stored title (Windows-1252 with "&#<code>;" for the characters the code
+// page lacks) as UTF-8 to show: those references become their characters.
+// References to characters the code page has are not what the store writes
+// and stay as they stand.
+std::string StoredTitleToUtf8(std::string_view title);
 
 // The first `count` characters of a text in which "&#<digits>;" stands for
 // one character: a reference is kept whole or left out, never cut.

@@ -38,20 +38,6 @@ std::size_t Utf8Sequence(std::string_view text, char32_t& codePoint) {
   return length;
 }
 
-// Valid UTF-8 that is not plain ASCII: only then is a file without a mark
-// read as UTF-8, so Windows-1252 files read as they always did.
-bool IsUtf8WithNonAscii(std::string_view bytes) {
-  bool nonAscii = false;
-  for (std::size_t i = 0; i < bytes.size();) {
-    char32_t codePoint = 0;
-    const std::size_t length = Utf8Sequence(bytes.substr(i), codePoint);
-    if (length == 0) return false;
-    nonAscii = nonAscii || length > 1;
-    i += length;
-  }
-  return nonAscii;
-}
-
 std::u32string DecodeUtf8(std::string_view bytes) {
   std::u32string out;
   out.reserve(bytes.size());

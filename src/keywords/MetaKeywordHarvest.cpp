@@ -7,6 +7,7 @@
 #include "app/ProgressWindow.h"
 #include "formats/Cp1252.h"
 #include "formats/HtmlParserUnit.h"
+#include "formats/PageCharset.h"
 #include "formats/TextHelpers.h"
 #include "formats/XMLNode.h"
 #include "keywords/BestPage.h"
@@ -18,13 +19,15 @@
 namespace pelmora {
 namespace {
 
-void HarvestTree(const TKvTagInfo& root, KeywordList& list, const std::string& relUrl) {
+void HarvestTree(const TKvTagInfo& root, KeywordList& list, const std::string& relUrl, const std::string& charset) {
   std::vector<const TKvTagInfo*> stack{&root};
   while (!stack.empty()) {
     const TKvTagInfo* node = stack.back();
     stack.pop_back();
     if (node->Kind == tkMeta && SameTextNoCase(GetTagOptionValue(*node, "name", ""), "keywords")) {
-      const std::string content = DecodeHtmlEntities(TrimControl(GetTagOptionValue(*node, "content", "")));
+      // Read as the page's title is: by the page's charset, "&nbsp;" as a
+      // blank that keeps words apart, references as their characters.
+      const std::string content = DecodePageText(TrimControl(GetTagOptionValue(*node, "content", "")), charset);
       for (const std::string& piece : MetaKeywordPieces(content)) {
         list.AddOrUpdateKeyword(piece, relUrl, true, false);
       }
@@ -80,7 +83,7 @@ std::size_t HarvestMetaKeywords(KeywordList& list, const BestPageEnvironment& en
     const std::string text = LoadPageText(PageFilePath(project, record->Attrs().Get("rel_fn")));
     if (!text.empty()) {
       std::unique_ptr<TKvTagInfo> tree = ParseHtml(text, treeNodes);
-      HarvestTree(*tree, list, record->Attrs().Get("rel_url"));
+      HarvestTree(*tree, list, record->Attrs().Get("rel_url"), EffectivePageCharset(text));
       treeNodes.Recycle(std::move(tree));
     }
     progress.Advance();

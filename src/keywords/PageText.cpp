@@ -17,7 +17,7 @@ std::string LoadPageText(const std::filesystem::path& path) {
 }
 
 std::string PageSearchText(std::string_view page) {
-  if (!IsUtf8Charset(DeclaredPageCharset(page))) return std::string(page);
+  if (!IsUtf8Charset(EffectivePageCharset(page))) return std::string(page);
   // One character each, so that lengths count characters, not bytes; "?"
   // separates words like any punctuation.
   return CodePointsToCp1252(DecodePageBytes(page, "utf-8"), "?");

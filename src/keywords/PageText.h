@@ -16,9 +16,10 @@ class Project;
 // A page file as text with CR LF line ends; "" when it cannot be read.
 std::string LoadPageText(const std::filesystem::path& path);
 // A page's text as the best-page search reads it: Windows-1252, so that a
-// keyword with umlauts finds them on a UTF-8 page too. A page that declares
-// UTF-8 is decoded (characters the code page lacks become "?"); any other
-// page is taken as it is.
+// keyword with umlauts finds them on a UTF-8 page too. A page in UTF-8 (by
+// EffectivePageCharset: declared, or valid UTF-8 beyond ASCII without any
+// declaration) is decoded, characters the code page lacks becoming "?"; any
+// other page is taken as it is.
 std::string PageSearchText(std::string_view page);
 // The native path of a page record's @rel_fn below the project's www folder;
 // empty when the path would leave that folder.

@@ -68,7 +68,7 @@ void TPageTreeWidget::Load(const PageIndex& index) {
     auto* item = new QTreeWidgetItem;
     item->setText(0, ToQt(data.text));
     item->setData(0, kNodeRole, node);
-    if (!data.title.empty()) item->setData(0, kTitleRole, ToQt(data.title));
+    if (!data.title.empty()) item->setData(0, kTitleRole, TitleToQt(data.title));
     if (static_cast<std::size_t>(node) >= items_.size()) items_.resize(static_cast<std::size_t>(node) + 1, nullptr);
     items_[static_cast<std::size_t>(node)] = item;
     lastAtDepth.resize(static_cast<std::size_t>(depth) + 1);

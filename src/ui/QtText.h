@@ -11,6 +11,9 @@ namespace pelmora {
 
 QString ToQt(std::string_view cp1252);
 std::string FromQt(const QString& text);
+// A page title as the project stores it, with the references it keeps for
+// characters Windows-1252 lacks shown as those characters (StoredTitleToUtf8).
+QString TitleToQt(std::string_view storedTitle);
 
 // A window text in the language in use. The windows' sources are UTF-8, the
 // language module is keyed by the Windows-1252 German text, like the

@@ -451,8 +451,8 @@ TEST_F(WrittenSiteTest, FindsEveryLinkAndRecordsEachPageOnce) {
                                      {"inner.html", "inner.html", "inner.html"},
                                      {"a%20b.html", "a b.html", "a b.html"},
                                      {"dir/index.html", "dir\\index.html", "dir/index.html"},
-                                     // the title is the page's bytes as they came (UTF-8)
-                                     {"enc%C3%BC" "ded.html", "enc\xFC" "ded.html", "enc\xC3\xBC" "ded.html"}}));
+                                     // a UTF-8 page that declares no charset: its title read as UTF-8
+                                     {"enc%C3%BC" "ded.html", "enc\xFC" "ded.html", "enc\xFC" "ded.html"}}));
   // Stored under the server's own name, on disk in UTF-8 as on the server.
   EXPECT_TRUE(fs::exists(world.Www() / "enc\xC3\xBC" "ded.html"));
   EXPECT_TRUE(fs::exists(world.Www() / "a b.html"));

@@ -157,6 +157,18 @@ TEST_F(DownloadCommandTest, InterruptCancelsTheDownload) {
   EXPECT_EQ(printed.find(server->Url("/x.html")), std::string::npos) << printed;
 }
 
+// A page in UTF-8 that does not say so: its title is read as UTF-8, and the
+// characters Windows-1252 lacks, stored as references, are printed as such.
+TEST_F(DownloadCommandTest, PagesPrintsTitlesOfUndeclaredUtf8Pages) {
+  const fs::path source = root_ / "utf8";
+  fs::create_directories(source);
+  std::ofstream(source / "index.html") << "<title>M\xC3\xBCller &amp; \xD0\xB2\xD0\xB5\xD1\x80\xD0\xB0</title>";
+  ASSERT_EQ(Run({"new", "utf8", "options/website/@url=http://host/"}), kExitOk);
+  ASSERT_EQ(Run({"copy-site", "utf8", source.string()}), kExitOk) << err.str();
+  EXPECT_EQ(Run({"pages", "utf8"}), kExitOk);
+  EXPECT_EQ(out.str(), "index.html\tindex.html\tM\xC3\xBCller & \xD0\xB2\xD0\xB5\xD1\x80\xD0\xB0\n");
+}
+
 TEST_F(DownloadCommandTest, CopySiteAndUsageErrors) {
   const fs::path source = root_ / "source";
   fs::create_directories(source / "shop");

@@ -16,6 +16,27 @@ TEST(Cp1252, ConvertsTheHighBlockAndLatin1) {
   EXPECT_EQ(Utf8ToCp1252("\u20AC\u2013\u00FC"), "\x80\x96\xFC");
 }
 
+// Text that declares no encoding is taken for UTF-8 only when it is valid
+// UTF-8 and holds more than ASCII.
+TEST(Cp1252, TellsUtf8TextFromWindows1252) {
+  struct Case {
+    const char* bytes;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"plain ASCII", false},
+      {"M\xC3\xBCller \xE2\x82\xAC \xF0\x9F\x98\x80", true},
+      {"M\xFCller", false},                   // Windows-1252
+      {"M\xC3\xBCller \xFC", false},          // one stray byte
+      {"\xC3", false},                        // cut short
+      {"\xC0\xAF \xE0\x80\xAF", false},      // overlong
+      {"\xED\xA0\x80", false},                // a surrogate
+      {"\xF4\x90\x80\x80 \xF8\x88", false},  // past U+10FFFF
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsUtf8WithNonAscii(c.bytes), c.utf8) << c.bytes;
+}
+
 TEST(Cp1252, MissingCharactersAndBrokenUtf8BecomeQuestionMarks) {
   struct Case {
     const char* utf8;

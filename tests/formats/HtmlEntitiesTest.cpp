@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/PageCharset.h"
+
 namespace pelmora {
 namespace {
 
@@ -20,6 +22,20 @@ TEST(HtmlEntities, DecodeRunsTheReplacementsInSequence) {
       {"&amp;nbsp;", "&nbsp;"},  // "&nbsp;" goes before "&amp;" is decoded
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeHtmlEntities(c.input), c.output) << c.input;
+}
+
+// Page text (titles, meta contents) is decoded once from left to right, with
+// "&nbsp;" as a blank, so words it separates stay apart.
+TEST(HtmlEntities, PageTextDecodesOnceWithNbspAsBlank) {
+  const Case cases[] = {
+      {"M&uuml;ller&nbsp;GmbH", "M\xFCller GmbH"},
+      {"&amp;lt; &amp;nbsp; &quot;x&quot;", "&lt; &nbsp; \"x\""},
+      {"Caf&#233; &#xE9; &#150; &#8364; &euro;", "Caf\xE9 \xE9 \x96 \x80 \x80"},
+      {"&#1074; \xFC", "&#1074; \xFC"},  // a character the code page lacks stays a reference
+      {"&#0; &unknown; &amp &#12x;", "&#0; &unknown; &amp &#12x;"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodePageText(c.input, ""), c.output) << c.input;
+  EXPECT_EQ(DecodePageText("M\xC3\xBCller&nbsp;\xD0\xB2&#1077;", "utf-8"), "M\xFCller &#1074;&#1077;");
 }
 
 TEST(HtmlEntities, EncodeNamedEntities) {

@@ -105,6 +105,18 @@ TEST(SuggestBestPage, OnlyPagesWithAWordOfTheTermsCompete) {
   EXPECT_GT(PageScore(2500, {13}, {0}), PageScore(26000, {13}, {2}));
 }
 
+// A page in UTF-8 that does not say so is matched by its characters too; a
+// Windows-1252 page stays as it is.
+TEST(SuggestBestPage, UndeclaredUtf8PagesAreMatchedByTheirCharacters) {
+  KeywordWorld world;
+  const std::string padding(3000, 'x');  // long enough to score above the minimum
+  world.AddPage("utf8.html", "<p>Sch\xC3\xB6ne Fahrr\xC3\xA4" "der am Meer.</p> " + padding);
+  world.AddPage("cp1252.html", "<p>Strandk\xF6rbe am Meer.</p> " + padding);
+  PageTextCache cache(world.project);
+  EXPECT_EQ(SuggestBestPage("Fahrr\xE4" "der", cache, world.Env()), "utf8.html");
+  EXPECT_EQ(SuggestBestPage("Strandk\xF6rbe", cache, world.Env()), "cp1252.html");
+}
+
 TEST(SuggestBestPage, ProgressOnlyAboveTenPagesAndCancelGivesTheStartPage) {
   KeywordWorld world;
   for (int i = 0; i < 10; ++i) world.AddPage("p" + std::to_string(i) + ".html", PageOf(800, 4));

@@ -26,6 +26,20 @@ TEST(MetaKeywordHarvest, KeywordsOfEveryPageWithTheLastPageTheyWereFoundOn) {
   EXPECT_FALSE(world.ui.progressUpdates.back().visible);
 }
 
+// The content is read as the page's title is: "&nbsp;" between words is a
+// blank, references give their characters, and a page in UTF-8 is decoded,
+// whether it says so or not.
+TEST(MetaKeywordHarvest, ContentIsDecodedAsTheTitle) {
+  KeywordWorld world;
+  world.AddPage("a.html", "<meta name=keywords content=\"M&uuml;ller&nbsp;GmbH, Caf&#233;&nbsp;&nbsp;Berlin;"
+                          "&nbsp;Tom &amp; Jerry&nbsp;\"><p>Gr\xFC\xDF" "e</p>");
+  world.AddPage("b.html", "<meta name=keywords content=\"K\xC3\xBC" "che&nbsp;Bad, Gr\xC3\xB6\xC3\x9F" "e\">");
+  world.AddPage("c.html", "<meta charset=utf-8><meta name=keywords content=\"Stra\xC3\x9F" "e\">");
+  EXPECT_EQ(HarvestMetaKeywords(world.list, world.Env()), 6u);
+  EXPECT_EQ(world.Keywords(), (std::vector<std::string>{"M\xFCller GmbH", "Caf\xE9 Berlin", "Tom & Jerry",
+                                                         "K\xFC" "che Bad", "Gr\xF6\xDF" "e", "Stra\xDF" "e"}));
+}
+
 TEST(MetaKeywordHarvest, PiecesAreTrimmedAndBlankRunsHalvedOnce) {
   EXPECT_EQ(MetaKeywordPieces("a\t\tb,  c  ;;d    e"), (std::vector<std::string>{"a b", "c", "d  e"}));
   EXPECT_TRUE(MetaKeywordPieces("").empty());

@@ -138,6 +138,18 @@ TEST_F(KeywordsPageTest, ControlsNamesAndCaptions) {
   EXPECT_EQ(Tree().TitleOf(root->child(1)), "Titel von index.html");
 }
 
+// A title keeps the characters Windows-1252 lacks as references; the tree
+// shows the characters.
+TEST_F(KeywordsPageTest, TreeShowsTheCharactersOfStoredReferences) {
+  Project& project = program->Session().Projects().Current();
+  project.DownloadedPages().Records().front()->Attrs().Set("title", "M\xFCller &#1074;&#128512; \x80 &#65;");
+  RebuildPageIndex(project, UiLanguage::German);
+  Page().ReloadTree();
+  QTreeWidgetItem* root = Tree().topLevelItem(0);
+  ASSERT_EQ(root->childCount(), 2);
+  EXPECT_EQ(Tree().TitleOf(root->child(1)), QString::fromUtf8("M\u00FCller \u0432\U0001F600 \u20AC &#65;"));
+}
+
 TEST_F(KeywordsPageTest, ListFollowsTheEngineAndCountsItsRows) {
   Keywords().AddOrUpdateKeyword("hotel berlin");
   Keywords().AddOrUpdateKeyword("Ferienwohnung", "shop/schuhe.html");
