@@ -20,6 +20,7 @@ class TAuditForm : public QDialog {
   TAuditForm(QWidget* mainWindow, Application& app, AuditReport report, std::string projectName);
 
   QTextBrowser* Browser() const { return browser_; }
+  const AuditReport& Report() const { return report_; }
   void SpeichernBtnClick();
 
  private:
