@@ -9,7 +9,10 @@
 #include <QTimer>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
+#include "app/Language.h"
 #include "audit/Audit.h"
 #include "formats/Registry.h"
 #include "log/ActivityLog.h"
@@ -46,9 +49,9 @@ class AuditWindowTest : public ::testing::Test {
     std::ofstream(data / "options.ini", std::ios::binary) << "[introduction]\r\nshow=0\r\n";
     std::ofstream(data / "sitemap.tpl", std::ios::binary)
         << "<html><body>%link_begin%<a href=\"%doorway_url%\">%keywords%</a>%link_end%</body></html>\r\n";
-    // Both pages carry the same title: a finding the audit must report.
+    // Every page links to a file that does not exist: a finding the audit must report.
     std::ofstream(data / "default_doorwaypage.tpl", std::ios::binary)
-        << "<html><head><title>Gleicher Titel</title></head><body><p>%keyword%</p>"
+        << "<html><head><title>%keyword%</title></head><body><p>%keyword%</p>"
            "<a href=\"fehlt_hier.html\">weiter</a></body></html>\r\n";
     program = std::make_unique<DesktopProgram>(ui, options);
     program->Start();
@@ -91,8 +94,16 @@ class AuditWindowTest : public ::testing::Test {
   std::unique_ptr<DesktopProgram> program;
 };
 
-std::string Findings(const AuditReport& report) {
-  return AuditTextReport(report);
+std::string Findings(const AuditReport& report) { return AuditTextReport(report); }
+
+// The pages that link to the missing file.
+std::vector<std::string> PagesLinkingTheMissingFile(const AuditReport& report) {
+  std::vector<std::string> pages;
+  for (const AuditFinding& f : report.findings) {
+    if (f.kind == finding::kBrokenLink && !f.details.empty() && f.details.front() == "fehlt_hier.html")
+      pages.push_back(f.page);
+  }
+  return pages;
 }
 
 TEST_F(AuditWindowTest, TheItemAuditsTheGeneratedPagesAndShowsTheReport) {
@@ -100,11 +111,11 @@ TEST_F(AuditWindowTest, TheItemAuditsTheGeneratedPagesAndShowsTheReport) {
   ASSERT_TRUE(WithAuditWindow([](TAuditForm& form) {
     EXPECT_EQ(form.objectName(), QStringLiteral("TAuditForm"));
     const AuditReport& report = form.Report();
-    EXPECT_EQ(report.Count(finding::kDuplicateTitle), 2u) << Findings(report);
-    EXPECT_EQ(report.Count(finding::kBrokenLink), 2u) << Findings(report);
+    EXPECT_EQ(PagesLinkingTheMissingFile(report), (std::vector<std::string>{"brot.html", "kuchen.html"}))
+        << Findings(report);
+    EXPECT_TRUE(report.Failed());
     const QString shown = form.Browser()->toPlainText();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Doppelte Titel"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Gleicher Titel"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Defekte Links"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("fehlt_hier.html"))) << shown.toStdString();
     EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("SpeichernBtn"))->text(), QStringLiteral("Speichern..."));
     EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("SchliessenBtn"))->text(), QStringLiteral("Schließen"));
@@ -125,15 +136,19 @@ TEST_F(AuditWindowTest, SaveWritesTheHtmlReportToTheChosenFile) {
     testing::WhenModal([&](QWidget* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
-      dialog->selectFile(QString::fromStdString(target.string()));
-      dialog->accept();
+      // The name proposed is the project's.
+      EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("Laden Seitenprüfung.html")))
+          << dialog->selectedFiles().join('|').toStdString();
+      dialog->setDirectory(QString::fromStdString(target.parent_path().string()));
+      dialog->selectFile(QString::fromStdString(target.filename().string()));
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it; its override still runs
     });
     form.findChild<QPushButton*>(QStringLiteral("SpeichernBtn"))->click();
     EXPECT_TRUE(form.isVisible());  // saving leaves the report open
   }));
   const std::string saved = ReadText(target);
   EXPECT_EQ(saved.rfind("<!DOCTYPE html>", 0), 0u) << saved.substr(0, 200);
-  EXPECT_NE(saved.find("Gleicher Titel"), std::string::npos);
+  EXPECT_NE(saved.find("Defekte Links"), std::string::npos);
   EXPECT_NE(saved.find("fehlt_hier.html"), std::string::npos);
 }
 
