@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <utility>
@@ -24,8 +25,13 @@ TAuditForm::TAuditForm(QWidget* mainWindow, Application& app, AuditReport report
   browser_->setObjectName(QStringLiteral("AuditBericht"));
   // Addresses in the report are the site's own; the user opens them in his browser.
   browser_->setOpenExternalLinks(true);
-  // The report is UTF-8 already, whatever the program's 8-bit text.
-  browser_->setHtml(QString::fromStdString(AuditHtmlReport(report_, projectName_)));
+  // The report is UTF-8 already, whatever the program's 8-bit text. The
+  // browser field draws no SVG and would show the chart's labels as loose
+  // text; the saved file keeps the chart.
+  QString html = QString::fromStdString(AuditHtmlReport(report_, projectName_));
+  html.replace(QRegularExpression(QStringLiteral("<svg\\b.*?</svg>"), QRegularExpression::DotMatchesEverythingOption),
+               QStringLiteral("<p><i>%1</i></p>").arg(TrQt("(Das Diagramm erscheint, wenn Sie den gespeicherten Bericht im Browser öffnen.)")));
+  browser_->setHtml(html);
   layout->addWidget(browser_, 1);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
