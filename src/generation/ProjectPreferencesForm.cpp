@@ -70,6 +70,8 @@ void FillFromSettings(ProjectPreferencesForm& form, const ProjectSettings& s) {
   form.sitemapMaxLinks = s.Int(SitemapMaxLinks);
   form.sitemapLinkHtml = s.Text(SitemapLinkHtml);
   form.sitemapLinkOne = s.Bool(SitemapOneLink);
+  form.xmlSitemapUse = s.Bool(XmlSitemapUse);
+  form.xmlSitemapFileName = s.Text(XmlSitemapFileName);
   form.doorwayUseDefaultPage = s.Bool(DoorwayUseDefaultPage);
   form.laendercode = s.Text(CountryCode);
   form.sprachcode = s.Text(LanguageCode);
@@ -118,6 +120,10 @@ void ProjectPreferencesForm::Apply(Project& project, const std::filesystem::path
   s.SetInt(SitemapMaxLinks, std::clamp(sitemapMaxLinks, kSitemapMaxLinksMin, kSitemapMaxLinksMax));
   s.SetText(SitemapLinkHtml, sitemapLinkHtml);
   s.SetBool(SitemapOneLink, sitemapLinkOne);
+  s.SetBool(XmlSitemapUse, xmlSitemapUse);
+  // The name only matters while the sitemap is written; a name refused then
+  // never replaces the one stored.
+  if (!XmlSitemapFileNameProblem(xmlSitemapFileName)) s.SetText(XmlSitemapFileName, xmlSitemapFileName);
   s.SetText(CountryCode, laendercode.substr(0, std::min(laendercode.size(), kCodeLength)));
   s.SetText(LanguageCode, sprachcode.substr(0, std::min(sprachcode.size(), kCodeLength)));
   s.SetText(FileNameSeparators, fnSepChar.empty() ? std::string(kDefaultFileNameSeparators) : fnSepChar);
@@ -134,6 +140,24 @@ void ProjectPreferencesForm::Apply(Project& project, const std::filesystem::path
   log.LogLine(Tr("Erweiterte Einstellungen des Projekts wurden \xFC" "bernommen."),
               {.NewParagraph = true, .BlankAfter = true});
   project.modified = true;
+}
+
+std::optional<std::string> ProjectPreferencesForm::Refusal() const {
+  if (!xmlSitemapUse) return std::nullopt;
+  return XmlSitemapFileNameProblem(xmlSitemapFileName);
+}
+
+std::optional<std::string> XmlSitemapFileNameProblem(std::string_view name) {
+  if (name.empty()) return std::string(Tr("Bitte geben Sie einen Dateinamen f\xFCr die XML-Sitemap an."));
+  const bool dotsOnly = name.find_first_not_of('.') == std::string_view::npos;
+  const bool badCharacter = std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 32 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+  });
+  const bool blankAtEnd = name.front() == ' ' || name.back() == ' ' || name.back() == '.';
+  if (!dotsOnly && !badCharacter && !blankAtEnd) return std::nullopt;
+  return Tr("Der Dateiname der XML-Sitemap \"") + std::string(name) +
+         Tr("\" ist ung\xFCltig: Er darf kein Verzeichnis und keines der Zeichen \\ / : * ? \" < > | "
+            "enthalten und weder mit einem Leerzeichen beginnen noch mit einem Leerzeichen oder Punkt enden.");
 }
 
 void ShowDefaultPageTips(Frontend& frontend) {

@@ -7,7 +7,9 @@
 // over on OK. Cancel is simply not calling Apply.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "project/ProjectSettingsTable.h"
 
@@ -47,6 +49,8 @@ class ProjectPreferencesForm {
   int sitemapMaxLinks = 100;
   std::string sitemapLinkHtml;
   bool sitemapLinkOne = false;
+  bool xmlSitemapUse = false;
+  std::string xmlSitemapFileName;
   // Pages "Sitemap-Vorlage" and "Standard-Vorlage": the template texts.
   std::string sitemapPage;
   std::string defDwPage;
@@ -77,12 +81,22 @@ class ProjectPreferencesForm {
   // propagate as std::runtime_error.
   void Apply(Project& project, const std::filesystem::path& dataFolder, ActivityLog& log) const;
 
+  // Why OK must not take the fields over yet, as the message to show; nothing
+  // when they may. Only a name the XML sitemap is written under counts.
+  std::optional<std::string> Refusal() const;
+
  private:
   // The template texts as loaded, to tell whether the user changed them.
   std::string loadedSitemapPage_;
   std::string loadedDefDwPage_;
   bool templatesReset_ = false;
 };
+
+// Why name cannot be the file name of the XML sitemap; nothing when it can.
+// The file lies in the site's root folder, so the name is one plain file
+// name: not empty, no folders, none of the characters a file name on the
+// server or in the doorway folder may not hold.
+std::optional<std::string> XmlSitemapFileNameProblem(std::string_view name);
 
 // "Tipps..." on the page "Standard-Vorlage": the markers a template may carry.
 void ShowDefaultPageTips(Frontend& frontend);

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,8 @@
 #include "publishing/LocalCopy.h"
 #include "project/KeywordPageWarning.h"
 #include "publishing/UploadPage.h"
+#include "session/ProjectAudit.h"
+#include "ui/AuditForm.h"
 #include "ui/DesktopSession.h"
 #include "generation/TypoList.h"
 #include "publishing/RemovalDialog.h"
@@ -208,6 +211,7 @@ void TQuarnelForm::BuildMenus() {
       {"Schritt3Item", TrLater("Schritt &3: Doorway-Seiten erstellen"), key(Qt::Key_F8), false, step(2)},
       {"Schritt4Item", TrLater("Schritt &4: Doorway-Seiten einbinden"), key(Qt::Key_F9), false, step(3)},
       {"Schritt5Item", TrLater("Schritt &5: Upload per FTP"), key(Qt::Key_F10), false, step(4)},
+      {"AuditItem", TrLater("Seiten &prüfen..."), {}, true, [this] { AuditItemClick(); }},
       {"VonWebserverEntfernenItem", TrLater("Von Webserver entfernen..."), {}, true,
        [this] { VonWebserverEntfernenItemClick(); }},
       {"ProjektSpeichernItem", TrLater("Alle Änderungen &speichern"), key(Qt::CTRL | Qt::Key_S), true,
@@ -312,6 +316,14 @@ void TQuarnelForm::ProjektMenuClick() {
   const bool exists = session_.Projects().ProjectFolderExists();
   Item(QStringLiteral("ProjektUmbenennenItem"))->setEnabled(exists);
   Item(QStringLiteral("ProjektLoeschenItem"))->setEnabled(exists);
+  Item(QStringLiteral("AuditItem"))->setEnabled(AuditItemEnabled(session_.Projects(), session_.App().Flags()));
+}
+
+void TQuarnelForm::AuditItemClick() {
+  std::optional<AuditReport> report = RunProjectAudit(session_.Engine());
+  if (!report) return;
+  TAuditForm dialog(this, session_.App(), std::move(*report), session_.Projects().ProjectName());
+  dialog.exec();
 }
 
 void TQuarnelForm::SettingChanged(Setting id) {

@@ -59,6 +59,8 @@ class TQuarnelForm : public QMainWindow {
   void InfoItemClick();
   void AllgemeineEinstellungenItemClick();
   void ProjektErweiterteEinstellungenItemClick();
+  // Runs the audit of the open project and shows its report.
+  void AuditItemClick();
   void WebsiteFilterBtnClick();
 
   // A window with unsaved work of its own (the typo list window) asks after

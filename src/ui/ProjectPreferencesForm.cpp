@@ -14,10 +14,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "base/Frontend.h"
 #include "ui/DialogParts.h"
 #include "ui/QtText.h"
 
@@ -181,6 +184,17 @@ void TProjectPreferencesForm::BuildPages() {
   linkRow->addWidget(Check(sitemap, "sitemap_link_one", TrQt("Sitemaps nicht einzeln verlinken.")));
   linkRow->addStretch(1);
   layout->addLayout(linkRow);
+  layout->addSpacing(8);
+  QCheckBox* xmlUse = Check(sitemap, "XmlSitemapUse", TrQt("XML-Sitemap erzeugen"));
+  layout->addWidget(xmlUse);
+  QLineEdit* xmlName = Edit(sitemap, "XmlSitemapFileName");
+  auto* xmlRow = new QHBoxLayout;
+  xmlRow->setContentsMargins(24, 0, 0, 0);
+  xmlRow->addWidget(LabelFor(xmlName, TrQt("Dateiname der XML-Sitemap:")));
+  xmlRow->addWidget(xmlName, 1);
+  layout->addLayout(xmlRow);
+  // The name is only used while the sitemap is written.
+  connect(xmlUse, &QCheckBox::toggled, xmlName, &QWidget::setEnabled);
   pages_->addTab(sitemap, TrQt("Sitemap"));
 
   QWidget* sitemapPage = Page(pages_, "TabSheet_SitemapVorlage", layout);
@@ -264,6 +278,9 @@ void TProjectPreferencesForm::Show(const ProjectPreferencesForm& v) {
   Control<QSpinBox>("sitemap_max_links")->setValue(v.sitemapMaxLinks);
   SetMultiLine(Control<QPlainTextEdit>("sitemap_link_html"), v.sitemapLinkHtml);
   Control<QCheckBox>("sitemap_link_one")->setChecked(v.sitemapLinkOne);
+  Control<QCheckBox>("XmlSitemapUse")->setChecked(v.xmlSitemapUse);
+  Control<QLineEdit>("XmlSitemapFileName")->setText(ToQt(v.xmlSitemapFileName));
+  Control<QLineEdit>("XmlSitemapFileName")->setEnabled(v.xmlSitemapUse);
   SetMultiLine(Control<QPlainTextEdit>("sitemap_page"), v.sitemapPage);
   SetMultiLine(Control<QPlainTextEdit>("def_dw_page"), v.defDwPage);
   Control<QCheckBox>("DoorwayUseDefaultPage")->setChecked(v.doorwayUseDefaultPage);
@@ -294,6 +311,8 @@ ProjectPreferencesForm TProjectPreferencesForm::Values() const {
   v.sitemapMaxLinks = Control<QSpinBox>("sitemap_max_links")->value();
   v.sitemapLinkHtml = MultiLineText(Control<QPlainTextEdit>("sitemap_link_html"));
   v.sitemapLinkOne = Control<QCheckBox>("sitemap_link_one")->isChecked();
+  v.xmlSitemapUse = Control<QCheckBox>("XmlSitemapUse")->isChecked();
+  v.xmlSitemapFileName = FromQt(Control<QLineEdit>("XmlSitemapFileName")->text());
   // A template the user did not touch keeps its text byte for byte, so line
   // ends the field would change do not count as an edit.
   const std::string sitemapPage = MultiLineText(Control<QPlainTextEdit>("sitemap_page"));
@@ -307,6 +326,21 @@ ProjectPreferencesForm TProjectPreferencesForm::Values() const {
   v.noXhtml = Control<QCheckBox>("no_xhtml")->isChecked();
   v.noDwIdentifier = Control<QCheckBox>("no_dw_identifier")->isChecked();
   return v;
+}
+
+void TProjectPreferencesForm::accept() {
+  if (const std::optional<std::string> refusal = Values().Refusal()) {
+    MessageRequest message;
+    message.kind = MessageKind::Error;
+    message.text = *refusal;
+    services_.ui.ShowMessage(message);
+    QLineEdit* name = Control<QLineEdit>("XmlSitemapFileName");
+    pages_->setCurrentWidget(name->parentWidget());
+    name->setFocus();
+    name->selectAll();
+    return;
+  }
+  QDialog::accept();
 }
 
 void TProjectPreferencesForm::StandardBtnClick() {

@@ -31,6 +31,8 @@ class TProjectPreferencesForm : public QDialog {
   ProjectPreferencesForm Values() const;
   QTabWidget* Pages() const { return pages_; }
 
+  // OK: refused with a message while a field holds what cannot be applied.
+  void accept() override;
   void StandardBtnClick();
   void def_dw_page_platzhalterClick();
   void ReactivateDSADialogsClick();

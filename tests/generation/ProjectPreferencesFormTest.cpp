@@ -135,5 +135,48 @@ TEST_F(ProjectPreferencesFormTest, TipsNameTheMarkersOfTheDefaultTemplate) {
             "\t\tText nie mit CSS einf\xFCgen.");
 }
 
+// The XML sitemap lies in the site's root folder: one plain file name.
+TEST_F(ProjectPreferencesFormTest, XmlSitemapFileNamesThatCannotBeAFileInTheRootAreRefused) {
+  for (const char* good : {"sitemap.xml", "karte_2.xml", "map", "Seiten\xFC" "bersicht.xml", ".sitemap.xml"})
+    EXPECT_FALSE(XmlSitemapFileNameProblem(good)) << good;
+  for (const char* bad : {"", ".", "..", "maps/sitemap.xml", "maps\\sitemap.xml", "../sitemap.xml", "c:sitemap.xml",
+                          "site*map.xml", "site?map.xml", "a\"b.xml", "a<b>.xml", "a|b.xml", "line\tbreak.xml",
+                          " sitemap.xml", "sitemap.xml ", "sitemap."})
+    EXPECT_TRUE(XmlSitemapFileNameProblem(bad)) << bad;
+  EXPECT_NE(XmlSitemapFileNameProblem("a/b.xml")->find("\"a/b.xml\""), std::string::npos);
+}
+
+// OK is refused only while the sitemap is to be written; a refused name never
+// replaces the stored one, even with the box cleared.
+TEST_F(ProjectPreferencesFormTest, XmlSitemapSettingsRoundTripAndAnInvalidNameIsNotStored) {
+  ProjectPreferencesForm form = Load();
+  EXPECT_FALSE(form.xmlSitemapUse);
+  EXPECT_EQ(form.xmlSitemapFileName, "sitemap.xml");
+  EXPECT_FALSE(form.Refusal());
+
+  form.xmlSitemapUse = true;
+  form.xmlSitemapFileName = "karte.xml";
+  EXPECT_FALSE(form.Refusal());
+  Apply(form);
+  EXPECT_TRUE(project().settings.Bool(XmlSitemapUse));
+  EXPECT_EQ(project().settings.Text(XmlSitemapFileName), "karte.xml");
+  ProjectPreferencesForm again = Load();
+  EXPECT_TRUE(again.xmlSitemapUse);
+  EXPECT_EQ(again.xmlSitemapFileName, "karte.xml");
+
+  again.xmlSitemapFileName = "../karte.xml";
+  EXPECT_TRUE(again.Refusal());
+  again.xmlSitemapUse = false;
+  EXPECT_FALSE(again.Refusal());
+  Apply(again);
+  EXPECT_FALSE(project().settings.Bool(XmlSitemapUse));
+  EXPECT_EQ(project().settings.Text(XmlSitemapFileName), "karte.xml");
+
+  ProjectPreferencesForm defaults = Load();
+  defaults.RestoreDefaults(UiLanguage::German, dataFolder);
+  EXPECT_FALSE(defaults.xmlSitemapUse);
+  EXPECT_EQ(defaults.xmlSitemapFileName, "sitemap.xml");
+}
+
 }  // namespace
 }  // namespace pelmora

@@ -324,6 +324,8 @@ TEST_F(MainWindowTest, MenusItemsCaptionsShortcutsAndSeparators) {
         {"Schritt4Item", "Schritt &4: Doorway-Seiten einbinden", QKeySequence(Qt::Key_F9)},
         {"Schritt5Item", "Schritt &5: Upload per FTP", QKeySequence(Qt::Key_F10)},
         {"-", "", none},
+        {"AuditItem", "Seiten &prüfen...", none},
+        {"-", "", none},
         {"VonWebserverEntfernenItem", "Von Webserver entfernen...", none},
         {"-", "", none},
         {"ProjektSpeichernItem", "Alle Änderungen &speichern", QKeySequence(Qt::CTRL | Qt::Key_S)},

@@ -276,6 +276,58 @@ TEST_F(SettingsDialogsTest, ProjectSettingsOkTakesTheFieldsOverAndReachesTheMain
   }));
 }
 
+// The XML sitemap on the page "Sitemap": the name field follows the box, OK
+// refuses a name with a folder and keeps the dialog open, and the values go
+// through project.xml and come back at the next opening.
+TEST_F(SettingsDialogsTest, XmlSitemapSwitchAndFileNameRoundTripThroughProjectXml) {
+  WithProject([](TProjectPreferencesForm& d) {
+    auto* use = In<QCheckBox>(d, "XmlSitemapUse");
+    auto* name = In<QLineEdit>(d, "XmlSitemapFileName");
+    EXPECT_EQ(use->text(), QStringLiteral("XML-Sitemap erzeugen"));
+    EXPECT_EQ(LabelOf(d, name), QStringLiteral("Dateiname der XML-Sitemap:"));
+    EXPECT_EQ(use->parentWidget()->objectName(), QStringLiteral("TabSheet_Sitemap"));
+    EXPECT_FALSE(use->isChecked());
+    EXPECT_EQ(name->text(), QStringLiteral("sitemap.xml"));
+    EXPECT_FALSE(name->isEnabled());
+    use->setChecked(true);
+    EXPECT_TRUE(name->isEnabled());
+    use->setChecked(false);
+    EXPECT_FALSE(name->isEnabled());
+    use->setChecked(true);
+
+    name->setText(QStringLiteral("karten/sitemap.xml"));
+    d.Pages()->setCurrentIndex(0);
+    QString refusal;
+    testing::WhenModal([&](QWidget* box) {
+      refusal = qobject_cast<QMessageBox*>(box)->text();
+      qobject_cast<QMessageBox*>(box)->accept();
+    });
+    Ok(d);
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Der Dateiname der XML-Sitemap \"karten/sitemap.xml\" ist ungültig")))
+        << refusal.toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.Pages()->currentWidget()->objectName(), QStringLiteral("TabSheet_Sitemap"));
+
+    name->setText(QStringLiteral("karte.xml"));
+    Ok(d);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_TRUE(Settings().Bool(Setting::XmlSitemapUse));
+  EXPECT_EQ(Settings().Text(Setting::XmlSitemapFileName), "karte.xml");
+  Main().Item(QStringLiteral("ProjektSpeichernItem"))->trigger();
+  const std::string document = ReadAll(CurrentProject().folder / "project.xml");
+  EXPECT_NE(document.find("<xml_sitemap"), std::string::npos) << document;
+  EXPECT_NE(document.find("karte.xml"), std::string::npos) << document;
+
+  program->Session().Projects().OpenProject();
+  EXPECT_TRUE(Settings().Bool(Setting::XmlSitemapUse));
+  WithProject([](TProjectPreferencesForm& d) {
+    EXPECT_TRUE(In<QCheckBox>(d, "XmlSitemapUse")->isChecked());
+    EXPECT_EQ(In<QLineEdit>(d, "XmlSitemapFileName")->text(), QStringLiteral("karte.xml"));
+    EXPECT_TRUE(In<QLineEdit>(d, "XmlSitemapFileName")->isEnabled());
+  });
+}
+
 // Template files: an edit of the project's copy back to the program's text
 // (apart from blank lines around it) deletes the copy; an untouched template
 // writes nothing.

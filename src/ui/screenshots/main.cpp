@@ -29,7 +29,9 @@
 #include "keywords/ResearchResultList.h"
 #include "keywords/TemplatePlaceholders.h"
 #include "project/Project.h"
+#include "audit/Audit.h"
 #include "ui/AddKeywordsForm.h"
+#include "ui/AuditForm.h"
 #include "ui/InfoForm.h"
 #include "ui/KeywordVariationsForm.h"
 #include "ui/KeywordsPage.h"
@@ -292,6 +294,17 @@ int main(int argc, char** argv) {
   project.DoorwayFiles().FindOrAdd("brot/roggenbrot.html").Attrs().Set("upload", "2007-09-18 15:30:05");
   pelmora::TFTPDeleteForm removal(program.Session(), &main);
   ok &= Save(removal, output, QStringLiteral("TFTPDeleteForm"));
+
+  // The audit report over two sample pages waiting for upload: a shared title and a broken link.
+  std::filesystem::create_directories(project.DoorwayFolder());
+  for (const char* name : {"kaesekuchen.html", "sahnetorte.html"}) {
+    std::ofstream(project.DoorwayFolder() / name, std::ios::binary)
+        << "<!--dwp-->\r\n<html><head><title>Kuchen vom B\xE4" "cker</title></head><body><p>" << name
+        << " aus der Backstube am Markt</p><a href=\"torten.html\">Torten</a></body></html>\r\n";
+    project.DoorwayFiles().FindOrAdd(name).Attrs().Set("rel_fn", name);
+  }
+  pelmora::TAuditForm audit(&main, session.App(), pelmora::RunAudit(project, {}), project.name);
+  ok &= Save(audit, output, QStringLiteral("TAuditForm"));
 
   // The question after a refused server certificate; hiding it answers No, so nothing is trusted.
   project.settings.SetText(pelmora::Setting::FtpHost, "ftp.baeckerei-am-markt.example");
