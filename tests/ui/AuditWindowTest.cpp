@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -139,8 +140,13 @@ TEST_F(AuditWindowTest, SaveWritesTheHtmlReportToTheChosenFile) {
       // The name proposed is the project's.
       EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("Laden Seitenprüfung.html")))
           << dialog->selectedFiles().join('|').toStdString();
-      dialog->setDirectory(QString::fromStdString(target.parent_path().string()));
-      dialog->selectFile(QString::fromStdString(target.filename().string()));
+      // The whole path typed into the name field and accepted at once: the
+      // dialog puts its proposed name into that field again once its folder
+      // model has loaded, which under load came after a selectFile() here
+      // and saved the report under the proposed name.
+      auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(nameEdit, nullptr);
+      nameEdit->setText(QString::fromStdString(target.string()));
       static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it; its override still runs
     });
     form.findChild<QPushButton*>(QStringLiteral("SpeichernBtn"))->click();
