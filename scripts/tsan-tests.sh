@@ -2,7 +2,8 @@
 # Builds the tests of the threaded code under ThreadSanitizer in build-tsan/
 # and runs them: the worker primitive, the upload and the removal
 # (publishing), the research with its rating worker, and the cancel of the
-# site download. Any report of a data race fails the run.
+# site download, and the FTP and SFTP clients (abort from another thread, the
+# SFTP wait-hook thread). Any report of a data race fails the run.
 #
 #   scripts/tsan-tests.sh            # once
 #   REPEAT=10 scripts/tsan-tests.sh  # each test ten times, for races that show rarely
@@ -20,7 +21,7 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_TSAN=ON -DPELMORA_WERROR=ON \
   -DPELMORA_BUILD_TESTS=ON -DPELMORA_BUILD_BENCH=OFF "${launcher[@]}"
-cmake --build "$BUILD" --target core_tests keywords_tests acquisition_tests publishing_tests
+cmake --build "$BUILD" --target core_tests keywords_tests acquisition_tests publishing_tests platform_tests
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 # TSan needs the classic memory layout; kernels with many random address bits
@@ -37,4 +38,5 @@ run core_tests 'WorkerThread*:ProgramFlags*:ActivityLog*'
 run keywords_tests 'KeywVariations*'
 run acquisition_tests '*Cancel*'
 run publishing_tests '*'
+run platform_tests 'Sftp*:FtpClient*:FtpTls*:*FtpTransfer*'
 echo "ThreadSanitizer found nothing."
