@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/FileContent.h"
 
 namespace pelmora {
 namespace {
@@ -437,23 +436,6 @@ void FtpClient::StoreData(std::string_view data, const std::string& remoteName) 
   Upload(remoteName, [&](const std::function<void(std::string_view)>& emit) {
     for (std::size_t at = 0; at < data.size(); at += kChunkSize) emit(data.substr(at, kChunkSize));
   });
-}
-
-void FtpClient::RetrieveFile(const std::string& remoteName, const std::filesystem::path& localFile) {
-  // The local file is replaced only once the whole download has arrived.
-  FileReplacement target(localFile);
-  const auto check = [](const Result<void>& step) {
-    if (!step) throw FtpError(FtpErrorKind::Local, step.Error());
-  };
-  check(target.Open());
-  Download(remoteName, [&](std::string_view chunk) { check(target.Write(chunk)); });
-  check(target.Commit());
-}
-
-std::string FtpClient::RetrieveToString(const std::string& remoteName) {
-  std::string content;
-  Download(remoteName, [&](std::string_view chunk) { content.append(chunk); });
-  return content;
 }
 
 }  // namespace pelmora

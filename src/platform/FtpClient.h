@@ -119,8 +119,6 @@ class FtpClient final : public RemoteFileSession {
   void StoreFile(const std::filesystem::path& localFile, const std::string& remoteName) override;
   void StoreData(std::string_view data, const std::string& remoteName) override;
   // RETR: the local file is replaced only when the whole download succeeded.
-  void RetrieveFile(const std::string& remoteName, const std::filesystem::path& localFile) override;
-  std::string RetrieveToString(const std::string& remoteName) override;
 
   // Sends any other command (NOOP, SITE ...) and returns its final reply
   // whatever the code; throws only when no reply could be had.
@@ -158,7 +156,7 @@ class FtpClient final : public RemoteFileSession {
   FtpSocket AcceptDataConnection(FtpSocket& listener, const std::string& command);
   void RunTransfer(const std::string& command, const std::function<void(FtpSocket&)>& moveData);
   void Upload(const std::string& remoteName, const DataSource& source);
-  void Download(const std::string& remoteName, const DataSink& sink);
+  void Download(const std::string& remoteName, const DataSink& sink) override;
 
   std::string host_;
   std::string user_;

@@ -54,13 +54,17 @@ class RemoteFileSession {
   virtual void StoreFile(const std::filesystem::path& localFile, const std::string& remoteName) = 0;
   virtual void StoreData(std::string_view data, const std::string& remoteName) = 0;
   // The local file is replaced only when the whole download succeeded.
-  virtual void RetrieveFile(const std::string& remoteName, const std::filesystem::path& localFile) = 0;
-  virtual std::string RetrieveToString(const std::string& remoteName) = 0;
+  void RetrieveFile(const std::string& remoteName, const std::filesystem::path& localFile);
+  std::string RetrieveToString(const std::string& remoteName);
 
   // Callable from any thread: a call blocked in this session fails at once
   // with kind Aborted, and so does every call after it until ClearAbort().
   virtual void Abort() = 0;
   virtual void ClearAbort() = 0;
+
+ protected:
+  // Hands the remote file to sink piece by piece, as it arrives.
+  virtual void Download(const std::string& remoteName, const std::function<void(std::string_view)>& sink) = 0;
 };
 
 }  // namespace pelmora

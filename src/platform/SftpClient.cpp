@@ -11,7 +11,6 @@
 #include <memory>
 #include <utility>
 
-#include "platform/FileContent.h"
 #include "platform/FtpReply.h"
 #include "platform/FtpTls.h"
 
@@ -532,12 +531,7 @@ std::string SftpClient::WireName(const std::string& path) const {
   return codec_.toUtf8 ? codec_.toUtf8(path) : path;
 }
 
-std::string SftpClient::CurrentDirectory() {
-  RequireSession();
-  return currentDirectory_;
-}
-
-void SftpClient::ChangeDirectory(const std::string& path) {
+void SftpClient::Request(const std::function<void()>& step) {
   RequireSession();
   if (hook_) hook_();
   RunWhileWaiting([&] {
@@ -546,6 +540,17 @@ void SftpClient::ChangeDirectory(const std::string& path) {
       SftpClient* client;
       ~Off() { client->Disarm(); }
     } off{this};
+    step();
+  });
+}
+
+std::string SftpClient::CurrentDirectory() {
+  RequireSession();
+  return currentDirectory_;
+}
+
+void SftpClient::ChangeDirectory(const std::string& path) {
+  Request([&] {
     const std::string target = RemotePath(path);
     sftp_attributes attributes = sftp_stat(native_->sftp, WireName(target).c_str());
     if (!attributes) throw RequestFailure("cannot change to folder " + target);
@@ -557,28 +562,14 @@ void SftpClient::ChangeDirectory(const std::string& path) {
 }
 
 void SftpClient::MakeDirectory(const std::string& path) {
-  RequireSession();
-  if (hook_) hook_();
-  RunWhileWaiting([&] {
-    Arm();
-    struct Off {
-      SftpClient* client;
-      ~Off() { client->Disarm(); }
-    } off{this};
+  Request([&] {
     const std::string target = RemotePath(path);
     if (sftp_mkdir(native_->sftp, WireName(target).c_str(), 0755) != 0) throw RequestFailure("cannot create folder " + target);
   });
 }
 
 void SftpClient::DeleteFile(const std::string& path) {
-  RequireSession();
-  if (hook_) hook_();
-  RunWhileWaiting([&] {
-    Arm();
-    struct Off {
-      SftpClient* client;
-      ~Off() { client->Disarm(); }
-    } off{this};
+  Request([&] {
     const std::string target = RemotePath(path);
     if (sftp_unlink(native_->sftp, WireName(target).c_str()) != 0) throw RequestFailure("cannot delete " + target);
   });
@@ -586,14 +577,7 @@ void SftpClient::DeleteFile(const std::string& path) {
 
 void SftpClient::Upload(const std::string& remoteName,
                         const std::function<void(const std::function<void(std::string_view)>&)>& source) {
-  RequireSession();
-  if (hook_) hook_();
-  RunWhileWaiting([&] {
-    Arm();
-    struct Off {
-      SftpClient* client;
-      ~Off() { client->Disarm(); }
-    } off{this};
+  Request([&] {
     const std::string target = RemotePath(remoteName);
     sftp_file file = sftp_open(native_->sftp, WireName(target).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!file) throw RequestFailure("cannot store " + target);
@@ -624,14 +608,7 @@ void SftpClient::Upload(const std::string& remoteName,
 }
 
 void SftpClient::Download(const std::string& remoteName, const std::function<void(std::string_view)>& sink) {
-  RequireSession();
-  if (hook_) hook_();
-  RunWhileWaiting([&] {
-    Arm();
-    struct Off {
-      SftpClient* client;
-      ~Off() { client->Disarm(); }
-    } off{this};
+  Request([&] {
     const std::string target = RemotePath(remoteName);
     sftp_file file = sftp_open(native_->sftp, WireName(target).c_str(), O_RDONLY, 0);
     if (!file) throw RequestFailure("cannot retrieve " + target);
@@ -680,23 +657,6 @@ void SftpClient::StoreFile(const std::filesystem::path& localFile, const std::st
 
 void SftpClient::StoreData(std::string_view data, const std::string& remoteName) {
   Upload(remoteName, [&](const std::function<void(std::string_view)>& emit) { emit(data); });
-}
-
-void SftpClient::RetrieveFile(const std::string& remoteName, const std::filesystem::path& localFile) {
-  // The local file is replaced only once the whole download has arrived.
-  FileReplacement target(localFile);
-  const auto check = [](const Result<void>& step) {
-    if (!step) throw FtpError(FtpErrorKind::Local, step.Error());
-  };
-  check(target.Open());
-  Download(remoteName, [&](std::string_view chunk) { check(target.Write(chunk)); });
-  check(target.Commit());
-}
-
-std::string SftpClient::RetrieveToString(const std::string& remoteName) {
-  std::string content;
-  Download(remoteName, [&](std::string_view chunk) { content.append(chunk); });
-  return content;
 }
 
 }  // namespace pelmora

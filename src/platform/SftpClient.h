@@ -127,9 +127,6 @@ class SftpClient final : public RemoteFileSession {
 
   void StoreFile(const std::filesystem::path& localFile, const std::string& remoteName) override;
   void StoreData(std::string_view data, const std::string& remoteName) override;
-  void RetrieveFile(const std::string& remoteName, const std::filesystem::path& localFile) override;
-  std::string RetrieveToString(const std::string& remoteName) override;
-
   void Abort() override;
   void ClearAbort() override;
 
@@ -158,10 +155,13 @@ class SftpClient final : public RemoteFileSession {
   // helper thread while this thread runs the hook. Rethrows what step threw.
   void RunWhileWaiting(const std::function<void()>& step);
   void RunSteps();
+  // One SFTP request: needs an open session, runs the wait hook once, then
+  // step under the watchdog (RunWhileWaiting).
+  void Request(const std::function<void()>& step);
   std::string RemotePath(const std::string& name) const;
   std::string WireName(const std::string& path) const;
   void Upload(const std::string& remoteName, const std::function<void(const std::function<void(std::string_view)>&)>& source);
-  void Download(const std::string& remoteName, const std::function<void(std::string_view)>& sink);
+  void Download(const std::string& remoteName, const std::function<void(std::string_view)>& sink) override;
 
   std::string host_;
   std::string user_;

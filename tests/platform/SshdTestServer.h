@@ -34,6 +34,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/LoopbackPort.h"
+
 extern char** environ;
 
 namespace pelmora::test {
@@ -82,7 +84,7 @@ class SshdTestServer {
       keys << ReadText(ClientKey().string() + ".pub") << ReadText(ProtectedKey().string() + ".pub");
     }
     fs::permissions(base_ / "authorized_keys", fs::perms(0644));
-    if (port_ <= 0) port_ = FreePort();  // a restart keeps its port, as a real server does
+    if (port_ <= 0) port_ = FreeLoopbackPort();  // a restart keeps its port, as a real server does
     if (port_ <= 0) return Fail("no free port");
     std::ofstream(base_ / "sshd_config")
         << "Port " << port_ << "\nListenAddress 127.0.0.1\nHostKey " << HostKey().string()
@@ -98,7 +100,7 @@ class SshdTestServer {
                pid_, base_ / "sshd.out", {}, true))
       return Fail("cannot start sshd");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!PortAnswers()) {
+    while (!LoopbackPortAnswers(port_)) {
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
@@ -281,32 +283,6 @@ class SshdTestServer {
     if (!Spawn(std::move(args), pid, out, in)) return false;
     int status = 0;
     return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-
-  static int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = -1;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-      port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
-  }
-
-  bool PortAnswers() const {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port_));
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
   }
 
   std::filesystem::path base_;

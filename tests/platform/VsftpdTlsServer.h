@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/LoopbackPort.h"
+
 extern char** environ;
 
 namespace pelmora::test {
@@ -59,7 +61,7 @@ class VsftpdTlsServer {
       return Fail("cannot hand the upload folder to the user ftp");
     }
     if (!MakeCertificate("cert")) return Fail("openssl req failed to make a test certificate");
-    port_ = FreePort();
+    port_ = FreeLoopbackPort();
     if (port_ <= 0) return Fail("no free port");
     std::ofstream(base_ / "vsftpd.conf")
         << "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=" << port_
@@ -77,7 +79,7 @@ class VsftpdTlsServer {
         << "rsa_private_key_file=" << (base_ / "cert.key").string() << "\n";
     if (!Spawn({"/usr/sbin/vsftpd", (base_ / "vsftpd.conf").string()}, pid_)) return Fail("cannot start vsftpd");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!PortAnswers()) {
+    while (!LoopbackPortAnswers(port_)) {
       if (std::chrono::steady_clock::now() > deadline) {
         Stop();
         return Fail("vsftpd did not come up on port " + std::to_string(port_));
@@ -176,32 +178,6 @@ class VsftpdTlsServer {
   static bool Waited(pid_t pid) {
     int status = 0;
     return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-
-  static int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = -1;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-      port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
-  }
-
-  bool PortAnswers() const {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port_));
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
   }
 
   std::filesystem::path base_;
